@@ -1,0 +1,35 @@
+// How a pair of names becomes one rename on disk.
+#pragma once
+
+#include "platform.h"
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Which file of a pair is renamed: the subtitle takes the film's base name, or
+// the film takes the subtitle's.
+enum class Direction { subsasfilm, filmassubs };
+
+struct RenamePlan {
+    std::u16string from;  // the file to rename
+    std::u16string to;    // its new name
+    // A .sub subtitle's index file follows it, in lower case on both sides.
+    bool withindex = false;
+    std::u16string indexfrom;
+    std::u16string indexto;
+};
+
+RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir);
+
+// The dialog's second line, and the message of a failed rename.
+std::u16string question(const RenamePlan& plan);
+std::u16string errortext(std::u16string_view oldname);
+
+// Never replaces an existing file; names count from the current folder.
+platform::errcode renamefile(const RenamePlan& plan);
+// The index file's outcome matters to nobody.
+void renameindex(const RenamePlan& plan);
+
+}  // namespace core

@@ -1,0 +1,158 @@
+// The history file byte for byte, on real files.
+#include "history.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace core;
+using namespace testsupport;
+using Names = std::vector<std::u16string>;
+
+namespace {
+
+std::string record(std::string_view path) {
+    std::string rec(recordsize, '\0');
+    rec[0] = static_cast<char>(path.size());
+    rec.replace(1, path.size(), path);
+    return rec;
+}
+
+std::string records(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const auto& p : paths)
+        out += record(p);
+    return out;
+}
+
+class History : public ::testing::Test {
+protected:
+    History() { file.bind(dir.u16() + u"/velmora.cnf"); }
+
+    Names load(bool expectopen = true) {
+        Names folders;
+        EXPECT_EQ(loadhistory(file, folders), expectopen);
+        return folders;
+    }
+    std::string content() const { return readfile(dir.path() / "velmora.cnf"); }
+    void setcontent(std::string_view bytes) { writefile(dir.path() / "velmora.cnf", bytes); }
+
+    TempFolder dir;
+    platform::RecordFile file;
+};
+
+}  // namespace
+
+TEST_F(History, MissingLoadsNothingAndFails_EmptyLoadsNothingAndSucceeds) {
+    EXPECT_TRUE(load(false).empty());
+    setcontent("");
+    EXPECT_TRUE(load(true).empty());
+}
+
+TEST_F(History, WrittenRecordsAreLengthBytePathAndZeroFiller) {
+    fs::create_directory("A");
+    addtohistory(file, dir.u16() + u"/A");
+    const std::string path = dir.path().string() + "/A";
+    EXPECT_EQ(content(), record(path));
+    EXPECT_EQ(load(), (Names{dir.u16() + u"/A"}));
+}
+
+TEST_F(History, AddingPutsTheNewFolderFirstAndTurnsTheRestAround) {
+    addtohistory(file, u"A");
+    addtohistory(file, u"B");
+    EXPECT_EQ(content(), records({"B", "A"}));
+    addtohistory(file, u"C");
+    EXPECT_EQ(content(), records({"C", "A", "B"}));
+    addtohistory(file, u"D");
+    EXPECT_EQ(content(), records({"D", "B", "A", "C"}));
+}
+
+TEST_F(History, AStoredFolderIsNotAddedAgainEvenIfGone) {
+    const std::string before = records({"/gone/folder", "B"}) + "tail";
+    setcontent(before);
+    addtohistory(file, u"/gone/folder");
+    addtohistory(file, u"B");
+    EXPECT_EQ(content(), before);
+    addtohistory(file, u"b");  // case counts
+    EXPECT_EQ(content().substr(0, recordsize), record("b"));
+}
+
+TEST_F(History, OnlyExistingVisibleFoldersAreOfferedAndNoneIsDropped) {
+    fs::create_directory("films");
+    fs::create_directory(".hidden");
+    fs::create_directory("series");
+    const std::string root = dir.path().string();
+    const std::string bytes =
+        records({root + "/films", root + "/gone", root + "/.hidden", "", root + "/series"});
+    setcontent(bytes);
+    EXPECT_EQ(load(), (Names{dir.u16() + u"/films", dir.u16() + u"/series"}));
+    EXPECT_EQ(content(), bytes);
+}
+
+TEST_F(History, AnIncompleteLastRecordIsNeverRead) {
+    fs::create_directory("A");
+    const std::string path = dir.path().string() + "/A";
+    setcontent(record(path) + std::string(44, 'x'));
+    EXPECT_EQ(load(), (Names{dir.u16() + u"/A"}));
+    addtohistory(file, u"B");
+    EXPECT_EQ(content(), records({"B", path}));
+}
+
+TEST_F(History, ALongPathIsStoredCutTo255Bytes) {
+    const std::string longpath(300, 'p');
+    addtohistory(file, std::u16string(300, u'p'));
+    EXPECT_EQ(content(), record(longpath.substr(0, 255)));
+}
+
+TEST_F(History, APathTheCodePageCannotHoldIsWrittenOnce) {
+    if (!usecodepage(1251))
+        GTEST_SKIP();
+    addtohistory(file, u"C:\\Films\\Amélie");
+    const std::string once = content();
+    EXPECT_EQ(once, record("C:\\Films\\Am?lie"));
+    addtohistory(file, u"C:\\Films\\Amélie");
+    addtohistory(file, u"C:\\Films\\Am?lie");
+    EXPECT_EQ(content(), once);
+    addtohistory(file, std::u16string(300, u'ж'));
+    addtohistory(file, std::u16string(301, u'ж'));
+    EXPECT_EQ(content().size(), 2 * recordsize);
+    restorecodepage();
+}
+
+TEST_F(History, ReadOnlyLoadsAsMissingAndNeverChanges) {
+    fs::create_directory("A");
+    const std::string bytes = records({dir.path().string() + "/A"});
+    setcontent(bytes);
+    fs::permissions(dir.path() / "velmora.cnf", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(load(false).empty());
+    addtohistory(file, u"B");
+    EXPECT_EQ(content(), bytes);
+}
+
+TEST_F(History, AFolderInsteadOfTheFileIsLeftAlone) {
+    fs::create_directory(dir.path() / "velmora.cnf");
+    EXPECT_TRUE(load(false).empty());
+    addtohistory(file, u"B");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "velmora.cnf"));
+}
+
+TEST_F(History, RandomBytesLoadWithoutHarmAndStayAsTheyWere) {
+    std::mt19937 rng(99);
+    std::string bytes(recordsize * 40 + 17, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(rng());
+    setcontent(bytes);
+    EXPECT_NO_FATAL_FAILURE(load());
+    EXPECT_EQ(content(), bytes);
+    // Adding keeps every stored record byte for byte, turned around.
+    addtohistory(file, u"new");
+    const std::string after = content();
+    ASSERT_EQ(after.size(), recordsize * 41);
+    for (std::size_t k = 0; k < 40; ++k) {
+        const std::string old = bytes.substr((39 - k) * recordsize, recordsize);
+        const std::string now = after.substr((k + 1) * recordsize, recordsize);
+        const std::size_t len = static_cast<unsigned char>(old[0]);
+        EXPECT_EQ(now.substr(0, 1 + len), old.substr(0, 1 + len)) << "record " << k;
+    }
+}

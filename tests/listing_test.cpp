@@ -1,0 +1,109 @@
+// The two lists of real folders, and the fast listing against the original
+// method on many made-up folders.
+#include "listing.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace core;
+using namespace testsupport;
+using Names = std::vector<std::u16string>;
+
+TEST(Listing, RealFolders) {
+    struct Case {
+        const char* what;
+        Names files;
+        Names folders;
+        Names films, subtitles;
+    };
+    const Case cases[] = {
+        {"a pair whose keys differ only in case", {u"Film.avi", u"film.SRT"}, {}, {}, {}},
+        {"sorted without regard to case", {u"b.mkv", u"A.avi", u"c.txt"}, {}, {u"A.avi", u"b.mkv"}, {u"c.txt"}},
+        {"a second subtitle of the key stays", {u"Movie.avi", u"Movie.srt", u"Movie.sub"}, {}, {}, {u"Movie.sub"}},
+        {"a second film of the key stays", {u"Movie.avi", u"Movie.mkv", u"Movie.srt"}, {}, {u"Movie.mkv"}, {}},
+        {"a folder named like a film", {u"x.srt"}, {u"Extras.mov"}, {u"Extras.mov"}, {u"x.srt"}},
+        {"non-ASCII letters upper-cased for the key", {u"Amélie.avi", u"AMÉLIE.srt", u"Zoo.avi"}, {}, {u"Zoo.avi"}, {}},
+        {"é sorts as É, after every ASCII letter", {u"éa.avi", u"z.avi", u"E.avi"}, {}, {u"E.avi", u"z.avi", u"éa.avi"}, {}},
+        {"hidden files are listed", {u".hidden.avi", u"a.srt"}, {}, {u".hidden.avi"}, {u"a.srt"}},
+        {"other extensions never appear", {u"a.idx", u"a.nfo", u"a.sup", u"a.mp3", u"b.AVI", u"b.Srt"}, {}, {}, {}},
+        {"every extension of both kinds",
+         {u"1.avi", u"2.MP4", u"3.mpg", u"4.mpeg", u"5.mkv", u"6.wmv", u"7.divx", u"8.mov",
+          u"a.srt", u"b.ssa", u"c.ASS", u"d.sub", u"e.txt"},
+         {},
+         {u"1.avi", u"2.MP4", u"3.mpg", u"4.mpeg", u"5.mkv", u"6.wmv", u"7.divx", u"8.mov"},
+         {u"a.srt", u"b.ssa", u"c.ASS", u"d.sub", u"e.txt"}},
+        {"an empty folder", {}, {}, {}, {}},
+        {"no films or subtitles", {u"readme", u"cover.jpg"}, {u"Extras"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        touch(c.files);
+        for (const auto& f : c.folders)
+            fs::create_directory(fs::path(f));
+        const FolderLists lists = readfolder();
+        EXPECT_EQ(lists.films, c.films);
+        EXPECT_EQ(lists.subtitles, c.subtitles);
+    }
+}
+
+TEST(Listing, AFolderThatCannotBeReadGivesTwoEmptyLists) {
+    TempFolder dir;
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    touch({u"a.avi", u"b.srt"});
+    fs::remove_all(dir.path() / "gone");
+    const FolderLists lists = readfolder();
+    EXPECT_TRUE(lists.films.empty());
+    EXPECT_TRUE(lists.subtitles.empty());
+}
+
+TEST(Listing, NamesEqualButForCaseComeLaterDeliveredFirst) {
+    // The folder's own order decides the tie; given here directly.
+    const FolderLists lists = sortandpair({u"a.avi", u"A.avi", u"B.avi"}, {u"x.SRT", u"X.srt"});
+    EXPECT_EQ(lists.films, (Names{u"A.avi", u"a.avi", u"B.avi"}));
+    EXPECT_EQ(lists.subtitles, (Names{u"X.srt", u"x.SRT"}));
+}
+
+TEST(Listing, PairsTakeTheFirstSubtitleInSortedOrder) {
+    // Two films of one key take the two first subtitles of that key; the
+    // third stays.
+    const FolderLists lists =
+        sortandpair({u"M.avi", u"m.mkv", u"other.avi"}, {u"m.txt", u"M.srt", u"m.SSA"});
+    EXPECT_EQ(lists.films, (Names{u"other.avi"}));
+    EXPECT_EQ(lists.subtitles, (Names{u"m.txt"}));
+}
+
+TEST(Listing, SameResultAsTheOriginalMethod) {
+    std::mt19937 rng(2024);
+    const std::u16string letters = u"aAbBéÉжЖ.";
+    const std::u16string_view filmexts[] = {u".avi", u".MKV", u".Mp4"};
+    const std::u16string_view subexts[] = {u".srt", u".SUB", u".txt"};
+    auto name = [&](std::u16string_view ext) {
+        std::u16string n;
+        for (unsigned k = 0, len = 1 + rng() % 3; k < len; ++k)
+            n.push_back(letters[rng() % letters.size()]);
+        return n + std::u16string(ext);
+    };
+    for (int round = 0; round < 500; ++round) {
+        Names films, subtitles;
+        for (unsigned k = rng() % 12; k > 0; --k)
+            films.push_back(name(filmexts[rng() % 3]));
+        for (unsigned k = rng() % 12; k > 0; --k)
+            subtitles.push_back(name(subexts[rng() % 3]));
+        // Names within one folder are distinct.
+        std::sort(films.begin(), films.end());
+        films.erase(std::unique(films.begin(), films.end()), films.end());
+        std::sort(subtitles.begin(), subtitles.end());
+        subtitles.erase(std::unique(subtitles.begin(), subtitles.end()), subtitles.end());
+        std::shuffle(films.begin(), films.end(), rng);
+        std::shuffle(subtitles.begin(), subtitles.end(), rng);
+
+        const FolderLists fast = sortandpair(films, subtitles);
+        const FolderLists literal = sortandpairliteral(films, subtitles);
+        ASSERT_EQ(fast.films, literal.films) << "round " << round;
+        ASSERT_EQ(fast.subtitles, literal.subtitles) << "round " << round;
+    }
+}

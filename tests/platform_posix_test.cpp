@@ -1,0 +1,110 @@
+// What only the POSIX side has: names that are bytes, symbolic links,
+// hidden meaning a leading dot, and the code page taken from the locale's name.
+#include "codepage.h"
+#include "platform.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+TEST(PosixMoveFile, NeverReplacesALinkEvenADanglingOne) {
+    TempFolder dir;
+    writefile("old.srt", "subtitle");
+    writefile("target", "target");
+    fs::create_symlink("target", "link.srt");
+    fs::create_symlink("nowhere", "dangling.srt");
+    for (const char16_t* to : {u"link.srt", u"dangling.srt"})
+        EXPECT_NE(platform::movefile(u"old.srt", to), platform::success) << utf8(to);
+    EXPECT_EQ(readfile("old.srt"), "subtitle");
+    EXPECT_EQ(readfile("target"), "target");
+    EXPECT_TRUE(fs::is_symlink("dangling.srt"));
+    EXPECT_EQ(fs::read_symlink("dangling.srt"), "nowhere");
+}
+
+TEST(PosixNames, ANameThatIsNotUtf8IsListedAndRenamedExactly) {
+    TempFolder dir;
+    writefile("bad\xFF\xC3.avi", "film");
+    writefile("bad\xC3\xBF.avi", "other film");  // the same letters if bytes were guessed
+    std::vector<std::u16string> names;
+    platform::listfolder(u"", platform::masknormal, [&](std::u16string&& n) { names.push_back(n); });
+    ASSERT_EQ(names.size(), 2u);
+    const std::u16string escaped = {u'b', u'a', u'd', 0xDCFF, 0xDCC3, u'.', u'a', u'v', u'i'};
+    ASSERT_NE(std::find(names.begin(), names.end(), escaped), names.end());
+    EXPECT_NE(platform::movefile(escaped, u"bad\u00FF.avi"), platform::success);  // that one exists
+    EXPECT_EQ(platform::movefile(escaped, u"good.avi"), platform::success);
+    EXPECT_EQ(readfile("good.avi"), "film");
+    EXPECT_EQ(readfile("bad\xC3\xBF.avi"), "other film");
+}
+
+TEST(PosixNames, EscapesRoundTripAnyBytes) {
+    std::mt19937 rng(7);
+    std::string out;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(rng() % 12, '\0');
+        for (auto& b : bytes)
+            b = static_cast<char>(1 + rng() % 255);
+        const auto text = platform::codepage::decodeutf8(bytes);
+        ASSERT_TRUE(platform::codepage::encodeutf8(text, out, std::string::npos, false));
+        ASSERT_EQ(out, bytes);
+    }
+    // A lone surrogate that is no escape stands for no bytes: no such file.
+    const std::u16string lone = {u'a', 0xD801};
+    EXPECT_FALSE(platform::codepage::encodeutf8(lone, out, std::string::npos, false));
+    EXPECT_NE(platform::movefile(lone, u"b"), platform::success);
+}
+
+TEST(PosixCodePage, TheLocaleNamesIt) {
+    struct Case {
+        const char* locale;
+        unsigned cp;
+    };
+    const Case cases[] = {
+        {"ru_RU.CP1251", 1251}, {"ru_RU.cp1251", 1251}, {"en_US.CP1252", 1252},
+        {"de_DE.windows-1252@euro", 1252}, {"ru_RU.UTF-8", 65001}, {"C", 65001},
+        {"POSIX", 65001}, {"ru_RU.KOI8-R", 65001}, {"en_US.CP437", 65001},
+        {"en_US.CP99999999999", 65001}, {"th_TH.CP874", 874},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::codepage::fromlocalename(c.locale), c.cp) << c.locale;
+}
+
+TEST(PosixCodePage, LcAllThenLcCtypeThenLang) {
+    ::unsetenv("LC_ALL");
+    ::setenv("LC_CTYPE", "ru_RU.CP1251", 1);
+    ::setenv("LANG", "en_US.CP1252", 1);
+    EXPECT_EQ(platform::ansicodepage(), 1251u);
+    ::unsetenv("LC_CTYPE");
+    EXPECT_EQ(platform::ansicodepage(), 1252u);
+    ::unsetenv("LANG");
+    EXPECT_EQ(platform::ansicodepage(), 65001u);
+    restorecodepage();
+}
+
+TEST(PosixFindPath, SpecialFilesAndHiddenLastNames) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    fs::create_directory(".hidden");
+    fs::create_directory(".hidden/visible");
+    EXPECT_FALSE(platform::findpath(u"pipe", platform::masknormal));
+    EXPECT_TRUE(platform::findpath(u"pipe", platform::maskall));
+    EXPECT_TRUE(platform::findpath(u".hidden/visible", platform::masknormal));
+    EXPECT_TRUE(platform::findpath(u".hidden/visible/", platform::masknormal));
+}
+
+TEST(PosixRecordFile, KeepsTheModeOfTheFileItReplaces) {
+    TempFolder dir;
+    writefile("data", "old");
+    fs::permissions("data", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    platform::RecordFile file;
+    file.bind(u"data");
+    ASSERT_EQ(file.create(), platform::success);
+    ASSERT_EQ(file.close(), platform::success);
+    EXPECT_EQ(fs::status("data").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}

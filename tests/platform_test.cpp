@@ -1,0 +1,221 @@
+// The platform services as the logic relies on them, on real folders.
+#include "platform.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace testsupport;
+
+namespace {
+
+std::set<std::u16string> listed(std::u16string_view folder, unsigned mask) {
+    std::set<std::u16string> names;
+    platform::listfolder(folder, mask, [&](std::u16string&& name) { names.insert(name); });
+    return names;
+}
+
+}  // namespace
+
+TEST(MoveFile, RenamesAndNeverReplaces) {
+    TempFolder dir;
+    writefile("old.srt", "subtitle");
+    writefile("taken.srt", "other");
+    fs::create_directory("taken-folder.srt");
+
+    EXPECT_NE(platform::movefile(u"old.srt", u"taken.srt"), platform::success);
+    EXPECT_NE(platform::movefile(u"old.srt", u"taken-folder.srt"), platform::success);
+    EXPECT_EQ(readfile("old.srt"), "subtitle");
+    EXPECT_EQ(readfile("taken.srt"), "other");
+    EXPECT_TRUE(fs::is_directory("taken-folder.srt"));
+
+    EXPECT_EQ(platform::movefile(u"old.srt", u"new.srt"), platform::success);
+    EXPECT_FALSE(fs::exists("old.srt"));
+    EXPECT_EQ(readfile("new.srt"), "subtitle");
+
+    EXPECT_NE(platform::movefile(u"missing.srt", u"other.srt"), platform::success);
+    EXPECT_FALSE(fs::exists("other.srt"));
+}
+
+TEST(MoveFile, RenamesAFolder) {
+    TempFolder dir;
+    fs::create_directory("Extras.mov");
+    writefile("Extras.mov/inside", "kept");
+    EXPECT_EQ(platform::movefile(u"Extras.mov", u"Bonus.mov"), platform::success);
+    EXPECT_EQ(readfile("Bonus.mov/inside"), "kept");
+}
+
+TEST(MoveFile, NonAsciiNames) {
+    TempFolder dir;
+    touch({u"Амели.srt"});
+    EXPECT_EQ(platform::movefile(u"Амели.srt", u"Amélie.srt"), platform::success);
+    EXPECT_TRUE(fs::exists(fs::path(u"Amélie.srt")));
+}
+
+TEST(ListFolder, MasksLetHiddenAndSpecialEntriesThroughOrNot) {
+    TempFolder dir;
+    writefile("plain.avi");
+    fs::create_directory("folder.mkv");
+    writefile(".hidden.srt");
+    const auto all = listed(u"", platform::maskall);
+    EXPECT_EQ(all, (std::set<std::u16string>{u".", u"..", u"plain.avi", u"folder.mkv", u".hidden.srt"}));
+    const auto normal = listed(u"", platform::masknormal);
+    EXPECT_EQ(normal, (std::set<std::u16string>{u"plain.avi", u"folder.mkv"}));
+    EXPECT_EQ(listed(dir.u16(), platform::maskall), all);
+}
+
+TEST(ListFolder, AFolderThatCannotBeOpenedYieldsNothing) {
+    TempFolder dir;
+    writefile("file");
+    int calls = 0;
+    EXPECT_NE(platform::listfolder(u"file", platform::maskall, [&](std::u16string&&) { ++calls; }),
+              platform::success);
+    EXPECT_NE(platform::listfolder(u"missing", platform::maskall, [&](std::u16string&&) { ++calls; }),
+              platform::success);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(FindPath, ExactPathWithTheNormalMask) {
+    TempFolder dir;
+    fs::create_directory("films");
+    fs::create_directory(".hidden");
+    writefile("file.txt");
+    EXPECT_TRUE(platform::findpath(dir.u16() + u"/films", platform::masknormal));
+    EXPECT_TRUE(platform::findpath(u"films", platform::masknormal));
+    EXPECT_TRUE(platform::findpath(u"file.txt", platform::masknormal));
+    EXPECT_FALSE(platform::findpath(u".hidden", platform::masknormal));
+    EXPECT_FALSE(platform::findpath(u"missing", platform::masknormal));
+    EXPECT_FALSE(platform::findpath(u"", platform::masknormal));
+    EXPECT_FALSE(platform::findpath(u"f*", platform::masknormal));  // no patterns in an exact path
+}
+
+TEST(CurrentFolder, SetGetAndUnchangedOnFailure) {
+    TempFolder dir;
+    fs::create_directory("sub");
+    ASSERT_EQ(platform::setcurdir(u"sub"), platform::success);
+    EXPECT_EQ(fs::path(platform::getcurdir()), dir.path() / "sub");
+    EXPECT_NE(platform::setcurdir(u"no-such-folder"), platform::success);
+    EXPECT_NE(platform::setcurdir(u""), platform::success);
+    EXPECT_EQ(fs::path(platform::getcurdir()), dir.path() / "sub");
+    ASSERT_EQ(platform::setcurdir(u".."), platform::success);
+    EXPECT_EQ(fs::path(platform::getcurdir()), dir.path());
+}
+
+TEST(RecordFile, OpenFailsForMissingReadOnlyAndFolders) {
+    TempFolder dir;
+    writefile("readonly", std::string(256, 'r'));
+    fs::permissions("readonly", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory("folder");
+    for (const char16_t* name : {u"missing", u"readonly", u"folder"}) {
+        platform::RecordFile file;
+        file.bind(name);
+        EXPECT_NE(file.openexisting(), platform::success) << utf8(name);
+    }
+    // Nor may create() replace what could not be written in place.
+    for (const char16_t* name : {u"readonly", u"folder"}) {
+        platform::RecordFile file;
+        file.bind(name);
+        EXPECT_NE(file.create(), platform::success) << utf8(name);
+    }
+    EXPECT_EQ(readfile("readonly"), std::string(256, 'r'));
+    EXPECT_TRUE(fs::is_directory("folder"));
+}
+
+TEST(RecordFile, WholeRecordsOnly) {
+    TempFolder dir;
+    writefile("data", std::string(300, 'a'));
+    platform::RecordFile file;
+    file.bind(u"data");
+    ASSERT_EQ(file.openexisting(), platform::success);
+    char rec[256];
+    EXPECT_FALSE(file.eof(256));
+    EXPECT_EQ(file.read(rec, sizeof rec), platform::success);
+    EXPECT_TRUE(file.eof(256));
+    EXPECT_NE(file.read(rec, sizeof rec), platform::success);  // only 44 bytes left
+    EXPECT_EQ(file.close(), platform::success);
+}
+
+TEST(RecordFile, CreateReplacesAtClose) {
+    TempFolder dir;
+    writefile("data", "old content");
+    platform::RecordFile file;
+    file.bind(u"data");
+    ASSERT_EQ(file.create(), platform::success);
+    const std::string rec(256, 'n');
+    EXPECT_EQ(file.write(rec.data(), rec.size()), platform::success);
+    EXPECT_EQ(readfile("data"), "old content");  // not yet
+    EXPECT_EQ(file.close(), platform::success);
+    EXPECT_EQ(readfile("data"), rec);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST(UpperFull, EveryLetterOneForOne) {
+    struct Case {
+        std::u16string in, out;
+    };
+    const Case cases[] = {
+        {u"film.avi", u"FILM.AVI"},
+        {u"Amélie", u"AMÉLIE"},
+        {u"фильм", u"ФИЛЬМ"},
+        {u"straße", u"STRAßE"},  // one for one: ß has no single upper-case letter
+        {u"ǆ", u"Ǆ"},
+        {u"\U00010428", u"\U00010400"},  // outside the BMP
+        {u"123 -_.", u"123 -_."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::upperfull(c.in), c.out) << utf8(c.in);
+    const std::u16string lone = {u'a', 0xD800, u'b', 0xDC01};
+    EXPECT_EQ(platform::upperfull(lone), (std::u16string{u'A', 0xD800, u'B', 0xDC01}));
+}
+
+TEST(CodePage, ConversionOnTheCodePagesInUse) {
+    struct Case {
+        unsigned cp;
+        std::u16string text;
+        std::string bytes;
+        std::u16string back;
+    };
+    const Case cases[] = {
+        {1251, u"C:\\Фильмы", "C:\\\xD4\xE8\xEB\xFC\xEC\xFB", u"C:\\Фильмы"},
+        {1251, u"Amélie", "Am?lie", u"Am?lie"},
+        {1252, u"Amélie", "Am\xE9lie", u"Amélie"},
+        {1252, u"Фильм", "?????", u"?????"},
+        {1252, u"\U0001F600", "?", u"?"},
+        {65001, u"Amélie", "Am\xC3\xA9lie", u"Amélie"},
+    };
+    for (const auto& c : cases) {
+        if (!usecodepage(c.cp))
+            continue;
+        EXPECT_EQ(platform::ansicodepage(), c.cp);
+        EXPECT_EQ(platform::toansi(c.text, 255), c.bytes) << c.cp;
+        EXPECT_EQ(platform::fromansi(c.bytes), c.back) << c.cp;
+    }
+    restorecodepage();
+}
+
+TEST(CodePage, CutTo255BytesOnACharacterBoundary) {
+    const std::u16string cyrillic(200, u'ж');  // two bytes each in UTF-8
+    if (usecodepage(65001)) {
+        const auto bytes = platform::toansi(cyrillic, 255);
+        EXPECT_EQ(bytes.size(), 254u);
+        EXPECT_EQ(platform::fromansi(bytes), std::u16string(127, u'ж'));
+    }
+    if (usecodepage(1251)) {
+        EXPECT_EQ(platform::toansi(std::u16string(300, u'ж'), 255).size(), 255u);
+    }
+    restorecodepage();
+}
+
+TEST(CodePage, EveryStoredByteSurvivesAReadAndARewrite) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    for (const unsigned cp : {1251u, 1252u, 65001u}) {
+        if (!usecodepage(cp))
+            continue;
+        EXPECT_EQ(platform::toansi(platform::fromansi(all), 1000), all) << cp;
+    }
+    restorecodepage();
+}

@@ -1,0 +1,107 @@
+// Where the program starts, with a real executable folder and history file.
+#include "history.h"
+#include "startfolder.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+using namespace testsupport;
+using Names = std::vector<std::u16string>;
+
+namespace {
+
+class StartFolder : public ::testing::Test {
+protected:
+    StartFolder() {
+        fs::create_directory("exe");
+        fs::create_directory("startedhere");
+        fs::create_directory("films");
+        fs::create_directory("series");
+        exedir = dir.u16() + u"/exe/";
+        fs::current_path("startedhere");
+    }
+
+    FolderBox start(std::u16string_view arg) { return startfolder(arg, exedir, file); }
+    fs::path cwd() const { return fs::current_path(); }
+    void remember(const Names& folders) {
+        platform::RecordFile f;
+        f.bind(exedir + u"velmora.cnf");
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+            addtohistory(f, *it);
+    }
+    std::string history() const { return readfile(dir.path() / "exe" / "velmora.cnf"); }
+
+    TempFolder dir;
+    std::u16string exedir;
+    platform::RecordFile file;
+};
+
+}  // namespace
+
+TEST_F(StartFolder, AnArgumentNamingAFolderWinsAndIsRemembered) {
+    remember({dir.u16() + u"/series"});
+    const FolderBox box = start(u"../films");
+    EXPECT_EQ(cwd(), dir.path() / "films");
+    EXPECT_TRUE(box.text.empty());
+    EXPECT_TRUE(box.list.empty());
+    EXPECT_EQ(history().substr(1, 8), "../films");  // as typed, at the front
+    EXPECT_EQ(file.path(), exedir + u"velmora.cnf");
+    const std::string before = history();
+    fs::current_path(dir.path() / "startedhere");
+    start(u"../films");
+    EXPECT_EQ(history(), before);
+}
+
+TEST_F(StartFolder, AnArgumentThatIsNoFolderIsIgnored) {
+    remember({dir.u16() + u"/series", dir.u16() + u"/films"});
+    const FolderBox box = start(u"no-such-folder");
+    EXPECT_EQ(cwd(), dir.path() / "series");
+    EXPECT_EQ(box.text, dir.u16() + u"/series");
+    EXPECT_EQ(box.list, (Names{dir.u16() + u"/series", dir.u16() + u"/films"}));
+}
+
+TEST_F(StartFolder, TheFirstRememberedFolderThatStillExists) {
+    remember({dir.u16() + u"/gone", dir.u16() + u"/films"});
+    const FolderBox box = start(u"");
+    EXPECT_EQ(cwd(), dir.path() / "films");
+    EXPECT_EQ(box.text, dir.u16() + u"/films");
+}
+
+TEST_F(StartFolder, AHistoryWithNoExistingFolderStaysWhereStarted) {
+    remember({dir.u16() + u"/gone"});
+    const FolderBox box = start(u"");
+    EXPECT_EQ(cwd(), dir.path() / "startedhere");
+    EXPECT_TRUE(box.text.empty());
+    EXPECT_TRUE(box.list.empty());
+}
+
+TEST_F(StartFolder, NoHistoryFileShowsTheExecutablesFolder) {
+    const FolderBox box = start(u"");
+    EXPECT_EQ(cwd(), dir.path() / "startedhere");
+    EXPECT_EQ(box.text, exedir);
+    EXPECT_FALSE(fs::exists(dir.path() / "exe" / "velmora.cnf"));
+}
+
+TEST_F(StartFolder, AnArgumentOutsideTheCodePageIsEnteredButStoredConverted) {
+    fs::create_directory(dir.path() / fs::path(u"Amélie"));
+    const std::u16string arg = dir.u16() + u"/Amélie";
+    for (const unsigned cp : {1251u, 65001u}) {
+        if (!usecodepage(cp))
+            continue;
+        fs::remove(dir.path() / "exe" / "velmora.cnf");
+        fs::current_path(dir.path() / "startedhere");
+        start(arg);
+        EXPECT_EQ(cwd(), dir.path() / fs::path(u"Amélie")) << cp;
+        const std::string stored = history().substr(1, static_cast<unsigned char>(history()[0]));
+        EXPECT_EQ(stored, cp == 1251 ? dir.path().string() + "/Am?lie" : utf8(arg)) << cp;
+    }
+    restorecodepage();
+}
+
+TEST_F(StartFolder, TheExecutablesFolderEndsInTheSeparator) {
+    const std::u16string folder = exefolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), platform::pathseparator());
+    EXPECT_TRUE(fs::is_directory(fs::path(folder)));
+}

@@ -1,0 +1,58 @@
+#include "testsupport.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+TempFolder::TempFolder() : previous_(fs::current_path()) {
+    std::random_device rd;
+    std::mt19937_64 rng(rd());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = fs::temp_directory_path() / ("velmora-test-" + std::to_string(rng()));
+        if (fs::create_directory(candidate)) {
+            path_ = fs::canonical(candidate);
+            fs::current_path(path_);
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder");
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+    // Permissions a test took away must not stop the clean-up.
+    for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
+    fs::remove_all(path_, ec);
+}
+
+void writefile(const fs::path& name, std::string_view content) {
+    std::ofstream out(name, std::ios::binary);
+    out << content;
+    if (!out)
+        throw std::runtime_error("cannot write " + name.string());
+}
+
+std::string readfile(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void touch(const std::vector<std::u16string>& names) {
+    for (const auto& name : names)
+        writefile(fs::path(name), utf8(name));
+}
+
+std::string utf8(std::u16string_view text) {
+    const auto bytes = fs::path(text).u8string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace testsupport
