@@ -24,12 +24,7 @@ protected:
 
     FolderBox start(std::u16string_view arg) { return startfolder(arg, exedir, file); }
     fs::path cwd() const { return fs::current_path(); }
-    void remember(const Names& folders) {
-        platform::RecordFile f;
-        f.bind(exedir + u"velmora.cnf");
-        for (auto it = folders.rbegin(); it != folders.rend(); ++it)
-            addtohistory(f, *it);
-    }
+    void remember(const Names& folders) { writehistory(dir.path() / "exe" / "velmora.cnf", folders); }
     std::string history() const { return readfile(dir.path() / "exe" / "velmora.cnf"); }
 
     TempFolder dir;

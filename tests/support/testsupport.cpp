@@ -50,6 +50,18 @@ void touch(const std::vector<std::u16string>& names) {
         writefile(fs::path(name), utf8(name));
 }
 
+void writehistory(const fs::path& file, const std::vector<std::u16string>& folders) {
+    std::string bytes;
+    for (const auto& folder : folders) {
+        std::string rec(256, '\0');
+        const std::string path = utf8(folder);
+        rec[0] = static_cast<char>(path.size());
+        rec.replace(1, path.size(), path);
+        bytes += rec;
+    }
+    writefile(file, bytes);
+}
+
 std::string utf8(std::u16string_view text) {
     const auto bytes = fs::path(text).u8string();
     return std::string(bytes.begin(), bytes.end());

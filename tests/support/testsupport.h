@@ -33,6 +33,9 @@ void writefile(const fs::path& name, std::string_view content = "x");
 std::string readfile(const fs::path& name);
 void touch(const std::vector<std::u16string>& names);
 
+// A history file holding these folders in this order, as UTF-8.
+void writehistory(const fs::path& file, const std::vector<std::u16string>& folders);
+
 // The system's code page for the rest of the test; false where a test cannot
 // choose it (on Windows it is fixed when the process starts).
 bool usecodepage(unsigned cp);

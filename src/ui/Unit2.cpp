@@ -1,0 +1,87 @@
+#include "Unit2.h"
+
+#include "anchorlayout.h"
+#include "centre.h"
+#include "fonts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Переименовать"));
+    setFont(windowfont());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+
+    auto* layout = new AnchorLayout(QSize(547, 170), this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    using A = AnchorLayout;
+    auto button = [&](const char* name, const QString& text, QRect at) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        // Neither is the default: Enter presses whichever button has the focus.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        layout->addWidget(b, at, A::Left | A::Top);
+        return b;
+    };
+    auto label = [&](const char* name, const QString& text, QPoint at, const QFont& font) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(font);
+        l->setTextFormat(Qt::PlainText);
+        layout->addWidget(l, QRect(at, QSize()), A::Left | A::Top, A::Size::totext);
+        return l;
+    };
+
+    // Created in tab order.
+    Button1 = button("Button1", QStringLiteral("Да, давай уже"), QRect(112, 104, 129, 49));
+    Button2 = button("Button2", QStringLiteral("Стоп, тут чёто не то"), QRect(288, 104, 137, 49));
+    CheckBox1 = new QCheckBox(QStringLiteral("ДА для всех"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    layout->addWidget(CheckBox1, QRect(16, 112, 89, 33), A::Left | A::Top);
+    Label1 = label("Label1", QStringLiteral("Label1"), QPoint(16, 16), namefont(true));
+    Label2 = label("Label2", QStringLiteral("в"), QPoint(16, 40), windowfont());
+    Label3 = label("Label3", QStringLiteral("Label3"), QPoint(16, 64), namefont(true));
+
+    setFixedSize(547, 170);
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { done(yes); });
+    connect(Button2, &QPushButton::clicked, this, [this] { done(no); });
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();  // does not close the dialog
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
+            b->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    event->accept();
+    done(no);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreonscreen(this);
+}

@@ -1,0 +1,25 @@
+// The dialogs the commands raise, behind one small interface so that tests
+// can answer them; ModalDialogs shows the real ones.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TForm2;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Shows the confirmation dialog as filled in and returns its result.
+    virtual int confirm(TForm2& form) = 0;
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // The chosen folder in the system's own form, or empty when cancelled.
+    virtual QString pickfolder(QWidget* parent) = 0;
+};
+
+class ModalDialogs : public Dialogs {
+public:
+    int confirm(TForm2& form) override;
+    void error(QWidget* parent, const QString& text) override;
+    QString pickfolder(QWidget* parent) override;
+};

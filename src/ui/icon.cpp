@@ -1,0 +1,7 @@
+#include "icon.h"
+
+#include <QPixmap>
+
+#include "velmora.xpm"
+
+QIcon velmoraicon() { return QIcon(QPixmap(velmora_xpm)); }

@@ -1,0 +1,33 @@
+// The program's entry: the two windows and the event loop.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "dialogs.h"
+#include "icon.h"
+
+#include "platform.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    platform::initargs(argc, argv);
+    if (!platform::hasdisplay()) {
+        std::fputs("velmora: нет дисплея, окно показать негде (не задан DISPLAY или WAYLAND_DISPLAY)\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmora"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QApplication::setDesktopFileName(QStringLiteral("velmora"));
+    QApplication::setWindowIcon(velmoraicon());
+
+    ModalDialogs dialogs;
+    // The dialog is made first only because the window holds on to it; it
+    // stays hidden until a rename asks.
+    TForm2 Form2;
+    TForm1 Form1(Form2, dialogs);
+    Form1.show();
+    return app.exec();
+}

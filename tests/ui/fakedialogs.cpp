@@ -1,0 +1,28 @@
+#include "fakedialogs.h"
+
+#include "listbox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+int FakeDialogs::confirm(TForm2& form) {
+    questions.append({form.Label1->text(), form.Label3->text(), !form.CheckBox1->isHidden()});
+    if (whileopen)
+        whileopen(form);
+    return answers.isEmpty() ? TForm2::yes : answers.takeFirst();
+}
+
+void FakeDialogs::error(QWidget*, const QString& text) { errors.append(text); }
+
+QString FakeDialogs::pickfolder(QWidget*) {
+    ++picks;
+    return folder;
+}
+
+Window::Window(std::u16string exedir, std::u16string arg) : form1(form2, dialogs) {
+    form1.setstart(std::move(arg), std::move(exedir));
+}
+
+QStringList Window::films() const { return form1.ListBox1->items(); }
+
+QStringList Window::subtitles() const { return form1.ListBox2->items(); }

@@ -1,0 +1,45 @@
+// Answers the window's dialogs for the tests and remembers what was asked.
+#pragma once
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "dialogs.h"
+#include "testsupport.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class FakeDialogs : public Dialogs {
+public:
+    struct Question {
+        QString label1, label3;
+        bool checkboxshown;
+    };
+
+    // Answers in turn; once they run out, yes.
+    QList<int> answers;
+    // Runs while the dialog is "open", as a user in it would.
+    std::function<void(TForm2&)> whileopen;
+    QList<Question> questions;
+    QStringList errors;
+    QString folder;  // what the folder picker returns
+    int picks = 0;
+
+    int confirm(TForm2& form) override;
+    void error(QWidget* parent, const QString& text) override;
+    QString pickfolder(QWidget* parent) override;
+};
+
+// A main window with its dialog, its start pointed at a folder of the test's
+// own in place of the executable's.
+struct Window {
+    explicit Window(std::u16string exedir, std::u16string arg = u"");
+    TForm2 form2;
+    FakeDialogs dialogs;
+    TForm1 form1;
+    QStringList films() const;
+    QStringList subtitles() const;
+};

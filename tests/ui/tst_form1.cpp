@@ -1,0 +1,170 @@
+// The main window: its controls, its resizing, and its refresh.
+#include "fakedialogs.h"
+#include "listbox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controls_data();
+    void controls();
+    void window();
+    void taborder();
+    void resizing();
+    void refreshShowsTheFolderAnew();
+    void selection_data();
+    void selection();
+
+private:
+    std::unique_ptr<TempFolder> dir_;
+    std::unique_ptr<Window> w_;
+};
+
+void TestForm1::init() {
+    dir_ = std::make_unique<TempFolder>();
+    fs::create_directory("exe");
+    fs::create_directory("films");
+    fs::current_path("films");
+    w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
+}
+
+void TestForm1::cleanup() {
+    w_.reset();
+    dir_.reset();
+}
+
+void TestForm1::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(9, 64, 456, 361) << "";
+    QTest::newRow("ListBox2") << "ListBox2" << QRect(468, 64, 453, 361) << "";
+    QTest::newRow("Button1") << "Button1" << QRect(21, 440, 169, 49) << "Переименовать выделенные";
+    QTest::newRow("Button2") << "Button2" << QRect(210, 440, 209, 49) << "Переименовать все в этом порядке";
+    QTest::newRow("Button3") << "Button3" << QRect(759, 440, 162, 49) << "Сменить каталог";
+    QTest::newRow("RadioButton1") << "RadioButton1" << QRect(472, 32, 113, 25) << "Сабы как фильм";
+    QTest::newRow("RadioButton2") << "RadioButton2" << QRect(8, 32, 129, 25) << "Фильм как сабы";
+    QTest::newRow("Button4") << "Button4" << QRect(544, 440, 193, 49) << "Перечитать";
+    QTest::newRow("ComboBox1") << "ComboBox1" << QRect(8, 8, 913, 22) << "";
+}
+
+void TestForm1::controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    w_->form1.show();
+    auto* widget = w_->form1.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(b->text(), text);
+        // The caption fits its button.
+        QVERIFY2(b->fontMetrics().horizontalAdvance(text) < geometry.width(), qPrintable(name));
+    }
+}
+
+void TestForm1::window() {
+    TForm1& f = w_->form1;
+    QCOMPARE(f.objectName(), QString("Form1"));
+    QCOMPARE(f.windowTitle(), QString("Велмора"));
+    QVERIFY(!f.windowIcon().isNull());
+    QVERIFY(f.RadioButton1->isChecked());
+    QVERIFY(!f.RadioButton2->isChecked());
+    QCOMPARE(f.Label1->text(), QString("Label1"));
+    f.show();
+    QCOMPARE(f.size(), QSize(934, 489));
+    QCOMPARE(f.minimumSize(), QSize(934, 489));
+    QCOMPARE(f.Label1->pos(), QPoint(8, 8));
+    QCOMPARE(f.Label1->text(), "[" + QString::fromStdU16String((dir_->path() / "films").u16string()) + "]");
+    QVERIFY(f.ComboBox1->isEditable());
+    QCOMPARE(f.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(f.ListBox1->font().fixedPitch());
+    QVERIFY(f.Label1->font().bold());
+}
+
+void TestForm1::taborder() {
+    TForm1& f = w_->form1;
+    const QList<QWidget*> expected = {f.ListBox1, f.ListBox2, f.Button1, f.Button2, f.Button3,
+                                      f.RadioButton1, f.Button4, f.ComboBox1};
+    f.show();
+    QList<QWidget*> order;
+    QWidget* at = f.ListBox1;
+    for (int k = 0; k < 40 && order.size() < expected.size(); ++k, at = at->nextInFocusChain())
+        if ((at->focusPolicy() & Qt::TabFocus) && expected.contains(at) && !order.contains(at))
+            order.append(at);
+    QCOMPARE(order, expected);
+    QVERIFY(!(f.RadioButton2->focusPolicy() & Qt::TabFocus));  // only the ticked one
+    f.RadioButton2->setChecked(true);
+    QVERIFY(f.RadioButton2->focusPolicy() & Qt::TabFocus);
+    QVERIFY(!(f.RadioButton1->focusPolicy() & Qt::TabFocus));
+}
+
+void TestForm1::resizing() {
+    TForm1& f = w_->form1;
+    f.show();
+    const int dw = 300, dh = 100;
+    f.resize(934 + dw, 489 + dh);
+    QTRY_COMPARE(f.ListBox1->geometry(), QRect(9, 64, 456 + dw, 361 + dh));
+    QCOMPARE(f.ListBox2->geometry(), QRect(468 + dw, 64, 453, 361 + dh));
+    QCOMPARE(f.ComboBox1->geometry(), QRect(8, 8, 913 + dw, 22));
+    QCOMPARE(f.RadioButton1->geometry(), QRect(472, 32, 113, 25));
+    QCOMPARE(f.RadioButton2->geometry(), QRect(8, 32, 129, 25));
+    QCOMPARE(f.Label1->pos(), QPoint(8, 8));
+    // Each button keeps its distance to the bottom, and its middle its
+    // fraction of the width.
+    const QRect designs[] = {{21, 440, 169, 49}, {210, 440, 209, 49}, {759, 440, 162, 49}, {544, 440, 193, 49}};
+    const QPushButton* buttons[] = {f.Button1, f.Button2, f.Button3, f.Button4};
+    for (int k = 0; k < 4; ++k) {
+        const double fraction = (designs[k].x() + designs[k].width() / 2.0) / 934.0;
+        const double now = (buttons[k]->x() + buttons[k]->width() / 2.0) / f.width();
+        QVERIFY2(qAbs(fraction - now) < 1.0 / f.width(), qPrintable(buttons[k]->objectName()));
+        QCOMPARE(buttons[k]->size(), designs[k].size());
+        QCOMPARE(buttons[k]->y(), designs[k].y() + dh);
+    }
+}
+
+void TestForm1::refreshShowsTheFolderAnew() {
+    touch({u"A.avi", u"B.avi", u"x.srt"});
+    TForm1& f = w_->form1;
+    f.show();
+    QCOMPARE(w_->films(), QStringList({"A.avi", "B.avi"}));
+    QCOMPARE(w_->subtitles(), QStringList({"x.srt"}));
+    // Renamed and added outside the program.
+    fs::rename("x.srt", "A.srt");
+    touch({u"c.sub", u"d.mkv"});
+    QTest::mouseClick(f.Button4, Qt::LeftButton);
+    QCOMPARE(w_->films(), QStringList({"B.avi", "d.mkv"}));
+    QCOMPARE(w_->subtitles(), QStringList({"c.sub"}));
+}
+
+void TestForm1::selection_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("film");
+    QTest::addColumn<int>("subtitle");
+    QTest::newRow("both lists") << QStringList{"a.avi", "b.srt"} << 0 << 0;
+    QTest::newRow("no subtitles") << QStringList{"a.avi", "b.avi"} << 0 << -1;
+    QTest::newRow("nothing") << QStringList{} << -1 << -1;
+}
+
+void TestForm1::selection() {
+    QFETCH(QStringList, files);
+    QFETCH(int, film);
+    QFETCH(int, subtitle);
+    for (const QString& name : files)
+        writefile(name.toStdString());
+    w_->form1.show();
+    QCOMPARE(w_->form1.ListBox1->itemindex(), film);
+    QCOMPARE(w_->form1.ListBox2->itemindex(), subtitle);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,133 @@
+// The confirmation dialog: layout, results and keys.
+#include "Unit2.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class TestForm2 : public QObject {
+    Q_OBJECT
+private slots:
+    void controls_data();
+    void controls();
+    void dialog();
+    void buttonsAndCloseBox_data();
+    void buttonsAndCloseBox();
+    void escapeDoesNotClose();
+    void enterPressesOnlyAFocusedButton();
+    void focusComesBack();
+    void aLongNameWidensTheLabelNotTheDialog();
+};
+
+void TestForm2::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Button1") << "Button1" << QRect(112, 104, 129, 49) << "Да, давай уже";
+    QTest::newRow("Button2") << "Button2" << QRect(288, 104, 137, 49) << "Стоп, тут чёто не то";
+    QTest::newRow("CheckBox1") << "CheckBox1" << QRect(16, 112, 89, 33) << "ДА для всех";
+    QTest::newRow("Label1") << "Label1" << QRect() << "Label1";
+    QTest::newRow("Label2") << "Label2" << QRect() << "в";
+    QTest::newRow("Label3") << "Label3" << QRect() << "Label3";
+}
+
+void TestForm2::controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    TForm2 form;
+    form.show();
+    auto* widget = form.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->size(), label->sizeHint());  // sized to its text
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(qobject_cast<QAbstractButton*>(widget)->text(), text);
+    }
+}
+
+void TestForm2::dialog() {
+    TForm2 form;
+    QCOMPARE(form.windowTitle(), QString("Переименовать"));
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(!form.CheckBox1->isHidden());
+    QVERIFY(!form.Button1->isDefault() && !form.Button2->isDefault());
+    form.show();
+    QCOMPARE(form.size(), QSize(547, 170));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.Label1->pos(), QPoint(16, 16));
+    QCOMPARE(form.Label2->pos(), QPoint(16, 40));
+    QCOMPARE(form.Label3->pos(), QPoint(16, 64));
+}
+
+void TestForm2::buttonsAndCloseBox_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Button1 is yes") << 1 << 1;
+    QTest::newRow("Button2 is no") << 2 << 2;
+    QTest::newRow("the close box is no") << 3 << 2;
+}
+
+void TestForm2::buttonsAndCloseBox() {
+    QFETCH(int, how);
+    QFETCH(int, result);
+    TForm2 form;
+    form.open();
+    if (how == 1)
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    else if (how == 2)
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+    else
+        form.close();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), result);
+}
+
+void TestForm2::escapeDoesNotClose() {
+    TForm2 form;
+    form.open();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+}
+
+void TestForm2::enterPressesOnlyAFocusedButton() {
+    TForm2 form;
+    form.open();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.CheckBox1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.CheckBox1->isChecked());
+    form.Button2->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), 2);
+}
+
+void TestForm2::focusComesBack() {
+    TForm2 form;
+    form.open();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Button1);  // the first time
+    form.Button2->setFocus();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    form.open();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Button2);  // then the last one
+}
+
+void TestForm2::aLongNameWidensTheLabelNotTheDialog() {
+    TForm2 form;
+    form.show();
+    const QString name = QString(200, QChar('x')) + ".srt";
+    form.Label1->setText(name);
+    QTRY_VERIFY(form.Label1->width() > 547);
+    QCOMPARE(form.size(), QSize(547, 170));
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"

@@ -1,0 +1,102 @@
+// The real modal dialogs, once each: the confirmation, the error box and the
+// folder picker, answered as a user would while they run.
+#include "Unit2.h"
+#include "dialogs.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace testsupport;
+
+class TestModal : public QObject {
+    Q_OBJECT
+private slots:
+    void confirmationRunsModally();
+    void errorBox();
+    void folderPicker();
+    void folderPickerCancelled();
+
+private:
+    // Runs `answer` on the modal dialog once it is up.
+    void whenmodal(std::function<void(QWidget*)> answer);
+};
+
+void TestModal::whenmodal(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer(this);
+    timer->setInterval(10);
+    connect(timer, &QTimer::timeout, this, [timer, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+void TestModal::confirmationRunsModally() {
+    TForm2 form;
+    ModalDialogs dialogs;
+    bool wasmodal = false;
+    whenmodal([&](QWidget* modal) {
+        wasmodal = modal == &form && form.isModal();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(dialogs.confirm(form), 1);
+    QVERIFY(wasmodal);
+    whenmodal([&](QWidget*) { form.close(); });
+    QCOMPARE(dialogs.confirm(form), 2);
+}
+
+void TestModal::errorBox() {
+    ModalDialogs dialogs;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    whenmodal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.error(nullptr, "Не удалось переименовать x.srt. Наверное, файл чем-то открыт.");
+    QCOMPARE(text, QString("Не удалось переименовать x.srt. Наверное, файл чем-то открыт."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, 1);
+}
+
+void TestModal::folderPicker() {
+    TempFolder dir;
+    fs::create_directory("Films");
+    const QString films = QString::fromStdU16String((dir.path() / "Films").u16string());
+    ModalDialogs dialogs;
+    whenmodal([&](QWidget* modal) {
+        auto* picker = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(picker);
+        QCOMPARE(picker->fileMode(), QFileDialog::Directory);
+        picker->setDirectory(films);
+        picker->selectFile(films);
+        static_cast<QDialog*>(picker)->accept();  // as the Open button does
+    });
+    QCOMPARE(dialogs.pickfolder(nullptr), films);
+}
+
+void TestModal::folderPickerCancelled() {
+    ModalDialogs dialogs;
+    whenmodal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QVERIFY(dialogs.pickfolder(nullptr).isEmpty());
+}
+
+QTEST_MAIN(TestModal)
+#include "tst_modal.moc"

@@ -1,0 +1,221 @@
+// The two rename commands on real folders, the dialogs answered by the test.
+#include "convert.h"
+#include "fakedialogs.h"
+#include "listbox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestRename : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void selectedPair();
+    void selectedPairBothDirections_data();
+    void selectedPairBothDirections();
+    void answeringNoChangesNothing();
+    void anEmptyListDoesNothing();
+    void theLastEntryGoingSelectsTheOneAbove();
+    void anExistingTargetFailsAndLeavesBothFiles();
+    void allPairsAskEachWithTheBoxShown();
+    void allPairsStopAtNo();
+    void tickingTheBoxLetsTheRestThrough();
+    void allPairsStopAtTheFirstFailure();
+    void allPairsWithOneEmptyListDoNothing();
+
+private:
+    void open(const std::vector<std::u16string>& files);
+    std::unique_ptr<TempFolder> dir_;
+    std::unique_ptr<Window> w_;
+};
+
+void TestRename::init() {
+    dir_ = std::make_unique<TempFolder>();
+    fs::create_directory("exe");
+    fs::create_directory("films");
+    fs::current_path("films");
+}
+
+void TestRename::cleanup() {
+    w_.reset();
+    dir_.reset();
+}
+
+void TestRename::open(const std::vector<std::u16string>& files) {
+    touch(files);
+    w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
+    w_->form1.show();
+}
+
+void TestRename::selectedPair() {
+    open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    TForm1& f = w_->form1;
+    f.ListBox1->setitemindex(1);
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QCOMPARE(w_->dialogs.questions.size(), 1);
+    QCOMPARE(w_->dialogs.questions[0].label1, QString("x.srt"));
+    QCOMPARE(w_->dialogs.questions[0].label3, QString("B.srt ?"));
+    QVERIFY(!w_->dialogs.questions[0].checkboxshown);
+    QCOMPARE(readfile("B.srt"), "x.srt");
+    QVERIFY(!fs::exists("x.srt"));
+    QCOMPARE(w_->films(), QStringList{"A.avi"});
+    QCOMPARE(w_->subtitles(), QStringList{"y.srt"});
+    QCOMPARE(f.ListBox1->itemindex(), 0);
+    QCOMPARE(f.ListBox2->itemindex(), 0);
+    QVERIFY(w_->dialogs.errors.isEmpty());
+}
+
+void TestRename::selectedPairBothDirections_data() {
+    QTest::addColumn<bool>("subsasfilm");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("the subtitle and its index take the film's name")
+        << true << "B.sub" << QStringList{"A.avi", "A.idx", "A.sub"};
+    QTest::newRow("a .Sub counts as .SUB") << true << "B.Sub" << QStringList{"A.Sub", "A.avi", "A.idx"};
+    QTest::newRow("a .sup is no .SUB, and no subtitle either") << true << "B.sup" << QStringList{};
+    QTest::newRow("the film takes the subtitle's name, the index stays")
+        << false << "B.sub" << QStringList{"B.avi", "B.idx", "B.sub"};
+}
+
+void TestRename::selectedPairBothDirections() {
+    QFETCH(bool, subsasfilm);
+    QFETCH(QString, subtitle);
+    QFETCH(QStringList, after);
+    open({u"A.avi", us(subtitle), u"B.idx"});
+    if (after.isEmpty()) {
+        QCOMPARE(w_->subtitles(), QStringList{});
+        return;
+    }
+    w_->form1.RadioButton2->setChecked(!subsasfilm);
+    QTest::mouseClick(w_->form1.Button1, Qt::LeftButton);
+    QStringList names;
+    for (const auto& e : fs::directory_iterator("."))
+        names << QString::fromStdU16String(e.path().filename().u16string());
+    names.sort();
+    QCOMPARE(names, after);
+}
+
+void TestRename::answeringNoChangesNothing() {
+    open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    w_->form1.ListBox2->setitemindex(1);
+    w_->dialogs.answers = {TForm2::no};
+    w_->form1.dorename();
+    QCOMPARE(w_->dialogs.questions.size(), 1);
+    QCOMPARE(w_->films(), QStringList({"A.avi", "B.avi"}));
+    QCOMPARE(w_->subtitles(), QStringList({"x.srt", "y.srt"}));
+    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
+    QCOMPARE(w_->form1.ListBox2->itemindex(), 1);
+    QVERIFY(fs::exists("y.srt") && !fs::exists("A.srt"));
+}
+
+void TestRename::anEmptyListDoesNothing() {
+    open({u"A.avi", u"B.avi"});
+    w_->form1.dorename();
+    QVERIFY(w_->dialogs.questions.isEmpty());
+    QCOMPARE(w_->films(), QStringList({"A.avi", "B.avi"}));
+}
+
+void TestRename::theLastEntryGoingSelectsTheOneAbove() {
+    open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    w_->form1.ListBox1->setitemindex(1);
+    w_->form1.ListBox2->setitemindex(1);
+    w_->form1.dorename();
+    QCOMPARE(w_->films(), QStringList{"A.avi"});
+    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
+    QCOMPARE(w_->form1.ListBox2->itemindex(), 0);
+    w_->form1.dorename();
+    QCOMPARE(w_->form1.ListBox1->itemindex(), -1);
+    QVERIFY(fs::exists("B.srt") && fs::exists("A.srt"));
+}
+
+void TestRename::anExistingTargetFailsAndLeavesBothFiles() {
+    // A.sub exists but is no pair of A.avi's: A.srt took the film.
+    open({u"A.avi", u"A.srt", u"C.avi", u"B.sub", u"B.idx"});
+    QCOMPARE(w_->films(), QStringList{"C.avi"});
+    writefile("C.sub", "already here");
+    w_->form1.dorename();
+    QCOMPARE(w_->dialogs.errors,
+             QStringList{"Не удалось переименовать B.sub. Наверное, файл чем-то открыт."});
+    QCOMPARE(readfile("C.sub"), "already here");
+    QCOMPARE(readfile("B.sub"), "B.sub");
+    // The index stays with the subtitle that kept its name.
+    QCOMPARE(readfile("B.idx"), "B.idx");
+    QVERIFY(!fs::exists("C.idx"));
+    QVERIFY(w_->films().isEmpty() && w_->subtitles().isEmpty());  // out of the lists all the same
+}
+
+void TestRename::allPairsAskEachWithTheBoxShown() {
+    open({u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.sub", u"2.idx"});
+    w_->form2.CheckBox1->setChecked(true);
+    w_->form2.CheckBox1->setVisible(false);
+    QTest::mouseClick(w_->form1.Button2, Qt::LeftButton);
+    const auto& q = w_->dialogs.questions;
+    QCOMPARE(q.size(), 2);
+    QCOMPARE(q[0].label1 + " " + q[0].label3, QString("1.srt a.srt ?"));
+    QCOMPARE(q[1].label1 + " " + q[1].label3, QString("2.sub b.sub ?"));
+    QVERIFY(q[0].checkboxshown && q[1].checkboxshown);
+    QVERIFY(fs::exists("a.srt") && fs::exists("b.sub") && fs::exists("b.idx"));
+    QCOMPARE(w_->films(), QStringList{"c.avi"});
+    QCOMPARE(w_->subtitles(), QStringList{});
+    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
+}
+
+void TestRename::allPairsStopAtNo() {
+    open({u"a.avi", u"b.avi", u"1.srt", u"2.srt"});
+    w_->form1.RadioButton2->setChecked(true);
+    w_->dialogs.answers = {TForm2::yes, TForm2::no};
+    w_->form1.batchrename();
+    QVERIFY(fs::exists("1.avi") && fs::exists("b.avi") && fs::exists("2.srt"));
+    QCOMPARE(w_->films(), QStringList{"b.avi"});
+    QCOMPARE(w_->subtitles(), QStringList{"2.srt"});
+}
+
+void TestRename::tickingTheBoxLetsTheRestThrough() {
+    std::vector<std::u16string> files;
+    for (int k = 0; k < 10; ++k)
+        files.insert(files.end(), {u"f" + std::u16string(1, u'0' + k) + u".avi",
+                                   u"s" + std::u16string(1, u'0' + k) + u".srt"});
+    open(files);
+    w_->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
+    w_->form1.batchrename();
+    QCOMPARE(w_->dialogs.questions.size(), 1);
+    for (int k = 0; k < 10; ++k)
+        QVERIFY(fs::exists("f" + std::to_string(k) + ".srt"));
+    QVERIFY(w_->films().isEmpty() && w_->subtitles().isEmpty());
+    QCOMPARE(w_->form1.ListBox1->itemindex(), -1);
+}
+
+void TestRename::allPairsStopAtTheFirstFailure() {
+    open({u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.sub", u"3.srt", u"2.idx"});
+    writefile("b.sub", "in the way");  // after the listing, or it would pair with b.avi
+    w_->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
+    w_->form1.batchrename();
+    QCOMPARE(w_->dialogs.errors,
+             QStringList{"Не удалось переименовать 2.sub. Наверное, файл чем-то открыт."});
+    QVERIFY(fs::exists("a.srt"));
+    QCOMPARE(readfile("b.sub"), "in the way");
+    QCOMPARE(readfile("2.sub"), "2.sub");
+    QVERIFY(fs::exists("2.idx") && !fs::exists("b.idx"));
+    QVERIFY(fs::exists("3.srt"));
+    QCOMPARE(w_->films(), QStringList({"b.avi", "c.avi"}));
+    QCOMPARE(w_->subtitles(), QStringList({"2.sub", "3.srt"}));
+    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
+    QCOMPARE(w_->form1.ListBox2->itemindex(), 0);
+}
+
+void TestRename::allPairsWithOneEmptyListDoNothing() {
+    open({u"a.srt"});
+    w_->form2.CheckBox1->setVisible(false);
+    w_->form1.batchrename();
+    QVERIFY(w_->dialogs.questions.isEmpty());
+    QVERIFY(!w_->form2.CheckBox1->isHidden());  // shown again all the same
+}
+
+QTEST_MAIN(TestRename)
+#include "tst_rename.moc"
