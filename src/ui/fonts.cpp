@@ -1,14 +1,21 @@
 #include "fonts.h"
 
+#include <QStringList>
+
 QFont windowfont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // Where the Windows font is missing, the narrow metric twin of Arial keeps
+    // every caption inside its control.
+    QFont font;
+    font.setFamilies(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
 }
 
 QFont namefont(bool bold) {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font;
+    font.setFamilies(QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPixelSize(11);

@@ -67,8 +67,8 @@ void TestForm1::controls() {
     QCOMPARE(widget->geometry(), geometry);
     if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
         QCOMPARE(b->text(), text);
-        // The caption fits its button.
-        QVERIFY2(b->fontMetrics().horizontalAdvance(text) < geometry.width(), qPrintable(name));
+        // The caption fits its control, with the style's own margins.
+        QVERIFY2(b->sizeHint().width() <= geometry.width(), qPrintable(name));
     }
 }
 
