@@ -81,18 +81,23 @@ TEST(Listing, SameResultAsTheOriginalMethod) {
     const std::u16string letters = u"aAbBéÉжЖ.";
     const std::u16string_view filmexts[] = {u".avi", u".MKV", u".Mp4"};
     const std::u16string_view subexts[] = {u".srt", u".SUB", u".txt"};
-    auto name = [&](std::u16string_view ext) {
-        std::u16string n;
+    // Short names collide often; the long ones share long beginnings, as
+    // the episodes of a series do, and make lists long enough to be sorted
+    // by more than a few comparisons.
+    auto name = [&](std::u16string_view ext, bool longer) {
+        std::u16string n = longer ? u"Series.S01E" : u"";
         for (unsigned k = 0, len = 1 + rng() % 3; k < len; ++k)
             n.push_back(letters[rng() % letters.size()]);
         return n + std::u16string(ext);
     };
-    for (int round = 0; round < 500; ++round) {
+    for (int round = 0; round < 600; ++round) {
+        const bool longer = round % 3 == 0;
+        const unsigned most = longer ? 400 : 12;
         Names films, subtitles;
-        for (unsigned k = rng() % 12; k > 0; --k)
-            films.push_back(name(filmexts[rng() % 3]));
-        for (unsigned k = rng() % 12; k > 0; --k)
-            subtitles.push_back(name(subexts[rng() % 3]));
+        for (unsigned k = rng() % most; k > 0; --k)
+            films.push_back(name(filmexts[rng() % 3], longer));
+        for (unsigned k = rng() % most; k > 0; --k)
+            subtitles.push_back(name(subexts[rng() % 3], longer));
         // Names within one folder are distinct.
         std::sort(films.begin(), films.end());
         films.erase(std::unique(films.begin(), films.end()), films.end());

@@ -22,10 +22,14 @@ void clearlist(listptr& list) {
 }
 
 std::u16string_view fileext(std::u16string_view name) {
-    const auto pos = name.find_last_of(u".\\:");
-    if (pos == std::u16string_view::npos || name[pos] != u'.')
-        return {};
-    return name.substr(pos);
+    for (std::size_t i = name.size(); i-- > 0;) {
+        const char16_t c = name[i];
+        if (c == u'.')
+            return name.substr(i);
+        if (c == u'\\' || c == u':')
+            return {};
+    }
+    return {};
 }
 
 std::u16string_view basename(std::u16string_view name) {

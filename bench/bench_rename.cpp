@@ -1,0 +1,92 @@
+// Renaming 20,000 pairs in order once "ДА для всех" is ticked, against a
+// bare loop of the same never-replacing renames.
+#include "benchfolder.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "dialogs.h"
+
+#include "platform.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QCheckBox>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int pairs = 20000;
+
+std::u16string name(const char* prefix, int i, const char* ext) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%05d.%s", prefix, i, ext);
+    return std::u16string(buf, buf + std::char_traits<char>::length(buf));
+}
+
+// Every subtitle back to its own name.
+void restore() {
+    for (int i = 0; i < pairs; ++i)
+        platform::movefile(name("f", i, "srt"), name("s", i, "srt"));
+}
+
+void makefolder() {
+    const fs::path dir = benchfolder::fresh("rename");
+    for (int i = 0; i < pairs; ++i) {
+        benchfolder::create(dir / fs::path(name("f", i, "avi")));
+        benchfolder::create(dir / fs::path(name("s", i, "srt")));
+    }
+    fs::current_path(dir);
+}
+
+// Ticks "ДА для всех" at the first question, as the user would.
+class YesToAll : public ModalDialogs {
+public:
+    int confirm(TForm2& form) override {
+        form.CheckBox1->setChecked(true);
+        return TForm2::yes;
+    }
+};
+
+}  // namespace
+
+static void BareRenames(benchmark::State& state) {
+    makefolder();
+    for (auto _ : state) {
+        for (int i = 0; i < pairs; ++i)
+            platform::movefile(name("s", i, "srt"), name("f", i, "srt"));
+        state.PauseTiming();
+        restore();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BareRenames)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void RenameAllInOrder(benchmark::State& state) {
+    makefolder();
+    TForm2 form2;
+    YesToAll dialogs;
+    TForm1 form1(form2, dialogs);
+    form1.setstart(u"", benchfolder::fresh("exe").u16string() + u"/");
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore();
+        form1.readdir(form1.Button4);
+        state.ResumeTiming();
+        form1.batchrename();
+    }
+}
+BENCHMARK(RenameAllInOrder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
