@@ -76,6 +76,21 @@ TEST(Listing, PairsTakeTheFirstSubtitleInSortedOrder) {
     EXPECT_EQ(lists.subtitles, (Names{u"m.txt"}));
 }
 
+TEST(Listing, LongListsWhereSomeNamesBeginOthers) {
+    // "x.srt" begins "x.srt7.txt": the sort meets names that end while the
+    // rest of a long run goes on, and among them names equal but for case.
+    Names subtitles = {u"x.srt", u"X.srt", u"x.SRT"};
+    for (int k = 0; k < 60; ++k)
+        subtitles.push_back(u"x.srt" + std::u16string(1, u'0' + k % 10) + std::u16string(k / 10, u'a') + u".txt");
+    for (int order = 0; order < 2; ++order) {
+        std::reverse(subtitles.begin(), subtitles.end());
+        const FolderLists fast = sortandpair({u"x.srt.avi"}, subtitles);
+        const FolderLists literal = sortandpairliteral({u"x.srt.avi"}, subtitles);
+        EXPECT_EQ(fast.subtitles, literal.subtitles);
+        EXPECT_EQ(fast.films, literal.films);
+    }
+}
+
 TEST(Listing, SameResultAsTheOriginalMethod) {
     std::mt19937 rng(2024);
     const std::u16string letters = u"aAbBéÉжЖ.";

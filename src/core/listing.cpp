@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace core {
 
@@ -17,37 +18,185 @@ constexpr std::array<std::u16string_view, 8> videoexts = {
 constexpr std::array<std::u16string_view, 5> subtitleexts = {u".SRT", u".SSA", u".ASS", u".SUB",
                                                              u".TXT"};
 
-// Sorted names with their upper-cased forms, which the pairing reuses: the
-// full upper-casing keeps the length, so a match key is a prefix of its name's.
-struct Sorted {
-    std::vector<std::u16string> names;
-    std::vector<std::u16string> keys;
+// The sort keys of a list: each name upper-cased and written as big-endian
+// code units into one buffer, so that comparing bytes orders exactly as
+// comparing UTF-16 code units does, with the quick memcmp. The full
+// upper-casing keeps the length, so a match key is a prefix of its name's key.
+class Keys {
+public:
+    explicit Keys(const std::vector<std::u16string>& names) {
+        std::size_t total = 0;
+        for (const auto& name : names)
+            total += name.size();
+        bytes_.resize(2 * total);
+        offsets_.reserve(names.size() + 1);
+        baselengths_.reserve(names.size());
+        std::size_t at = 0;
+        for (const auto& name : names) {
+            offsets_.push_back(at);
+            baselengths_.push_back(static_cast<std::uint32_t>(basename(name).size()));
+            put(name, at);
+        }
+        offsets_.push_back(at);
+    }
+
+    std::string_view key(std::size_t i) const {
+        return std::string_view(bytes_).substr(offsets_[i], offsets_[i + 1] - offsets_[i]);
+    }
+    // The match key: the upper-cased base name.
+    std::string_view matchkey(std::size_t i) const {
+        return std::string_view(bytes_).substr(offsets_[i], 2 * std::size_t{baselengths_[i]});
+    }
+
+private:
+    void put(const std::u16string& name, std::size_t& at) {
+        char* out = bytes_.data() + at;
+        at += 2 * name.size();
+        for (const char16_t c : name) {
+            if (c >= 0x80) {
+                putfull(name, bytes_.data() + at - 2 * name.size());
+                return;
+            }
+            const char16_t up = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+            *out++ = 0;
+            *out++ = static_cast<char>(up);
+        }
+    }
+    static void putfull(const std::u16string& name, char* out) {
+        for (const char16_t c : upperfull(name)) {
+            *out++ = static_cast<char>(c >> 8);
+            *out++ = static_cast<char>(c & 0xFF);
+        }
+    }
+
+    std::string bytes_;
+    std::vector<std::size_t> offsets_;
+    std::vector<std::uint32_t> baselengths_;
 };
 
-Sorted sortnames(std::vector<std::u16string> names) {
-    std::vector<std::u16string> keys;
-    keys.reserve(names.size());
-    for (const auto& name : names)
-        keys.push_back(upperfull(name));
-    std::vector<std::size_t> order(names.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int c = keys[a].compare(keys[b]);
-        return c != 0 ? c < 0 : a > b;
-    });
-    Sorted out;
-    out.names.reserve(names.size());
-    out.keys.reserve(names.size());
-    for (const std::size_t i : order) {
-        out.names.push_back(std::move(names[i]));
-        out.keys.push_back(std::move(keys[i]));
-    }
-    return out;
+struct Entry {
+    std::string_view key;
+    std::size_t index;
+};
+
+// Ascending by key, the later-delivered first among equal keys; every key of
+// the range shares its first `depth` bytes.
+bool before(const Entry& a, const Entry& b, std::size_t depth) {
+    const int c = a.key.substr(depth).compare(b.key.substr(depth));
+    return c != 0 ? c < 0 : a.index > b.index;
 }
 
-std::u16string_view keyof(const std::u16string& name, const std::u16string& upper) {
-    return std::u16string_view(upper).substr(0, basename(name).size());
+// A most-significant-byte-first radix sort: names in one folder tend to share
+// long beginnings, which it compares only once.
+void radixsort(Entry* a, std::size_t n, std::size_t depth, std::vector<Entry>& scratch) {
+    for (;;) {
+        if (n < 48) {
+            std::sort(a, a + n, [depth](const Entry& x, const Entry& y) { return before(x, y, depth); });
+            return;
+        }
+        // Bucket 0 for the keys that end here, 1 + byte for the others; each
+        // count is kept one place up so that the sums give the starts.
+        std::array<std::size_t, 258> start{};
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[a[i].key.size() > depth ? 2 + static_cast<unsigned char>(a[i].key[depth]) : 1];
+        std::size_t busiest = 0;
+        for (std::size_t s = 1; s < start.size(); ++s) {
+            busiest = std::max(busiest, start[s]);
+            start[s] += start[s - 1];
+        }
+        if (busiest == n && start[1] == 0) {
+            ++depth;  // one byte common to all: nothing to move
+            continue;
+        }
+        scratch.resize(n);
+        std::array<std::size_t, 258> at = start;
+        for (std::size_t i = 0; i < n; ++i)
+            scratch[at[a[i].key.size() > depth ? 1 + static_cast<unsigned char>(a[i].key[depth]) : 0]++] = a[i];
+        std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(n), a);
+        // The keys that ended are all equal: the later-delivered first.
+        std::sort(a, a + start[1], [](const Entry& x, const Entry& y) { return x.index > y.index; });
+        for (std::size_t s = 1; s < 257; ++s)
+            if (start[s + 1] - start[s] > 1)
+                radixsort(a + start[s], start[s + 1] - start[s], depth + 1, scratch);
+        return;
+    }
 }
+
+// The order of the names: ascending by key, the later-delivered first among
+// equal keys.
+std::vector<std::size_t> sortedorder(const Keys& keys, std::size_t n) {
+    std::vector<Entry> entries;
+    entries.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        entries.push_back({keys.key(i), i});
+    std::vector<Entry> scratch;
+    radixsort(entries.data(), n, 0, scratch);
+    std::vector<std::size_t> order;
+    order.reserve(n);
+    for (const Entry& e : entries)
+        order.push_back(e.index);
+    return order;
+}
+
+// The subtitles of every match key, in sorted order, as chains through a
+// small open-addressed table: a film takes the first subtitle still in its
+// chain. Slots hold indices only, so the table stays small in the cache.
+class SubtitlesByKey {
+public:
+    static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
+
+    SubtitlesByKey(const Keys& keys, const std::vector<std::size_t>& order)
+        : keys_(keys), next_(order.size(), none) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * order.size())
+            capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        for (const std::size_t j : order) {
+            const auto index = static_cast<std::uint32_t>(j);
+            Slot& slot = find(keys.matchkey(j));
+            if (slot.key == none)
+                slot.key = slot.head = slot.tail = index;
+            else
+                slot.tail = next_[slot.tail] = index;
+        }
+    }
+
+    // The first subtitle of this key still there, or none; it is taken.
+    std::uint32_t take(std::string_view key) {
+        Slot& slot = find(key);
+        const std::uint32_t j = slot.head;
+        if (j != none)
+            slot.head = next_[j];
+        return j;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t key = none;  // a subtitle of this key, to compare with
+        std::uint32_t head = none;
+        std::uint32_t tail = none;
+    };
+
+    // The slot of this key: its own, or the empty one where it would go.
+    Slot& find(std::string_view key) {
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.key == none) {
+                slot.hash = hash;
+                return slot;
+            }
+            if (slot.hash == hash && keys_.matchkey(slot.key) == key)
+                return slot;
+        }
+    }
+
+    const Keys& keys_;
+    std::vector<std::uint32_t> next_;
+    std::vector<Slot> slots_;
+};
 
 }  // namespace
 
@@ -55,7 +204,15 @@ Kind kindof(std::u16string_view name) {
     const auto ext = fileext(name);
     if (ext.size() < 4 || ext.size() > 5)
         return Kind::other;
-    const auto upper = upperfull(ext);
+    char16_t buf[5];
+    bool ascii = true;
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        const char16_t c = ext[i];
+        ascii = ascii && c < 0x80;
+        buf[i] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    }
+    const std::u16string full = ascii ? std::u16string() : upperfull(ext);
+    const std::u16string_view upper = ascii ? std::u16string_view(buf, ext.size()) : full;
     if (std::find(videoexts.begin(), videoexts.end(), upper) != videoexts.end())
         return Kind::film;
     if (std::find(subtitleexts.begin(), subtitleexts.end(), upper) != subtitleexts.end())
@@ -64,35 +221,26 @@ Kind kindof(std::u16string_view name) {
 }
 
 FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16string> subtitles) {
-    Sorted f = sortnames(std::move(films));
-    Sorted s = sortnames(std::move(subtitles));
+    const Keys filmkeys(films);
+    const Keys subkeys(subtitles);
+    const auto filmorder = sortedorder(filmkeys, films.size());
+    const auto suborder = sortedorder(subkeys, subtitles.size());
 
-    // For every match key, its subtitles in sorted order; a film takes the
-    // first one still there.
-    struct Queue {
-        std::vector<std::size_t> at;
-        std::size_t next = 0;
-    };
-    std::unordered_map<std::u16string_view, Queue> bykey;
-    bykey.reserve(s.names.size());
-    for (std::size_t j = 0; j < s.names.size(); ++j)
-        bykey[keyof(s.names[j], s.keys[j])].at.push_back(j);
-
-    std::vector<char> subtaken(s.names.size(), 0);
+    SubtitlesByKey bykey(subkeys, suborder);
+    std::vector<char> subtaken(subtitles.size(), 0);
     FolderLists out;
-    out.films.reserve(f.names.size());
-    for (std::size_t i = 0; i < f.names.size(); ++i) {
-        const auto it = bykey.find(keyof(f.names[i], f.keys[i]));
-        if (it != bykey.end() && it->second.next < it->second.at.size()) {
-            subtaken[it->second.at[it->second.next++]] = 1;
-            continue;
-        }
-        out.films.push_back(std::move(f.names[i]));
+    out.films.reserve(films.size());
+    for (const std::size_t i : filmorder) {
+        const std::uint32_t j = bykey.take(filmkeys.matchkey(i));
+        if (j != SubtitlesByKey::none)
+            subtaken[j] = 1;
+        else
+            out.films.push_back(std::move(films[i]));
     }
-    out.subtitles.reserve(s.names.size());
-    for (std::size_t j = 0; j < s.names.size(); ++j)
+    out.subtitles.reserve(subtitles.size());
+    for (const std::size_t j : suborder)
         if (!subtaken[j])
-            out.subtitles.push_back(std::move(s.names[j]));
+            out.subtitles.push_back(std::move(subtitles[j]));
     return out;
 }
 
