@@ -105,7 +105,16 @@ void radixsort(Entry* a, std::size_t n, std::size_t depth, std::vector<Entry>& s
             start[s] += start[s - 1];
         }
         if (busiest == n && start[1] == 0) {
-            ++depth;  // one byte common to all: nothing to move
+            // A byte common to all: skip the whole common beginning at once.
+            std::size_t common = a[0].key.size();
+            for (std::size_t i = 1; i < n && common > depth; ++i) {
+                const std::string_view k = a[i].key;
+                std::size_t m = depth;
+                while (m < common && m < k.size() && k[m] == a[0].key[m])
+                    ++m;
+                common = m;
+            }
+            depth = std::max(common, depth + 1);
             continue;
         }
         scratch.resize(n);
