@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
 )
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
-  packages+=(mingw-w64 wine wine64)
+  packages+=(mingw-w64 wine wine64 locales)
 fi
 
 missing=()

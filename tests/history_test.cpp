@@ -81,6 +81,7 @@ TEST_F(History, AStoredFolderIsNotAddedAgainEvenIfGone) {
 TEST_F(History, OnlyExistingVisibleFoldersAreOfferedAndNoneIsDropped) {
     fs::create_directory("films");
     fs::create_directory(".hidden");
+    makehidden(".hidden");
     fs::create_directory("series");
     const std::string root = dir.path().string();
     const std::string bytes =
@@ -108,11 +109,12 @@ TEST_F(History, ALongPathIsStoredCutTo255Bytes) {
 TEST_F(History, APathTheCodePageCannotHoldIsWrittenOnce) {
     if (!usecodepage(1251))
         GTEST_SKIP();
+    const char* stored = rules.bestfit ? "C:\\Films\\Amelie" : "C:\\Films\\Am?lie";
     addtohistory(file, u"C:\\Films\\Amélie");
     const std::string once = content();
-    EXPECT_EQ(once, record("C:\\Films\\Am?lie"));
+    EXPECT_EQ(once, record(stored));
     addtohistory(file, u"C:\\Films\\Amélie");
-    addtohistory(file, u"C:\\Films\\Am?lie");
+    addtohistory(file, platform::fromansi(stored));
     EXPECT_EQ(content(), once);
     addtohistory(file, std::u16string(300, u'ж'));
     addtohistory(file, std::u16string(301, u'ж'));
@@ -124,7 +126,7 @@ TEST_F(History, ReadOnlyLoadsAsMissingAndNeverChanges) {
     fs::create_directory("A");
     const std::string bytes = records({dir.path().string() + "/A"});
     setcontent(bytes);
-    fs::permissions(dir.path() / "velmora.cnf", fs::perms::owner_read | fs::perms::group_read);
+    setreadonly(dir.path() / "velmora.cnf", true);
     EXPECT_TRUE(load(false).empty());
     addtohistory(file, u"B");
     EXPECT_EQ(content(), bytes);

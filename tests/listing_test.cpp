@@ -26,7 +26,7 @@ TEST(Listing, RealFolders) {
         {"a folder named like a film", {u"x.srt"}, {u"Extras.mov"}, {u"Extras.mov"}, {u"x.srt"}},
         {"non-ASCII letters upper-cased for the key", {u"Amélie.avi", u"AMÉLIE.srt", u"Zoo.avi"}, {}, {u"Zoo.avi"}, {}},
         {"é sorts as É, after every ASCII letter", {u"éa.avi", u"z.avi", u"E.avi"}, {}, {u"E.avi", u"z.avi", u"éa.avi"}, {}},
-        {"hidden files are listed", {u".hidden.avi", u"a.srt"}, {}, {u".hidden.avi"}, {u"a.srt"}},
+        {"hidden files are listed", {u".hidden.avi", u"a.srt"}, {u".hidden.mkv"}, {u".hidden.avi", u".hidden.mkv"}, {u"a.srt"}},
         {"other extensions never appear", {u"a.idx", u"a.nfo", u"a.sup", u"a.mp3", u"b.AVI", u"b.Srt"}, {}, {}, {}},
         {"every extension of both kinds",
          {u"1.avi", u"2.MP4", u"3.mpg", u"4.mpeg", u"5.mkv", u"6.wmv", u"7.divx", u"8.mov",
@@ -42,7 +42,10 @@ TEST(Listing, RealFolders) {
         TempFolder dir;
         touch(c.files);
         for (const auto& f : c.folders)
-            fs::create_directory(fs::path(f));
+            fs::create_directory(pathof(f));
+        for (const auto& f : c.files)
+            if (f.front() == u'.')
+                makehidden(pathof(f));
         const FolderLists lists = readfolder();
         EXPECT_EQ(lists.films, c.films);
         EXPECT_EQ(lists.subtitles, c.subtitles);
@@ -50,6 +53,8 @@ TEST(Listing, RealFolders) {
 }
 
 TEST(Listing, AFolderThatCannotBeReadGivesTwoEmptyLists) {
+    if (!rules.canleavecwdbehind)
+        GTEST_SKIP() << "this system keeps the current folder from being removed";
     TempFolder dir;
     fs::create_directory("gone");
     fs::current_path("gone");

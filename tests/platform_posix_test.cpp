@@ -59,6 +59,16 @@ TEST(PosixNames, EscapesRoundTripAnyBytes) {
     EXPECT_NE(platform::movefile(lone, u"b"), platform::success);
 }
 
+TEST(PosixUpperFull, LettersBeyondTheBmpToo) {
+    EXPECT_EQ(platform::upperfull(u"\U00010428x"), u"\U00010400X");
+}
+
+TEST(PosixCodePage, ACharacterBeyondTheBmpIsOneQuestionMark) {
+    usecodepage(1252);
+    EXPECT_EQ(platform::toansi(u"a\U0001F600b", 255), "a?b");
+    restorecodepage();
+}
+
 TEST(PosixCodePage, TheLocaleNamesIt) {
     struct Case {
         const char* locale;

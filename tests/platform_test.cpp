@@ -51,7 +51,7 @@ TEST(MoveFile, NonAsciiNames) {
     TempFolder dir;
     touch({u"Амели.srt"});
     EXPECT_EQ(platform::movefile(u"Амели.srt", u"Amélie.srt"), platform::success);
-    EXPECT_TRUE(fs::exists(fs::path(u"Amélie.srt")));
+    EXPECT_TRUE(fs::exists(pathof(u"Amélie.srt")));
 }
 
 TEST(ListFolder, MasksLetHiddenAndSpecialEntriesThroughOrNot) {
@@ -59,10 +59,13 @@ TEST(ListFolder, MasksLetHiddenAndSpecialEntriesThroughOrNot) {
     writefile("plain.avi");
     fs::create_directory("folder.mkv");
     writefile(".hidden.srt");
+    makehidden(".hidden.srt");
     const auto all = listed(u"", platform::maskall);
     EXPECT_EQ(all, (std::set<std::u16string>{u".", u"..", u"plain.avi", u"folder.mkv", u".hidden.srt"}));
-    const auto normal = listed(u"", platform::masknormal);
-    EXPECT_EQ(normal, (std::set<std::u16string>{u"plain.avi", u"folder.mkv"}));
+    auto normal = std::set<std::u16string>{u"plain.avi", u"folder.mkv"};
+    if (!rules.dotentrieshidden)
+        normal.insert({u".", u".."});
+    EXPECT_EQ(listed(u"", platform::masknormal), normal);
     EXPECT_EQ(listed(dir.u16(), platform::maskall), all);
 }
 
@@ -81,6 +84,7 @@ TEST(FindPath, ExactPathWithTheNormalMask) {
     TempFolder dir;
     fs::create_directory("films");
     fs::create_directory(".hidden");
+    makehidden(".hidden");
     writefile("file.txt");
     EXPECT_TRUE(platform::findpath(dir.u16() + u"/films", platform::masknormal));
     EXPECT_TRUE(platform::findpath(u"films", platform::masknormal));
@@ -106,7 +110,7 @@ TEST(CurrentFolder, SetGetAndUnchangedOnFailure) {
 TEST(RecordFile, OpenFailsForMissingReadOnlyAndFolders) {
     TempFolder dir;
     writefile("readonly", std::string(256, 'r'));
-    fs::permissions("readonly", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    setreadonly("readonly", true);
     fs::create_directory("folder");
     for (const char16_t* name : {u"missing", u"readonly", u"folder"}) {
         platform::RecordFile file;
@@ -161,7 +165,6 @@ TEST(UpperFull, EveryLetterOneForOne) {
         {u"фильм", u"ФИЛЬМ"},
         {u"straße", u"STRAßE"},  // one for one: ß has no single upper-case letter
         {u"ǆ", u"Ǆ"},
-        {u"\U00010428", u"\U00010400"},  // outside the BMP
         {u"123 -_.", u"123 -_."},
     };
     for (const auto& c : cases)
@@ -179,10 +182,9 @@ TEST(CodePage, ConversionOnTheCodePagesInUse) {
     };
     const Case cases[] = {
         {1251, u"C:\\Фильмы", "C:\\\xD4\xE8\xEB\xFC\xEC\xFB", u"C:\\Фильмы"},
-        {1251, u"Amélie", "Am?lie", u"Am?lie"},
+        {1251, u"Amélie", rules.bestfit ? "Amelie" : "Am?lie", rules.bestfit ? u"Amelie" : u"Am?lie"},
         {1252, u"Amélie", "Am\xE9lie", u"Amélie"},
         {1252, u"Фильм", "?????", u"?????"},
-        {1252, u"\U0001F600", "?", u"?"},
         {65001, u"Amélie", "Am\xC3\xA9lie", u"Amélie"},
     };
     for (const auto& c : cases) {

@@ -43,14 +43,19 @@ TEST(ComposeRename, QuestionAndMessage) {
 TEST(RenameOnDisk, TheFileAndItsIndex) {
     TempFolder dir;
     writefile("B.sub", "sub");
-    writefile("B.IDX", "idx");  // the index is asked for in lower case
     writefile("B.idx", "idx");
+    // The index is asked for in lower case; where case tells names apart,
+    // an upper-case one is another file and stays.
+    if (rules.casesensitive)
+        writefile("B.IDX", "other");
     const RenamePlan plan = composerename(u"A.avi", u"B.sub", Direction::subsasfilm);
     EXPECT_EQ(renamefile(plan), platform::success);
     renameindex(plan);
     EXPECT_EQ(readfile("A.sub"), "sub");
     EXPECT_EQ(readfile("A.idx"), "idx");
-    EXPECT_EQ(readfile("B.IDX"), "idx");
+    if (rules.casesensitive) {
+        EXPECT_EQ(readfile("B.IDX"), "other");
+    }
 }
 
 TEST(RenameOnDisk, AnExistingTargetStaysAndSoDoesTheFile) {

@@ -79,7 +79,7 @@ TEST_F(StartFolder, NoHistoryFileShowsTheExecutablesFolder) {
 }
 
 TEST_F(StartFolder, AnArgumentOutsideTheCodePageIsEnteredButStoredConverted) {
-    fs::create_directory(dir.path() / fs::path(u"Amélie"));
+    fs::create_directory(dir.path() / pathof(u"Amélie"));
     const std::u16string arg = dir.u16() + u"/Amélie";
     for (const unsigned cp : {1251u, 65001u}) {
         if (!usecodepage(cp))
@@ -87,9 +87,10 @@ TEST_F(StartFolder, AnArgumentOutsideTheCodePageIsEnteredButStoredConverted) {
         fs::remove(dir.path() / "exe" / "velmora.cnf");
         fs::current_path(dir.path() / "startedhere");
         start(arg);
-        EXPECT_EQ(cwd(), dir.path() / fs::path(u"Amélie")) << cp;
+        EXPECT_EQ(cwd(), dir.path() / pathof(u"Amélie")) << cp;
         const std::string stored = history().substr(1, static_cast<unsigned char>(history()[0]));
-        EXPECT_EQ(stored, cp == 1251 ? dir.path().string() + "/Am?lie" : utf8(arg)) << cp;
+        const std::string converted = dir.path().string() + (rules.bestfit ? "/Amelie" : "/Am?lie");
+        EXPECT_EQ(stored, cp == 1251 ? converted : utf8(arg)) << cp;
     }
     restorecodepage();
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -17,6 +17,21 @@ bool usecodepage(unsigned cp) {
 
 void restorecodepage() { ::setenv("LC_ALL", "C.UTF-8", 1); }
 
-bool privileged() { return ::geteuid() == 0; }
+const SystemRules rules = {true, true, false, true, u'/'};
+
+void makehidden(const fs::path& path) {
+    if (path.filename().string().front() != '.')
+        throw std::logic_error("a hidden name begins with a dot here");
+}
+
+void makesystem(const fs::path&) {}
+
+void setreadonly(const fs::path& path, bool readonly) {
+    const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(path, readonly ? write : fs::perms::owner_write,
+                    readonly ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+fs::path pathof(std::u16string_view name) { return fs::path(name); }
 
 }  // namespace testsupport

@@ -27,7 +27,8 @@ TempFolder::~TempFolder() {
     // Permissions a test took away must not stop the clean-up.
     for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator();
          it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
+        if (!it->is_symlink(ec))
+            setreadonly(it->path(), false);
     fs::remove_all(path_, ec);
 }
 
@@ -47,7 +48,7 @@ std::string readfile(const fs::path& name) {
 
 void touch(const std::vector<std::u16string>& names) {
     for (const auto& name : names)
-        writefile(fs::path(name), utf8(name));
+        writefile(pathof(name), utf8(name));
 }
 
 void writehistory(const fs::path& file, const std::vector<std::u16string>& folders) {

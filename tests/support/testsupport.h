@@ -28,6 +28,9 @@ private:
     fs::path previous_;
 };
 
+// A path of exactly these UTF-16 code units, as the system spells them.
+fs::path pathof(std::u16string_view name);
+
 // Writes a file (relative names count from the current folder).
 void writefile(const fs::path& name, std::string_view content = "x");
 std::string readfile(const fs::path& name);
@@ -41,8 +44,22 @@ void writehistory(const fs::path& file, const std::vector<std::u16string>& folde
 bool usecodepage(unsigned cp);
 void restorecodepage();
 
-// Whether the test runs with the rights to pass by file permissions.
-bool privileged();
+// Where the two systems differ for a real reason, a test asks which rule
+// holds here and checks this system's own outcome.
+struct SystemRules {
+    bool casesensitive;       // POSIX names are; Windows names are not
+    bool dotentrieshidden;    // POSIX hides "." and ".." by their dot; Windows does not hide them
+    bool bestfit;             // Windows turns é into e on 1251; the POSIX stand-in makes it ?
+    bool canleavecwdbehind;   // POSIX can remove the folder a process is in
+    char16_t separator;
+};
+extern const SystemRules rules;
+
+// Hides a file the system's way: POSIX by its leading dot (which the name
+// must have), Windows by the attribute.
+void makehidden(const fs::path& path);
+void makesystem(const fs::path& path);
+void setreadonly(const fs::path& path, bool readonly);
 
 std::string utf8(std::u16string_view text);
 

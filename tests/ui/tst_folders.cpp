@@ -179,8 +179,8 @@ void TestFolders::pickerCancelledOrFolderGone() {
 void TestFolders::pickerTransliteratesOnTheCyrillicCodePage() {
     if (!usecodepage(1251))
         QSKIP("the code page is not 1251 here");
-    fs::create_directory(dir_->path() / fs::path(u"Amélie"));
-    writefile(dir_->path() / fs::path(u"Amélie") / "amelie.avi");
+    fs::create_directory(dir_->path() / pathof(u"Amélie"));
+    writefile(dir_->path() / pathof(u"Amélie") / "amelie.avi");
     open();
     w_->dialogs.folder = path("films").replace("films", "Amélie");
     w_->form1.chdirr();

@@ -1,0 +1,286 @@
+// Win32 side of the platform services: the system's own calls, which work in
+// UTF-16 as the logic does.
+#include "platform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+// A NUL-terminated copy for the system's calls.
+std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+std::u16string u16(const wchar_t* text, std::size_t length) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text), length);
+}
+
+errcode lasterror() {
+    const DWORD err = GetLastError();
+    return err == 0 ? ERROR_GEN_FAILURE : static_cast<errcode>(err);
+}
+
+bool passes(DWORD attributes, unsigned mask) {
+    if ((mask & maskall) == maskall)
+        return true;
+    return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+HANDLE handleof(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+}  // namespace
+
+errcode listfolder(std::u16string_view folder, unsigned mask,
+                   const std::function<void(std::u16string&&)>& each) {
+    std::wstring pattern = wide(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/')
+        pattern += L'\\';
+    pattern += L"*.*";
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                         nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return lasterror();
+    do {
+        if (passes(data.dwFileAttributes, mask))
+            each(u16(data.cFileName, wcslen(data.cFileName)));
+    } while (FindNextFileW(find, &data));  // an error part-way ends it as the end does
+    FindClose(find);
+    return success;
+}
+
+bool findpath(std::u16string_view path, unsigned mask) {
+    if (path.empty())
+        return false;
+    // The attributes of exactly this path: unlike a find-first lookup, no
+    // "*" or "?" in a stored path can turn it into a pattern.
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && passes(attributes, mask);
+}
+
+errcode setcurdir(std::u16string_view path) {
+    if (path.empty())
+        return ERROR_PATH_NOT_FOUND;
+    return SetCurrentDirectoryW(wide(path).c_str()) ? success : lasterror();
+}
+
+std::u16string getcurdir() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    std::wstring buf(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, buf.data());
+    return length == 0 || length >= needed ? std::u16string() : u16(buf.data(), length);
+}
+
+errcode movefile(std::u16string_view from, std::u16string_view to) {
+    // Without flags MoveFileW never replaces an existing file.
+    return MoveFileW(wide(from).c_str(), wide(to).c_str()) ? success : lasterror();
+}
+
+RecordFile::~RecordFile() {
+    if (handle_ != -1) {
+        failed_ = true;  // never publish a file that was not closed on purpose
+        close();
+    }
+}
+
+errcode RecordFile::openexisting() {
+    if (handle_ != -1)
+        return ERROR_BUSY;
+    // The read-only attribute refuses writing even to an administrator, and
+    // under Wine even to root.
+    const DWORD attributes = GetFileAttributesW(wide(path_).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return ERROR_ACCESS_DENIED;
+    const HANDLE h = CreateFileW(wide(path_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return lasterror();
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h, &size)) {
+        const errcode err = lasterror();
+        CloseHandle(h);
+        return err;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+    pos_ = 0;
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    failed_ = false;
+    return success;
+}
+
+errcode RecordFile::create() {
+    if (handle_ != -1)
+        return ERROR_BUSY;
+    const std::wstring path = wide(path_);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        // Only a file that could be written in place may be replaced.
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+            return ERROR_ACCESS_DENIED;
+        const HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE)
+            return lasterror();
+        CloseHandle(probe);
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring temp = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(attempt) + L".new";
+        const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return lasterror();
+        }
+        handle_ = reinterpret_cast<std::intptr_t>(h);
+        temp_ = u16(temp.data(), temp.size());
+        pos_ = size_ = 0;
+        failed_ = false;
+        return success;
+    }
+    return ERROR_FILE_EXISTS;
+}
+
+errcode RecordFile::read(void* record, std::size_t size) {
+    if (handle_ == -1)
+        return ERROR_INVALID_HANDLE;
+    DWORD got = 0;
+    if (!ReadFile(handleof(handle_), record, static_cast<DWORD>(size), &got, nullptr))
+        return lasterror();
+    if (got != size)
+        return ERROR_HANDLE_EOF;
+    pos_ += size;
+    return success;
+}
+
+errcode RecordFile::write(const void* record, std::size_t size) {
+    if (handle_ == -1)
+        return ERROR_INVALID_HANDLE;
+    DWORD put = 0;
+    if (!WriteFile(handleof(handle_), record, static_cast<DWORD>(size), &put, nullptr) || put != size) {
+        failed_ = true;
+        return put != size && GetLastError() == 0 ? ERROR_DISK_FULL : lasterror();
+    }
+    pos_ += size;
+    if (pos_ > size_)
+        size_ = pos_;
+    return success;
+}
+
+bool RecordFile::eof(std::size_t size) const {
+    return size == 0 || pos_ / size >= size_ / size;
+}
+
+errcode RecordFile::close() {
+    if (handle_ == -1)
+        return ERROR_INVALID_HANDLE;
+    const HANDLE h = handleof(handle_);
+    handle_ = -1;
+    errcode err = success;
+    if (!temp_.empty() && !failed_ && !FlushFileBuffers(h))
+        err = lasterror();
+    if (!CloseHandle(h) && err == success)
+        err = lasterror();
+    if (temp_.empty())
+        return err;
+    const std::wstring temp = wide(temp_);
+    temp_.clear();
+    if (failed_ && err == success)
+        err = ERROR_WRITE_FAULT;
+    if (err == success &&
+        !MoveFileExW(temp.c_str(), wide(path_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        err = lasterror();
+    if (err != success)
+        DeleteFileW(temp.c_str());
+    return err;
+}
+
+std::u16string upperfull(std::u16string_view text) {
+    std::wstring buf = wide(text);
+    if (!buf.empty())
+        CharUpperBuffW(buf.data(), static_cast<DWORD>(buf.size()));
+    return u16(buf.data(), buf.size());
+}
+
+unsigned ansicodepage() { return GetACP(); }
+
+std::string toansi(std::u16string_view text, std::size_t maxbytes) {
+    if (text.empty())
+        return {};
+    const auto* in = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(CP_ACP, 0, in, length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_ACP, 0, in, length, out.data(), needed, nullptr, nullptr);
+    if (out.size() <= maxbytes)
+        return out;
+    // Too long: the longest run of whole characters that fits.
+    std::size_t bytes = 0;
+    int units = 0;
+    while (units < length) {
+        const int step = IS_HIGH_SURROGATE(in[units]) && units + 1 < length ? 2 : 1;
+        const int size = WideCharToMultiByte(CP_ACP, 0, in + units, step, nullptr, 0, nullptr, nullptr);
+        if (bytes + static_cast<std::size_t>(size) > maxbytes)
+            break;
+        bytes += static_cast<std::size_t>(size);
+        units += step;
+    }
+    out.assign(bytes, '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_ACP, 0, in, units, out.data(), static_cast<int>(bytes), nullptr, nullptr);
+    return out;
+}
+
+std::u16string fromansi(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    const int length = static_cast<int>(bytes.size());
+    const int needed = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
+    if (needed <= 0)
+        return {};
+    std::wstring out(static_cast<std::size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, out.data(), needed);
+    return u16(out.data(), out.size());
+}
+
+void initargs(int, char**) {}  // the wide command line is the system's own
+
+std::u16string exepath() {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (length == 0)
+            return {};
+        if (length < buf.size())
+            return u16(buf.data(), length);
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::u16string firstarg() {
+    int count = 0;
+    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!args)
+        return {};
+    std::u16string first = count > 1 ? u16(args[1], wcslen(args[1])) : std::u16string();
+    LocalFree(args);
+    return first;
+}
+
+char16_t pathseparator() { return u'\\'; }
+
+bool hasdisplay() { return true; }
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "testsupport.h"
+
+#include <windows.h>
+
+namespace testsupport {
+
+// The code page is the one Wine or Windows started the process with.
+bool usecodepage(unsigned cp) { return GetACP() == cp; }
+
+void restorecodepage() {}
+
+const SystemRules rules = {false, false, true, false, u'\\'};
+
+void makehidden(const fs::path& path) {
+    SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+}
+
+void makesystem(const fs::path& path) {
+    SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_SYSTEM);
+}
+
+void setreadonly(const fs::path& path, bool readonly) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    SetFileAttributesW(path.c_str(), readonly ? attributes | FILE_ATTRIBUTE_READONLY
+                                              : attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+}
+
+fs::path pathof(std::u16string_view name) { return fs::path(std::wstring(name.begin(), name.end())); }
+
+}  // namespace testsupport
