@@ -16,6 +16,7 @@
 #include "translit.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,7 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     connect(ComboBox1, &QComboBox::activated, this, [this] { trychangedir(); });
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { completefolder(text); });
+    ComboBox1->lineEdit()->installEventFilter(this);
 }
 
 void TForm1::setstart(std::u16string arg, std::u16string exedir) {
@@ -156,13 +158,21 @@ void TForm1::trychangedir() {
         readdir(ComboBox1);
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        typing_ = !text.isEmpty() && text.front().isPrint();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::completefolder(const QString& typed) {
-    // Completes only what was typed at the end, as a growing text; deleting
-    // never completes.
+    // Completes a character typed at the end; deleting, pasting or typing in
+    // the middle never completes.
     QLineEdit* edit = ComboBox1->lineEdit();
-    const bool grew = typed.size() > lasttyped_.size() && edit->cursorPosition() == typed.size();
-    lasttyped_ = typed;
-    if (grew && !typed.isEmpty()) {
+    const bool typedatend = typing_ && edit->cursorPosition() == typed.size();
+    typing_ = false;
+    if (typedatend && !typed.isEmpty()) {
         for (int i = 0; i < ComboBox1->count(); ++i) {
             const QString entry = ComboBox1->itemText(i);
             if (!entry.startsWith(typed, Qt::CaseInsensitive))

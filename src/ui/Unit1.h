@@ -51,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startfolder();
@@ -63,5 +64,5 @@ private:
     platform::RecordFile historyfile_;
     std::u16string startarg_;
     std::u16string exedir_;
-    QString lasttyped_;
+    bool typing_ = false;  // the folder box's last key typed a character
 };

@@ -129,12 +129,15 @@ void TestFolders::typingCompletesFromTheList() {
     open();
     QLineEdit* edit = w_->form1.ComboBox1->lineEdit();
     edit->clear();
-    const QString prefix = path("SER").left(path("SER").size() - 1);  // case is ignored
-    QTest::keyClicks(edit, prefix);
+    QTest::keyClicks(edit, path("SE"));  // case is ignored
     QCOMPARE(edit->text(), path("series"));
-    QCOMPARE(edit->selectedText(), QString("eries").right(path("series").size() - prefix.size()));
+    QCOMPARE(edit->selectedText(), QString("ries"));
     QCOMPARE(w_->form1.ComboBox1->currentIndex(), 1);
     QCOMPARE(w_->films(), QStringList{"ep1.mkv"});
+    // Deleting the completed rest completes nothing again.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), path("se"));
+    QCOMPARE(edit->selectedText(), QString());
 }
 
 void TestFolders::pickerAddsANewFolder() {
