@@ -24,7 +24,7 @@ namespace platform {
 
 namespace {
 
-std::string g_firstarg;
+std::vector<std::string> g_args;  // after the program's name
 
 // A name for the system calls; nothing when the text holds a code unit that
 // no byte sequence stands for (a lone surrogate outside the escapes).
@@ -332,7 +332,11 @@ std::string toansi(std::u16string_view text, std::size_t maxbytes) {
 
 std::u16string fromansi(std::string_view bytes) { return codepage::decode(ansicodepage(), bytes); }
 
-void initargs(int argc, char** argv) { g_firstarg = argc > 1 && argv[1] ? argv[1] : ""; }
+void initargs(int argc, char** argv) {
+    g_args.clear();
+    for (int i = 1; i < argc && argv[i]; ++i)
+        g_args.emplace_back(argv[i]);
+}
 
 std::u16string exepath() {
     std::string buf(512, '\0');
@@ -346,7 +350,22 @@ std::u16string exepath() {
     }
 }
 
-std::u16string firstarg() { return codepage::decodeutf8(g_firstarg); }
+std::u16string firstarg() { return g_args.empty() ? std::u16string() : codepage::decodeutf8(g_args[0]); }
+
+std::vector<std::u16string> arguments() {
+    std::vector<std::u16string> out;
+    for (const auto& arg : g_args)
+        out.push_back(codepage::decodeutf8(arg));
+    return out;
+}
+
+bool stdinisterminal() { return ::isatty(0) == 1; }
+
+std::string tooutput(std::u16string_view text) {
+    std::string out;
+    codepage::encodeutf8(text, out, std::string::npos, true);
+    return out;
+}
 
 char16_t pathseparator() { return u'/'; }
 

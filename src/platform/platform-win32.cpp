@@ -269,14 +269,35 @@ std::u16string exepath() {
     }
 }
 
-std::u16string firstarg() {
+std::vector<std::u16string> arguments() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!args)
         return {};
-    std::u16string first = count > 1 ? u16(args[1], wcslen(args[1])) : std::u16string();
+    std::vector<std::u16string> out;
+    for (int i = 1; i < count; ++i)
+        out.push_back(u16(args[i], wcslen(args[i])));
     LocalFree(args);
-    return first;
+    return out;
+}
+
+std::u16string firstarg() {
+    const auto args = arguments();
+    return args.empty() ? std::u16string() : args.front();
+}
+
+bool stdinisterminal() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR; }
+
+std::string tooutput(std::u16string_view text) {
+    if (text.empty())
+        return {};
+    const auto* in = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, in, length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
+    if (needed > 0)
+        WideCharToMultiByte(CP_UTF8, 0, in, length, out.data(), needed, nullptr, nullptr);
+    return out;
 }
 
 char16_t pathseparator() { return u'\\'; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -87,6 +88,15 @@ std::u16string fromansi(std::string_view bytes);
 void initargs(int argc, char** argv);
 std::u16string exepath();
 std::u16string firstarg();
+
+// Every argument after the program's name, and whether standard input is a
+// terminal (for the command-line program).
+std::vector<std::u16string> arguments();
+bool stdinisterminal();
+
+// Text for a terminal or a pipe: UTF-8; on POSIX a name's bytes that were not
+// UTF-8 come out as they were.
+std::string tooutput(std::u16string_view text);
 
 // The folder separator of the system's paths.
 char16_t pathseparator();

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""velmora-cli run as a user would, on real temporary folders."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CLI = None  # the program under test, from the command line
+
+
+def run(*args, cwd=None, stdin=subprocess.DEVNULL):
+    return subprocess.run([CLI, *args], cwd=cwd, stdin=stdin, capture_output=True)
+
+
+class Folder:
+    def __init__(self, *names, dirs=()):
+        self.tmp = tempfile.TemporaryDirectory(prefix="velmora-cli-")
+        self.path = self.tmp.name
+        for name in names:
+            with open(os.path.join(os.fsencode(self.path), os.fsencode(name)), "wb") as f:
+                f.write(os.fsencode(name))
+        for d in dirs:
+            os.mkdir(os.path.join(self.path, d))
+
+    def names(self):
+        return sorted(os.fsdecode(n) for n in os.listdir(os.fsencode(self.path)))
+
+    def read(self, name):
+        with open(os.path.join(self.path, name), "rb") as f:
+            return f.read()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.tmp.cleanup()
+
+
+class ListTest(unittest.TestCase):
+    def test_rows_are_the_two_lists_side_by_side(self):
+        cases = [
+            # files, the rows
+            (["b.mkv", "A.avi", "c.txt"], ["A.avi\tc.txt", "b.mkv\t"]),
+            (["Film.avi", "film.SRT"], []),
+            (["Movie.avi", "Movie.srt", "Movie.sub", "x.srt"], ["\tMovie.sub", "\tx.srt"]),
+            (["a.nfo", "a.idx"], []),
+        ]
+        for files, rows in cases:
+            with self.subTest(files=files), Folder(*files) as f:
+                r = run("list", f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(r.stdout.decode().splitlines(), rows)
+
+    def test_default_folder_is_the_current_one(self):
+        with Folder("a.avi", "b.srt") as f:
+            self.assertEqual(run("list", cwd=f.path).stdout, b"a.avi\tb.srt\n")
+
+    def test_json_keeps_every_name_exactly(self):
+        names = ["tab\there.avi", 'quote".avi', "back\\slash.mkv", "Амели.srt", "ß.ass"]
+        with Folder(*names) as f:
+            bad = os.path.join(os.fsencode(f.path), b"bad\xff.srt")
+            open(bad, "wb").close()
+            r = run("list", "--json", f.path)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            data = json.loads(r.stdout)
+            self.assertEqual(data["folder"], os.path.realpath(f.path))
+            self.assertEqual(sorted(data["films"]), sorted(names[:3]))
+            subs = data["subtitles"]
+            self.assertIn("Амели.srt", subs)
+            # The byte that is not UTF-8 comes back as Python's own escape for it.
+            recovered = [s.encode("utf-8", "surrogateescape") for s in subs]
+            self.assertIn(b"bad\xff.srt", recovered)
+
+
+class PlanTest(unittest.TestCase):
+    def test_plan_is_what_rename_all_then_does(self):
+        for flags, after in [
+            ([], ["1.avi", "2.avi", "3.avi", "1.srt", "2.sub", "2.idx"]),
+            (["--film-as-subs"], ["a.srt", "b.sub", "a.avi", "b.avi", "3.avi", "b.idx"]),
+        ]:
+            with self.subTest(flags=flags), Folder("1.avi", "2.avi", "3.avi", "a.srt", "b.sub", "b.idx") as f:
+                plan = run("plan", *flags, f.path)
+                self.assertEqual(plan.returncode, 0, plan.stderr)
+                planned = json.loads(run("plan", "--json", *flags, f.path).stdout)["renames"]
+                r = run("rename-all", "--yes", *flags, f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(f.names(), sorted(after))
+                # Every planned rename happened: the old names are gone.
+                for step in planned:
+                    self.assertNotIn(step["from"], f.names())
+                    self.assertIn(step["to"], f.names())
+                    if step["index"]:
+                        self.assertIn(step["index"]["to"], f.names())
+                self.assertIn(b" -> ", plan.stdout)
+
+    def test_the_index_follows_on_a_line_of_its_own(self):
+        with Folder("A.avi", "B.sub", "B.idx") as f:
+            self.assertEqual(run("plan", f.path).stdout.decode().splitlines(),
+                             ["B.sub -> A.sub", "B.idx -> A.idx"])
+
+
+class StopTest(unittest.TestCase):
+    """The batch stops at the first rename whose target exists."""
+
+    def folder(self):
+        # a.avi leaves with a.srt, but a.srt stays on disk, in the way of
+        # 2.srt, which the lists pair with a.mkv.
+        return Folder("0.avi", "a.avi", "a.mkv", "a.srt", "1.srt", "2.srt", "3.srt")
+
+    def test_plan_says_so_and_ends(self):
+        with self.folder() as f:
+            self.assertEqual(run("list", f.path).stdout.decode().splitlines(),
+                             ["0.avi\t1.srt", "a.mkv\t2.srt", "\t3.srt"])
+            lines = run("plan", f.path).stdout.decode().splitlines()
+            self.assertEqual(lines, ["1.srt -> 0.srt", "2.srt -> a.srt: не выйдет, a.srt уже есть"])
+            data = json.loads(run("plan", "--json", f.path).stdout)
+            self.assertEqual([s["outcome"] for s in data["renames"]], ["ok", "exists"])
+
+    def test_rename_all_stops_there_with_the_message(self):
+        with self.folder() as f:
+            r = run("rename-all", "--yes", f.path)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("Не удалось переименовать 2.srt. Наверное, файл чем-то открыт.", r.stderr.decode())
+            self.assertEqual(f.names(), ["0.avi", "0.srt", "2.srt", "3.srt", "a.avi", "a.mkv", "a.srt"])
+            self.assertEqual(f.read("a.srt"), b"a.srt")
+
+    def test_a_later_pair_may_be_in_the_way_of_an_earlier_rename(self):
+        # Two films of one base name: the second rename meets the first's result.
+        with Folder("A.avi", "A.mkv", "x.srt", "y.srt") as f:
+            data = json.loads(run("plan", "--json", f.path).stdout)
+            self.assertEqual([(s["to"], s["outcome"]) for s in data["renames"]], [("A.srt", "ok"), ("A.srt", "exists")])
+            self.assertEqual(run("rename-all", "--yes", f.path).returncode, 1)
+            self.assertEqual(f.names(), ["A.avi", "A.mkv", "A.srt", "y.srt"])
+
+
+class AskTest(unittest.TestCase):
+    def test_no_terminal_and_no_yes_renames_nothing(self):
+        with Folder("a.avi", "1.srt") as f:
+            r = run("rename-all", f.path)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("--yes", r.stderr.decode())
+            self.assertEqual(f.names(), ["1.srt", "a.avi"])
+
+    def test_nothing_to_rename(self):
+        with Folder("a.avi") as f:
+            r = run("rename-all", f.path)
+            self.assertEqual(r.returncode, 0)
+
+
+class RenameTest(unittest.TestCase):
+    def test_one_pair_from_the_lists(self):
+        with Folder("A.avi", "B.avi", "x.sub", "x.idx", "y.srt") as f:
+            r = run("rename", "B.avi", "x.sub", f.path)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(f.names(), ["A.avi", "B.avi", "B.idx", "B.sub", "y.srt"])
+            r = run("rename", "--film-as-subs", "A.avi", "y.srt", f.path)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("y.avi", f.names())
+
+    def test_a_name_not_in_its_list_is_refused(self):
+        with Folder("A.avi", "A.srt", "B.avi", "x.srt") as f:
+            for film, sub in [("A.avi", "x.srt"), ("B.avi", "A.srt"), ("x.srt", "B.avi"), ("../B.avi", "x.srt")]:
+                with self.subTest(film=film, sub=sub):
+                    r = run("rename", film, sub, f.path)
+                    self.assertEqual(r.returncode, 1)
+                    self.assertTrue(r.stderr)
+            self.assertEqual(f.names(), ["A.avi", "A.srt", "B.avi", "x.srt"])
+
+
+class UsageTest(unittest.TestCase):
+    def test_usage_errors_and_missing_folders(self):
+        with Folder("a.avi") as f:
+            missing = os.path.join(f.path, "missing")
+            for args in [[], ["frobnicate"], ["list", "--bogus"], ["list", "a", "b"], ["rename", "a.avi"],
+                         ["plan", "--yes"], ["rename-all", "--json"], ["list", missing],
+                         ["rename-all", "--yes", missing]]:
+                with self.subTest(args=args):
+                    r = run(*args)
+                    self.assertEqual(r.returncode, 2, r.stderr)
+                    self.assertEqual(len(r.stderr.decode().strip().splitlines()), 1)
+                    self.assertEqual(r.stdout, b"")
+
+    def test_help_and_version(self):
+        for flag in ["--help", "--version"]:
+            r = run(flag)
+            self.assertEqual(r.returncode, 0)
+            self.assertTrue(r.stdout)
+        self.assertEqual(run("--version").stdout, b"velmora-cli 1.0.0.0\n")
+
+
+if __name__ == "__main__":
+    CLI = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=1)
