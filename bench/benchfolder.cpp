@@ -49,6 +49,11 @@ const fs::path& big(int films) {
         return dir;
     dir = root().path / ("big-" + std::to_string(films));
     fs::create_directory(dir);
+    fill(dir, films);
+    return dir;
+}
+
+void fill(const fs::path& dir, int films) {
     char name[96];
     for (int i = 0; i < films; ++i) {
         const char* accent = i % 10 == 0 ? "Амели-é" : "";
@@ -62,7 +67,6 @@ const fs::path& big(int films) {
             std::snprintf(name, sizeof name, "subs_%06d%s.Sub", i, accent);
         create(dir / name);
     }
-    return dir;
 }
 
 fs::path fresh(const std::string& name) {

@@ -11,6 +11,9 @@ namespace benchfolder {
 // letter case mixed, every tenth name with non-ASCII letters.
 const std::filesystem::path& big(int films = 50000);
 
+// Fills `dir` with that folder's entries.
+void fill(const std::filesystem::path& dir, int films);
+
 // An empty folder of its own for one benchmark.
 std::filesystem::path fresh(const std::string& name);
 

@@ -98,7 +98,7 @@ TEST(Listing, LongListsWhereSomeNamesBeginOthers) {
 
 TEST(Listing, SameResultAsTheOriginalMethod) {
     std::mt19937 rng(2024);
-    const std::u16string letters = u"aAbBéÉжЖ.";
+    const std::u16string letters = u"aAbBéÉжЖ€ｱ.";
     const std::u16string_view filmexts[] = {u".avi", u".MKV", u".Mp4"};
     const std::u16string_view subexts[] = {u".srt", u".SUB", u".txt"};
     // Short names collide often; the long ones share long beginnings, as

@@ -18,60 +18,69 @@ constexpr std::array<std::u16string_view, 8> videoexts = {
 constexpr std::array<std::u16string_view, 5> subtitleexts = {u".SRT", u".SSA", u".ASS", u".SUB",
                                                              u".TXT"};
 
-// The sort keys of a list: each name upper-cased and written as big-endian
-// code units into one buffer, so that comparing bytes orders exactly as
-// comparing UTF-16 code units does, with the quick memcmp. The full
-// upper-casing keeps the length, so a match key is a prefix of its name's key.
+// The sort keys of a list: each name upper-cased and written into one
+// buffer in a byte form whose byte order is exactly the order of the UTF-16
+// code units: a unit below 0x80 is its own byte, any other three bytes from
+// 0x80 up. Names are mostly ASCII, so keys stay short and quick to compare.
+// The full upper-casing keeps the length, so a match key (the upper-cased
+// base name) is a prefix of its name's key.
 class Keys {
 public:
     explicit Keys(const std::vector<std::u16string>& names) {
         std::size_t total = 0;
         for (const auto& name : names)
             total += name.size();
-        bytes_.resize(2 * total);
+        bytes_.reserve(total + total / 8);
         offsets_.reserve(names.size() + 1);
-        baselengths_.reserve(names.size());
-        std::size_t at = 0;
+        matchlengths_.reserve(names.size());
         for (const auto& name : names) {
-            offsets_.push_back(at);
-            baselengths_.push_back(static_cast<std::uint32_t>(basename(name).size()));
-            put(name, at);
+            offsets_.push_back(bytes_.size());
+            put(name, basename(name).size());
         }
-        offsets_.push_back(at);
+        offsets_.push_back(bytes_.size());
     }
 
     std::string_view key(std::size_t i) const {
         return std::string_view(bytes_).substr(offsets_[i], offsets_[i + 1] - offsets_[i]);
     }
-    // The match key: the upper-cased base name.
     std::string_view matchkey(std::size_t i) const {
-        return std::string_view(bytes_).substr(offsets_[i], 2 * std::size_t{baselengths_[i]});
+        return std::string_view(bytes_).substr(offsets_[i], matchlengths_[i]);
     }
 
 private:
-    void put(const std::u16string& name, std::size_t& at) {
-        char* out = bytes_.data() + at;
-        at += 2 * name.size();
-        for (const char16_t c : name) {
-            if (c >= 0x80) {
-                putfull(name, bytes_.data() + at - 2 * name.size());
-                return;
+    void put(const std::u16string& name, std::size_t baselength) {
+        const std::size_t start = bytes_.size();
+        bool ascii = true;
+        for (const char16_t c : name)
+            ascii = ascii && c < 0x80;
+        if (ascii) {
+            for (const char16_t c : name)
+                bytes_.push_back(static_cast<char>(c >= u'a' && c <= u'z' ? c - 32 : c));
+            matchlengths_.push_back(static_cast<std::uint32_t>(baselength));
+            return;
+        }
+        const std::u16string upper = upperfull(name);
+        std::size_t matchlength = 0;
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            if (i == baselength)
+                matchlength = bytes_.size() - start;
+            const char16_t c = upper[i];
+            if (c < 0x80) {
+                bytes_.push_back(static_cast<char>(c));
+            } else {
+                bytes_.push_back(static_cast<char>(0x80 + (c >> 12)));
+                bytes_.push_back(static_cast<char>((c >> 6) & 0x3F));
+                bytes_.push_back(static_cast<char>(c & 0x3F));
             }
-            const char16_t up = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-            *out++ = 0;
-            *out++ = static_cast<char>(up);
         }
-    }
-    static void putfull(const std::u16string& name, char* out) {
-        for (const char16_t c : upperfull(name)) {
-            *out++ = static_cast<char>(c >> 8);
-            *out++ = static_cast<char>(c & 0xFF);
-        }
+        if (baselength == upper.size())
+            matchlength = bytes_.size() - start;
+        matchlengths_.push_back(static_cast<std::uint32_t>(matchlength));
     }
 
     std::string bytes_;
     std::vector<std::size_t> offsets_;
-    std::vector<std::uint32_t> baselengths_;
+    std::vector<std::uint32_t> matchlengths_;
 };
 
 struct Entry {
