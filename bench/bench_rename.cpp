@@ -8,7 +8,6 @@
 
 #include "platform.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QCheckBox>
 
@@ -81,12 +80,3 @@ static void RenameAllInOrder(benchmark::State& state) {
     }
 }
 BENCHMARK(RenameAllInOrder)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

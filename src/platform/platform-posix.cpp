@@ -258,10 +258,6 @@ errcode RecordFile::write(const void* record, std::size_t size) {
     return success;
 }
 
-bool RecordFile::eof(std::size_t size) const {
-    return size == 0 || pos_ / size >= size_ / size;
-}
-
 errcode RecordFile::close() {
     if (handle_ < 0)
         return EBADF;

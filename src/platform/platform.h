@@ -59,7 +59,7 @@ public:
     errcode read(void* record, std::size_t size);
     errcode write(const void* record, std::size_t size);
     // End of file: the position has reached the last whole record.
-    bool eof(std::size_t size) const;
+    bool eof(std::size_t size) const { return size == 0 || pos_ / size >= size_ / size; }
     errcode close();
 
 private:
