@@ -8,9 +8,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 ctest --test-dir build --output-on-failure
 
-# The logic once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test once more under AddressSanitizer (leaks too) and
+# UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-  -DVELMORA_UI=OFF -DVELMORA_BENCH=OFF
+  -DVELMORA_BENCH=OFF
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure
 
