@@ -139,6 +139,18 @@ TEST_F(History, AFolderInsteadOfTheFileIsLeftAlone) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "velmora.cnf"));
 }
 
+TEST_F(History, AHundredThousandRecordsLoadAndStayAsTheyWere) {
+    fs::create_directory("kept");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 100000; ++i)
+        paths.push_back(i % 1000 ? dir.path().string() + "/gone" + std::to_string(i)
+                                 : dir.path().string() + "/kept");
+    const std::string bytes = records(paths);
+    setcontent(bytes);
+    EXPECT_EQ(load().size(), 100u);
+    EXPECT_EQ(content(), bytes);
+}
+
 TEST_F(History, RandomBytesLoadWithoutHarmAndStayAsTheyWere) {
     std::mt19937 rng(99);
     std::string bytes(recordsize * 40 + 17, '\0');

@@ -143,6 +143,22 @@ class AskTest(unittest.TestCase):
             self.assertIn("--yes", r.stderr.decode())
             self.assertEqual(f.names(), ["1.srt", "a.avi"])
 
+    def test_a_terminal_is_asked_once(self):
+        import pty
+        for answer, renamed in [(b"y\n", True), (b"n\n", False)]:
+            with self.subTest(answer=answer), Folder("a.avi", "b.avi", "1.srt", "2.srt") as f:
+                master, slave = pty.openpty()
+                try:
+                    os.write(master, answer)
+                    r = run("rename-all", f.path, stdin=slave)
+                finally:
+                    os.close(master)
+                    os.close(slave)
+                self.assertEqual(r.stdout.decode().count("(y/n)"), 1)
+                self.assertEqual(r.returncode, 0 if renamed else 1)
+                expected = ["a.avi", "a.srt", "b.avi", "b.srt"] if renamed else ["1.srt", "2.srt", "a.avi", "b.avi"]
+                self.assertEqual(f.names(), expected)
+
     def test_nothing_to_rename(self):
         with Folder("a.avi") as f:
             r = run("rename-all", f.path)
