@@ -55,6 +55,16 @@ void ListBox::setitemindex(int index) {
     selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const auto flags = QListView::selectionCommand(index, event);
+    if (flags & QItemSelectionModel::Deselect)
+        return QItemSelectionModel::ClearAndSelect;
+    return flags;
+}
+
 void ListBox::setscrollwidth(int width) {
     static_cast<ScrollWidthDelegate*>(itemDelegate())->width = width;
     doItemsLayout();

@@ -26,6 +26,12 @@ public:
     // How far the list scrolls sideways, in pixels.
     void setscrollwidth(int width);
 
+protected:
+    // A list that is not empty keeps one entry selected: a click may move
+    // the selection, never take it away.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
 private:
     QStringListModel* model_;
 };

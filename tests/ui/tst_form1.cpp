@@ -23,6 +23,7 @@ private slots:
     void refreshShowsTheFolderAnew();
     void selection_data();
     void selection();
+    void aClickNeverLeavesAListWithoutSelection();
 
 private:
     std::unique_ptr<TempFolder> dir_;
@@ -164,6 +165,20 @@ void TestForm1::selection() {
     w_->form1.show();
     QCOMPARE(w_->form1.ListBox1->itemindex(), film);
     QCOMPARE(w_->form1.ListBox2->itemindex(), subtitle);
+}
+
+void TestForm1::aClickNeverLeavesAListWithoutSelection() {
+    touch({u"a.avi", u"b.avi"});
+    w_->form1.show();
+    ListBox* list = w_->form1.ListBox1;
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+    QCOMPARE(list->itemindex(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 5));
+    QCOMPARE(list->itemindex(), 0);
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(list->itemindex(), 1);
 }
 
 QTEST_MAIN(TestForm1)
