@@ -96,6 +96,19 @@ TEST(Listing, LongListsWhereSomeNamesBeginOthers) {
     }
 }
 
+TEST(Listing, NamesThatGrowOneLetterAtATime) {
+    // a.srt, aa.srt, aaa.srt, ...: each name parts from the rest one letter
+    // further on, the deepest case for a sort that goes letter by letter.
+    Names subtitles;
+    for (int k = 1; k <= 600; ++k)
+        subtitles.push_back(std::u16string(k, k % 2 ? u'a' : u'A') + u".srt");
+    std::reverse(subtitles.begin(), subtitles.end());
+    const FolderLists fast = sortandpair({}, subtitles);
+    ASSERT_EQ(fast.subtitles.size(), 600u);
+    for (std::size_t k = 1; k < fast.subtitles.size(); ++k)
+        EXPECT_LT(fast.subtitles[k - 1].size(), fast.subtitles[k].size());
+}
+
 TEST(Listing, SameResultAsTheOriginalMethod) {
     std::mt19937 rng(2024);
     const std::u16string letters = u"aAbBéÉжЖ€ｱ.";

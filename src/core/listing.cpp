@@ -133,10 +133,18 @@ void radixsort(Entry* a, std::size_t n, std::size_t depth, std::vector<Entry>& s
         std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(n), a);
         // The keys that ended are all equal: the later-delivered first.
         std::sort(a, a + start[1], [](const Entry& x, const Entry& y) { return x.index > y.index; });
+        // The largest bucket is sorted by this loop, the others by calls of
+        // at most half the size: the stack stays shallow whatever the names.
+        std::size_t largest = 1;
+        for (std::size_t s = 2; s < 257; ++s)
+            if (start[s + 1] - start[s] > start[largest + 1] - start[largest])
+                largest = s;
         for (std::size_t s = 1; s < 257; ++s)
-            if (start[s + 1] - start[s] > 1)
+            if (s != largest && start[s + 1] - start[s] > 1)
                 radixsort(a + start[s], start[s + 1] - start[s], depth + 1, scratch);
-        return;
+        a += start[largest];
+        n = start[largest + 1] - start[largest];
+        ++depth;
     }
 }
 
