@@ -132,6 +132,18 @@ TEST_F(History, ReadOnlyLoadsAsMissingAndNeverChanges) {
     EXPECT_EQ(content(), bytes);
 }
 
+TEST_F(History, AFileThatCannotBeReadIsNotReplaced) {
+    if (privileged())
+        GTEST_SKIP() << "the rights here read any file";
+    const std::string bytes = records({"A", "B"});
+    setcontent(bytes);
+    fs::permissions(dir.path() / "velmora.cnf", fs::perms::owner_write);
+    EXPECT_TRUE(load(false).empty());
+    addtohistory(file, u"C");
+    fs::permissions(dir.path() / "velmora.cnf", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(content(), bytes);
+}
+
 TEST_F(History, AFolderInsteadOfTheFileIsLeftAlone) {
     fs::create_directory(dir.path() / "velmora.cnf");
     EXPECT_TRUE(load(false).empty());

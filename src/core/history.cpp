@@ -50,7 +50,12 @@ bool loadhistory(platform::RecordFile& historyfile, std::vector<std::u16string>&
 
 void addtohistory(platform::RecordFile& historyfile, std::u16string_view folder) {
     listptr list = nullptr;
-    readrecords(historyfile, [&](std::u16string&& path) { additem(list, std::move(path)); });
+    const bool read =
+        readrecords(historyfile, [&](std::u16string&& path) { additem(list, std::move(path)); });
+    // A history that is there but could not be read is not replaced by one
+    // of a single folder.
+    if (!read && platform::findpath(historyfile.path(), platform::maskall))
+        return;
 
     // Compared in the stored form: a path the code page cannot hold exactly
     // would otherwise never equal its record and be added on every pick.

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace testsupport {
 
 bool usecodepage(unsigned cp) {
@@ -25,6 +27,8 @@ void makehidden(const fs::path& path) {
 }
 
 void makesystem(const fs::path&) {}
+
+bool privileged() { return ::geteuid() == 0; }
 
 void setreadonly(const fs::path& path, bool readonly) {
     const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;

@@ -19,6 +19,9 @@ void makesystem(const fs::path& path) {
     SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_SYSTEM);
 }
 
+// Wine runs as the user who started it; root there reads any file.
+bool privileged() { return true; }
+
 void setreadonly(const fs::path& path, bool readonly) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     SetFileAttributesW(path.c_str(), readonly ? attributes | FILE_ATTRIBUTE_READONLY

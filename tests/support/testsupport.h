@@ -55,6 +55,9 @@ struct SystemRules {
 };
 extern const SystemRules rules;
 
+// Whether the test runs with the rights to read and write any file.
+bool privileged();
+
 // Hides a file the system's way: POSIX by its leading dot (which the name
 // must have), Windows by the attribute.
 void makehidden(const fs::path& path);
