@@ -19,7 +19,7 @@ bool usecodepage(unsigned cp) {
 
 void restorecodepage() { ::setenv("LC_ALL", "C.UTF-8", 1); }
 
-const SystemRules rules = {true, true, false, true, u'/'};
+const SystemRules rules = {true, true, false, true};
 
 void makehidden(const fs::path& path) {
     if (path.filename().string().front() != '.')

@@ -9,7 +9,7 @@ bool usecodepage(unsigned cp) { return GetACP() == cp; }
 
 void restorecodepage() {}
 
-const SystemRules rules = {false, false, true, false, u'\\'};
+const SystemRules rules = {false, false, true, false};
 
 void makehidden(const fs::path& path) {
     SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);

@@ -51,7 +51,6 @@ struct SystemRules {
     bool dotentrieshidden;    // POSIX hides "." and ".." by their dot; Windows does not hide them
     bool bestfit;             // Windows turns é into e on 1251; the POSIX stand-in makes it ?
     bool canleavecwdbehind;   // POSIX can remove the folder a process is in
-    char16_t separator;
 };
 extern const SystemRules rules;
 
