@@ -127,6 +127,14 @@ TEST(RecordFile, OpenFailsForMissingReadOnlyAndFolders) {
     EXPECT_TRUE(fs::is_directory("folder"));
 }
 
+TEST(RecordFile, AnUnboundRecordFileTouchesNothing) {
+    TempFolder dir;
+    platform::RecordFile file;
+    EXPECT_NE(file.openexisting(), platform::success);
+    EXPECT_NE(file.create(), platform::success);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
+}
+
 TEST(RecordFile, WholeRecordsOnly) {
     TempFolder dir;
     writefile("data", std::string(300, 'a'));

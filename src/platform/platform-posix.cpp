@@ -155,6 +155,8 @@ RecordFile::~RecordFile() {
 errcode RecordFile::openexisting() {
     if (handle_ >= 0)
         return EBUSY;
+    if (path_.empty())
+        return ENOENT;
     const auto sys = tosys(path_);
     if (!sys)
         return EILSEQ;
@@ -183,6 +185,8 @@ errcode RecordFile::openexisting() {
 errcode RecordFile::create() {
     if (handle_ >= 0)
         return EBUSY;
+    if (path_.empty())
+        return ENOENT;  // not bound: never a file in the current folder
     const auto sys = tosys(path_);
     if (!sys)
         return EILSEQ;

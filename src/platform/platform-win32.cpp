@@ -94,6 +94,8 @@ RecordFile::~RecordFile() {
 errcode RecordFile::openexisting() {
     if (handle_ != -1)
         return ERROR_BUSY;
+    if (path_.empty())
+        return ERROR_FILE_NOT_FOUND;
     // The read-only attribute refuses writing even to an administrator, and
     // under Wine even to root.
     const DWORD attributes = GetFileAttributesW(wide(path_).c_str());
@@ -120,6 +122,8 @@ errcode RecordFile::openexisting() {
 errcode RecordFile::create() {
     if (handle_ != -1)
         return ERROR_BUSY;
+    if (path_.empty())
+        return ERROR_FILE_NOT_FOUND;  // not bound: never a file in the current folder
     const std::wstring path = wide(path_);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
