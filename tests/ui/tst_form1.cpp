@@ -24,6 +24,7 @@ private slots:
     void selection_data();
     void selection();
     void aClickNeverLeavesAListWithoutSelection();
+    void enterPressesTheFocusedButton();
 
 private:
     std::unique_ptr<TempFolder> dir_;
@@ -179,6 +180,15 @@ void TestForm1::aClickNeverLeavesAListWithoutSelection() {
     const QRect second = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(list->itemindex(), 1);
+}
+
+void TestForm1::enterPressesTheFocusedButton() {
+    w_->form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w_->form1));
+    touch({u"new.avi"});
+    w_->form1.Button4->setFocus();
+    QTest::keyClick(w_->form1.Button4, Qt::Key_Return);
+    QCOMPARE(w_->films(), QStringList{"new.avi"});
 }
 
 QTEST_MAIN(TestForm1)
