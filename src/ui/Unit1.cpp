@@ -3,12 +3,12 @@
 #include "Unit1.h"
 
 #include "anchorlayout.h"
-#include "centre.h"
 #include "convert.h"
 #include "dialogs.h"
 #include "fonts.h"
 #include "icon.h"
 #include "listbox.h"
+#include "windowlook.h"
 
 #include "history.h"
 #include "listing.h"
@@ -33,10 +33,7 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Велмора"));
     setWindowIcon(velmoraicon());
     setFont(windowfont());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
+    buttonfacebackground(this);
 
     using A = AnchorLayout;
     auto* layout = new AnchorLayout(QSize(934, 489), this);

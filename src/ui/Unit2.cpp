@@ -1,8 +1,8 @@
 #include "Unit2.h"
 
 #include "anchorlayout.h"
-#include "centre.h"
 #include "fonts.h"
+#include "windowlook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,10 +16,7 @@ TForm2::TForm2(QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Переименовать"));
     setFont(windowfont());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
+    buttonfacebackground(this);
 
     auto* layout = new AnchorLayout(QSize(547, 170), this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);

@@ -1,6 +1,7 @@
-#include "centre.h"
+#include "windowlook.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
@@ -11,4 +12,11 @@ void centreonscreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void buttonfacebackground(QWidget* window) {
+    window->setAutoFillBackground(true);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    window->setPalette(pal);
 }
