@@ -1,8 +1,7 @@
-// velmora-cli: the folder's two lists and the renames of all pairs in order,
-// from a terminal or a script.
+// velmora-cli: the folder's two lists and the renames of the window's
+// commands, from a terminal or a script.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,13 +10,7 @@ namespace cli {
 // The exit statuses.
 enum Status { done = 0, failed = 1, usage = 2 };
 
-struct Io {
-    std::FILE* out;
-    std::FILE* err;
-    std::FILE* in;
-    bool interactive;  // standard input is a terminal
-};
-
-int run(const std::vector<std::u16string>& args, const Io& io);
+// Runs one command line (the arguments after the program's name).
+int run(const std::vector<std::u16string>& args);
 
 }  // namespace cli

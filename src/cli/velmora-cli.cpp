@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
-    return cli::run(platform::arguments(), {stdout, stderr, stdin, platform::stdinisterminal()});
+    return cli::run(platform::arguments());
 }

@@ -330,7 +330,7 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
 FolderLists readfolder() {
     std::vector<std::u16string> films;
     std::vector<std::u16string> subtitles;
-    platform::listfolder(u"", platform::maskall, [&](std::u16string&& name) {
+    const platform::errcode error = platform::listfolder(u"", platform::maskall, [&](std::u16string&& name) {
         switch (kindof(name)) {
         case Kind::film:
             films.push_back(std::move(name));
@@ -342,7 +342,9 @@ FolderLists readfolder() {
             break;
         }
     });
-    return sortandpair(std::move(films), std::move(subtitles));
+    FolderLists lists = sortandpair(std::move(films), std::move(subtitles));
+    lists.error = error;
+    return lists;
 }
 
 }  // namespace core

@@ -2,6 +2,8 @@
 // name without regard to case, less the pairs that already match.
 #pragma once
 
+#include "platform.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,8 @@ namespace core {
 struct FolderLists {
     std::vector<std::u16string> films;
     std::vector<std::u16string> subtitles;
+    // The folder could not be read (the lists then hold what it gave).
+    platform::errcode error = platform::success;
 };
 
 enum class Kind { other, film, subtitle };

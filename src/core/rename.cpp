@@ -29,9 +29,10 @@ std::u16string errortext(std::u16string_view oldname) {
 
 platform::errcode renamefile(const RenamePlan& plan) { return platform::movefile(plan.from, plan.to); }
 
-void renameindex(const RenamePlan& plan) {
-    if (plan.withindex)
-        platform::movefile(plan.indexfrom, plan.indexto);
+std::optional<std::u16string> renameindex(const RenamePlan& plan) {
+    if (plan.withindex && platform::movefile(plan.indexfrom, plan.indexto) == platform::success)
+        return plan.indexfrom;
+    return std::nullopt;
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ std::u16string errortext(std::u16string_view oldname);
 
 // Never replaces an existing file; names count from the current folder.
 platform::errcode renamefile(const RenamePlan& plan);
-// The index file's outcome matters to nobody.
-void renameindex(const RenamePlan& plan);
+// The index file's outcome matters to nobody but a report: the name of the
+// index file that moved, or nothing.
+std::optional<std::u16string> renameindex(const RenamePlan& plan);
 
 }  // namespace core

@@ -15,6 +15,7 @@
 #include <string>
 
 #include <dirent.h>
+#include <limits.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -367,6 +368,8 @@ std::string tooutput(std::u16string_view text) {
     return out;
 }
 
+std::u16string fromoutput(std::string_view bytes) { return codepage::decodeutf8(bytes); }
+
 char16_t pathseparator() { return u'/'; }
 
 bool hasdisplay() {
@@ -376,6 +379,42 @@ bool hasdisplay() {
             return true;
     }
     return false;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+errorkind kindoferror(errcode code) {
+    switch (code) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return errorkind::exists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return errorkind::denied;
+    case EBUSY:
+    case ETXTBSY:
+        return errorkind::inuse;
+    case ENOENT:
+        return errorkind::missing;
+    default:
+        return errorkind::other;
+    }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+errcode checkname(std::u16string_view name) {
+    const auto sys = tosys(name);
+    if (!sys)
+        return EILSEQ;
+    if (sys->empty() || sys->find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return EINVAL;
+    return sys->size() > NAME_MAX ? ENAMETOOLONG : success;
 }
 
 }  // namespace platform

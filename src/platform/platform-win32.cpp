@@ -300,8 +300,58 @@ std::string tooutput(std::u16string_view text) {
     return out;
 }
 
+std::u16string fromoutput(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    const int length = static_cast<int>(bytes.size());
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+    std::u16string out(static_cast<std::size_t>(needed > 0 ? needed : 0), u'\0');
+    if (needed > 0)
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()), needed);
+    return out;
+}
+
 char16_t pathseparator() { return u'\\'; }
 
 bool hasdisplay() { return true; }
+
+}  // namespace platform
+
+namespace platform {
+
+errorkind kindoferror(errcode code) {
+    switch (code) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return errorkind::exists;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return errorkind::denied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_BUSY:
+        return errorkind::inuse;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return errorkind::missing;
+    default:
+        return errorkind::other;
+    }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+errcode checkname(std::u16string_view name) {
+    if (name.empty())
+        return ERROR_INVALID_NAME;
+    if (name.size() > 255)
+        return ERROR_FILENAME_EXCED_RANGE;
+    for (const char16_t c : name)
+        if (c < 0x20 || std::u16string_view(u"<>:\"/\\|?*").find(c) != std::u16string_view::npos)
+            return ERROR_INVALID_NAME;
+    return success;
+}
 
 }  // namespace platform

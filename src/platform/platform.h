@@ -97,11 +97,33 @@ bool stdinisterminal();
 // Text for a terminal or a pipe: UTF-8; on POSIX a name's bytes that were not
 // UTF-8 come out as they were.
 std::string tooutput(std::u16string_view text);
+// And back: UTF-8 from a terminal or a pipe; bytes that are not UTF-8 kept
+// as on POSIX names.
+std::u16string fromoutput(std::string_view bytes);
 
 // The folder separator of the system's paths.
 char16_t pathseparator();
 
 // Whether windows can be shown at all (false on a POSIX machine with no display).
 bool hasdisplay();
+
+// The command-line program's standard streams. Written to a terminal (a
+// console on Windows) every character shows as it is; redirected to a file
+// or a pipe, the text goes out as UTF-8 bytes.
+enum class stream { in, out, err };
+bool isterminal(stream s);
+void writetext(stream s, std::u16string_view text);
+void flush(stream s);
+// One line of standard input without its line end; false at its end.
+bool readline(std::u16string& line);
+
+// What a failed rename's code means, for a message that says why.
+enum class errorkind { exists, denied, inuse, missing, other };
+errorkind kindoferror(errcode code);
+
+// Whether the system can hold `name` as one file name: not too long, and on
+// Windows none of the characters a name cannot have. Success, or the code a
+// rename to it would fail with.
+errcode checkname(std::u16string_view name);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// The main window's layout, its refresh and the folder commands; the rename
-// commands are in Unit1rename.cpp.
+// The main window's controls and their wiring to the commands.
 #include "Unit1.h"
 
+#include "Unit2.h"
 #include "anchorlayout.h"
 #include "convert.h"
 #include "dialogs.h"
@@ -10,25 +10,21 @@
 #include "listbox.h"
 #include "windowlook.h"
 
-#include "history.h"
-#include "listing.h"
-#include "startfolder.h"
-#include "translit.h"
-
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       form2_(form2),
       dialogs_(dialogs),
-      startarg_(platform::firstarg()),
-      exedir_(core::exefolder()) {
+      window_(*this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Велмора"));
     setWindowIcon(velmoraicon());
@@ -43,6 +39,7 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(namefont(true));
     Label1->setTextFormat(Qt::PlainText);
+    Label1->setMaximumSize(913, 22);  // never out from under the folder box
     layout->addWidget(Label1, QRect(8, 8, 0, 0), A::Left | A::Top, A::Size::totext);
 
     auto list = [&](const char* name, QRect at, A::Anchors anchors) {
@@ -98,6 +95,19 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     RadioButton1->setChecked(true);
     tabstops();
     connect(RadioButton1, &QRadioButton::toggled, this, tabstops);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool ticked) {
+        window_.setdirection(ticked ? core::Direction::subsasfilm : core::Direction::filmassubs);
+    });
+
+    // The user's selection; the program's own changes of the lists pass by.
+    auto selection = [this](ListBox* box, app::Side side) {
+        connect(box->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, box, side] {
+            if (!updating_)
+                window_.select(side, box->itemindex());
+        });
+    };
+    selection(ListBox1, app::Side::films);
+    selection(ListBox2, app::Side::subtitles);
 
     connect(Button1, &QPushButton::clicked, this, [this] { dorename(); });
     connect(Button2, &QPushButton::clicked, this, [this] { batchrename(); });
@@ -105,16 +115,15 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     connect(Button4, &QPushButton::clicked, this, [this] { readdir(Button4); });
     // Only the user's edits and choices are changes; the program's own
     // setting of the text or the list raises none.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { trychangedir(); });
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { completefolder(text); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { window_.folderpicked(index); });
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { folderedited(text); });
+    // A key reaches the box's line edit either straight or through the box,
+    // which hands it on without passing the line edit's filters.
+    ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
 }
 
-void TForm1::setstart(std::u16string arg, std::u16string exedir) {
-    startarg_ = std::move(arg);
-    exedir_ = std::move(exedir);
-}
+void TForm1::setstart(std::u16string arg, std::u16string exedir) { window_.setstart(std::move(arg), std::move(exedir)); }
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -125,34 +134,14 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::readdir(QObject* sender) {
-    if (sender != Button3 && sender != Button4 && sender != ComboBox1)
-        startfolder();
-
-    Label1->setText(QLatin1Char('[') + qs(platform::getcurdir()) + QLatin1Char(']'));
-    const core::FolderLists lists = core::readfolder();
-    auto fill = [](ListBox* box, const std::vector<std::u16string>& names) {
-        QStringList items;
-        items.reserve(static_cast<qsizetype>(names.size()));
-        for (const auto& name : names)
-            items.append(qs(name));
-        box->setitems(items);
-        box->setitemindex(0);
-    };
-    fill(ListBox1, lists.films);
-    fill(ListBox2, lists.subtitles);
-}
-
-void TForm1::startfolder() {
-    const core::FolderBox box = core::startfolder(startarg_, exedir_, historyfile_);
-    ComboBox1->clear();
-    for (const auto& folder : box.list)
-        ComboBox1->addItem(qs(folder));
-    ComboBox1->setEditText(qs(box.text));
-}
-
-void TForm1::trychangedir() {
-    if (platform::setcurdir(us(ComboBox1->currentText())) == platform::success)
-        readdir(ComboBox1);
+    app::Sender from = app::Sender::form;
+    if (sender == Button3)
+        from = app::Sender::button3;
+    else if (sender == Button4)
+        from = app::Sender::button4;
+    else if (sender == ComboBox1)
+        from = app::Sender::combobox;
+    window_.readdir(from);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -167,47 +156,80 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         typing_ = !text.isEmpty() && text.front().isPrint();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::completefolder(const QString& typed) {
-    // Completes a character typed at the end; deleting, pasting or typing in
-    // the middle never completes.
-    QLineEdit* edit = ComboBox1->lineEdit();
-    const bool typedatend = typing_ && edit->cursorPosition() == typed.size();
+void TForm1::folderedited(const QString& text) {
+    const bool typedatend = typing_ && ComboBox1->lineEdit()->cursorPosition() == text.size();
     typing_ = false;
-    if (typedatend && !typed.isEmpty()) {
-        for (int i = 0; i < ComboBox1->count(); ++i) {
-            const QString entry = ComboBox1->itemText(i);
-            if (!entry.startsWith(typed, Qt::CaseInsensitive))
-                continue;
-            if (ComboBox1->currentIndex() != i)
-                ComboBox1->setCurrentIndex(i);
-            edit->setText(entry);
-            edit->setSelection(static_cast<int>(typed.size()), static_cast<int>(entry.size() - typed.size()));
-            break;
-        }
-    }
-    trychangedir();
+    window_.folderedited(us(text), typedatend);
 }
 
-void TForm1::chdirr() {
+namespace {
+
+void fill(ListBox* box, const app::PairList& list) {
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(list.items.size()));
+    for (const auto& name : list.items)
+        items.append(qs(name));
+    box->setitems(items);
+    box->setitemindex(list.selected);
+}
+
+}  // namespace
+
+void TForm1::listsfilled(const app::PairList& films, const app::PairList& subtitles) {
+    const QScopedValueRollback guard(updating_, true);
+    fill(ListBox1, films);
+    fill(ListBox2, subtitles);
+}
+
+void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count, int selected) {
+    const QScopedValueRollback guard(updating_, true);
+    ListBox* box = side == app::Side::films ? ListBox1 : ListBox2;
+    box->deleteitems(static_cast<int>(first), static_cast<int>(count));
+    box->setitemindex(selected);
+}
+
+void TForm1::folderlabel(std::u16string_view caption) { Label1->setText(qs(caption)); }
+
+void TForm1::foldertext(std::u16string_view text) { ComboBox1->setEditText(qs(text)); }
+
+void TForm1::folderentries(const std::vector<std::u16string>& entries) {
+    ComboBox1->clear();
+    for (const auto& folder : entries)
+        ComboBox1->addItem(qs(folder));
+}
+
+void TForm1::folderentryadded(std::u16string_view entry) { ComboBox1->addItem(qs(entry)); }
+
+void TForm1::foldercompleted(int entry, std::u16string_view text, std::size_t selstart) {
+    if (ComboBox1->currentIndex() != entry)
+        ComboBox1->setCurrentIndex(entry);
+    QLineEdit* edit = ComboBox1->lineEdit();
+    edit->setText(qs(text));
+    edit->setSelection(static_cast<int>(selstart), static_cast<int>(text.size() - selstart));
+}
+
+bool TForm1::ask(app::Question& question) {
+    form2_.CheckBox1->setVisible(question.checkboxvisible);
+    form2_.CheckBox1->setChecked(question.checkboxticked);
+    form2_.Label1->setText(qs(question.label1));
+    form2_.Label3->setText(qs(question.label3));
+    const bool yes = dialogs_.confirm(form2_) == TForm2::yes;
+    question.checkboxticked = form2_.CheckBox1->isChecked();
+    return yes;
+}
+
+void TForm1::error(std::u16string_view text, const app::RenameFailure&) { dialogs_.error(this, qs(text)); }
+
+std::optional<std::u16string> TForm1::pickfolder() {
     const QString chosen = dialogs_.pickfolder(this);
     if (chosen.isEmpty())
-        return;
-    // A folder that cannot be entered changes nothing, as for a typed one.
-    if (platform::setcurdir(us(chosen)) != platform::success)
-        return;
-    const QString shown = qs(core::translit(us(chosen)));
-    const bool isnew = ComboBox1->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0;
-    if (isnew)
-        ComboBox1->addItem(shown);
-    ComboBox1->setEditText(shown);
-    readdir(Button3);
-    if (isnew)
-        core::addtohistory(historyfile_, us(shown));
+        return std::nullopt;
+    return us(chosen);
 }

@@ -1,8 +1,10 @@
 // The main window: the film list, the subtitle list, the folder box, the
-// direction switch and the four commands.
+// direction switch and the four commands. A view of app::Window, which holds
+// the state and decides what every command does.
 #pragma once
 
-#include "platform.h"
+#include "view.h"
+#include "window.h"
 
 #include <QWidget>
 
@@ -17,11 +19,7 @@ class QPushButton;
 class QRadioButton;
 class TForm2;
 
-namespace core {
-struct RenamePlan;
-}
-
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private app::View {
     Q_OBJECT
 public:
     TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -44,10 +42,12 @@ public:
     // The handlers. readdir runs the start-folder step first when its sender
     // is none of Button3, Button4 and ComboBox1, which is the show event.
     void readdir(QObject* sender);
-    void dorename();
-    void batchrename();
-    void chdirr();
-    void trychangedir();
+    void dorename() { window_.dorename(); }
+    void batchrename() { window_.batchrename(); }
+    void chdirr() { window_.chdirr(); }
+    void trychangedir() { window_.trychangedir(); }
+
+    const app::Window& commands() const { return window_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,15 +55,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void startfolder();
-    void fillquestion(const core::RenamePlan& plan);
-    void showerror();
-    void completefolder(const QString& typed);
+    // What the commands show and ask.
+    void listsfilled(const app::PairList& films, const app::PairList& subtitles) override;
+    void entriesremoved(app::Side side, std::size_t first, std::size_t count, int selected) override;
+    void folderlabel(std::u16string_view caption) override;
+    void foldertext(std::u16string_view text) override;
+    void folderentries(const std::vector<std::u16string>& entries) override;
+    void folderentryadded(std::u16string_view entry) override;
+    void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) override;
+    bool ask(app::Question& question) override;
+    void error(std::u16string_view text, const app::RenameFailure& failure) override;
+    std::optional<std::u16string> pickfolder() override;
+
+    void folderedited(const QString& text);
 
     TForm2& form2_;
     Dialogs& dialogs_;
-    platform::RecordFile historyfile_;
-    std::u16string startarg_;
-    std::u16string exedir_;
+    app::Window window_;
+    bool updating_ = false;  // the lists are being set from the commands
     bool typing_ = false;  // the folder box's last key typed a character
 };

@@ -73,8 +73,11 @@ void AnchorLayout::setGeometry(const QRect& rect) {
     for (const Entry& e : entries_) {
         QRect design = e.design;
         Anchors anchors = e.anchors;
-        if (e.size == Size::totext)
-            design.setSize(e.item->sizeHint());
+        if (e.size == Size::totext) {
+            // As large as its text, but no larger than it may be.
+            const QWidget* w = e.item->widget();
+            design.setSize(w ? e.item->sizeHint().boundedTo(w->maximumSize()) : e.item->sizeHint());
+        }
         if (e.size == Size::keepheight)
             anchors &= ~Anchors(Bottom);
         const QRect r = place(design, anchors, designsize_, rect.size()).translated(rect.topLeft());

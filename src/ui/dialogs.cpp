@@ -11,6 +11,7 @@ int ModalDialogs::confirm(TForm2& form) { return form.exec(); }
 void ModalDialogs::error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setTextFormat(Qt::PlainText);  // a file name is shown as it is written, never as markup
     box.exec();
 }
 

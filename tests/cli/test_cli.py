@@ -154,7 +154,7 @@ class AskTest(unittest.TestCase):
                 finally:
                     os.close(master)
                     os.close(slave)
-                self.assertEqual(r.stdout.decode().count("(y/n)"), 1)
+                self.assertEqual(r.stdout.decode().count("(д/н)"), 1)
                 self.assertEqual(r.returncode, 0 if renamed else 1)
                 expected = ["a.avi", "a.srt", "b.avi", "b.srt"] if renamed else ["1.srt", "2.srt", "a.avi", "b.avi"]
                 self.assertEqual(f.names(), expected)

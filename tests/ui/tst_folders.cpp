@@ -1,4 +1,5 @@
-// Start folder, folder box and folder picker, with a real history file.
+// The folder box and the picker as a user meets them: keys into the box,
+// clicks on the button. The rules themselves are tested on app::Window.
 #include "convert.h"
 #include "fakedialogs.h"
 #include "listbox.h"
@@ -17,16 +18,12 @@ private slots:
     void init();
     void cleanup();
     void startsInTheFirstRememberedFolder();
-    void startsInTheArgumentsFolder();
     void typingMovesToEachFolderOnTheWay();
     void typingNoFolderChangesNothing();
     void theProgramsOwnTextIsNoChange();
     void pickingFromTheList();
     void typingCompletesFromTheList();
     void pickerAddsANewFolder();
-    void pickerWithAKnownFolderLeavesTheHistory();
-    void pickerCancelledOrFolderGone();
-    void pickerTransliteratesOnTheCyrillicCodePage();
 
 private:
     QString path(const char* sub) const {
@@ -38,6 +35,13 @@ private:
         for (const QString& f : folders)
             paths.push_back(us(f));
         writehistory(dir_->path() / "exe" / "velmora.cnf", paths);
+    }
+    // The folder box with the keyboard's focus, as after a click into it.
+    QComboBox* focusedbox() {
+        QComboBox* box = w_->form1.ComboBox1;
+        w_->form1.activateWindow();
+        box->setFocus();
+        return box;
     }
     std::u16string exedir() const { return dir_->u16() + u"/exe/"; }
     void open(std::u16string arg = u"") {
@@ -73,25 +77,16 @@ void TestFolders::startsInTheFirstRememberedFolder() {
     QCOMPARE(w_->form1.Label1->text(), "[" + path("series") + "]");
 }
 
-void TestFolders::startsInTheArgumentsFolder() {
-    remember({path("series")});
-    open(u"../films");
-    QCOMPARE(w_->films(), QStringList{"film.avi"});
-    QVERIFY(w_->form1.ComboBox1->currentText().isEmpty());
-    QCOMPARE(w_->form1.ComboBox1->count(), 0);
-    QCOMPARE(history().substr(1, 8), "../films");
-}
-
 void TestFolders::typingMovesToEachFolderOnTheWay() {
     open();
-    QLineEdit* edit = w_->form1.ComboBox1->lineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, "..");  // up at once
+    QComboBox* box = focusedbox();
+    box->clearEditText();
+    QTest::keyClicks(box, "..");  // up at once
     QCOMPARE(fs::current_path(), dir_->path());
-    QTest::keyClicks(edit, "/");  // "../" counts from there: up once more
+    QTest::keyClicks(box, "/");  // "../" counts from there: up once more
     QCOMPARE(fs::current_path(), dir_->path().parent_path());
-    edit->clear();
-    QTest::keyClicks(edit, path("series/season1"));
+    box->clearEditText();
+    QTest::keyClicks(box, path("series/season1"));
     QCOMPARE(fs::current_path(), dir_->path() / "series" / "season1");
     QCOMPARE(w_->films(), QStringList{"ep2.mkv"});
 }
@@ -99,9 +94,9 @@ void TestFolders::typingMovesToEachFolderOnTheWay() {
 void TestFolders::typingNoFolderChangesNothing() {
     open();
     const QString label = w_->form1.Label1->text();
-    QLineEdit* edit = w_->form1.ComboBox1->lineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, "no-such-folder");
+    QComboBox* box = focusedbox();
+    box->clearEditText();
+    QTest::keyClicks(box, "no-such-folder");
     QCOMPARE(fs::current_path(), dir_->path() / "start");
     QCOMPARE(w_->form1.Label1->text(), label);
 }
@@ -127,15 +122,16 @@ void TestFolders::pickingFromTheList() {
 void TestFolders::typingCompletesFromTheList() {
     remember({path("films"), path("series")});
     open();
-    QLineEdit* edit = w_->form1.ComboBox1->lineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, path("SE"));  // case is ignored
+    QComboBox* box = focusedbox();
+    QLineEdit* edit = box->lineEdit();
+    box->clearEditText();
+    QTest::keyClicks(box, path("SE"));  // case is ignored
     QCOMPARE(edit->text(), path("series"));
     QCOMPARE(edit->selectedText(), QString("ries"));
     QCOMPARE(w_->form1.ComboBox1->currentIndex(), 1);
     QCOMPARE(w_->films(), QStringList{"ep1.mkv"});
     // Deleting the completed rest completes nothing again.
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
     QCOMPARE(edit->text(), path("se"));
     QCOMPARE(edit->selectedText(), QString());
 }
@@ -151,47 +147,6 @@ void TestFolders::pickerAddsANewFolder() {
     QCOMPARE(QString::fromStdString(history().substr(1, static_cast<unsigned char>(history()[0]))),
              path("films"));
     QCOMPARE(history().size(), 512u);
-}
-
-void TestFolders::pickerWithAKnownFolderLeavesTheHistory() {
-    remember({path("series"), path("films")});
-    open();
-    const std::string before = history();
-    w_->dialogs.folder = path("films");
-    w_->form1.chdirr();
-    QCOMPARE(w_->films(), QStringList{"film.avi"});
-    QCOMPARE(w_->form1.ComboBox1->count(), 2);
-    QCOMPARE(history(), before);
-}
-
-void TestFolders::pickerCancelledOrFolderGone() {
-    remember({path("series")});
-    open();
-    const std::string before = history();
-    for (const QString& chosen : {QString(), path("gone")}) {
-        w_->dialogs.folder = chosen;
-        w_->form1.chdirr();
-        QCOMPARE(w_->form1.ComboBox1->currentText(), path("series"));
-        QCOMPARE(w_->form1.ComboBox1->count(), 1);
-        QCOMPARE(w_->films(), QStringList{"ep1.mkv"});
-        QCOMPARE(history(), before);
-    }
-    QCOMPARE(w_->dialogs.picks, 2);
-}
-
-void TestFolders::pickerTransliteratesOnTheCyrillicCodePage() {
-    if (!usecodepage(1251))
-        QSKIP("the code page is not 1251 here");
-    fs::create_directory(dir_->path() / pathof(u"Amélie"));
-    writefile(dir_->path() / pathof(u"Amélie") / "amelie.avi");
-    open();
-    w_->dialogs.folder = path("films").replace("films", "Amélie");
-    w_->form1.chdirr();
-    QCOMPARE(w_->films(), QStringList{"amelie.avi"});
-    QCOMPARE(w_->form1.ComboBox1->currentText(), path("films").replace("films", "Amelie"));
-    QCOMPARE(QString::fromStdString(history().substr(1, static_cast<unsigned char>(history()[0]))),
-             path("films").replace("films", "Amelie"));
-    restorecodepage();
 }
 
 QTEST_MAIN(TestFolders)

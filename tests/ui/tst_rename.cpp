@@ -1,4 +1,5 @@
-// The two rename commands on real folders, the dialogs answered by the test.
+// The rename commands reached through the window's own controls and its
+// dialog, on real folders; what the commands decide is tested on app::Window.
 #include "convert.h"
 #include "fakedialogs.h"
 #include "listbox.h"
@@ -19,15 +20,10 @@ private slots:
     void selectedPair();
     void selectedPairBothDirections_data();
     void selectedPairBothDirections();
-    void answeringNoChangesNothing();
-    void anEmptyListDoesNothing();
     void theLastEntryGoingSelectsTheOneAbove();
     void anExistingTargetFailsAndLeavesBothFiles();
     void allPairsAskEachWithTheBoxShown();
-    void allPairsStopAtNo();
     void tickingTheBoxLetsTheRestThrough();
-    void allPairsStopAtTheFirstFailure();
-    void allPairsWithOneEmptyListDoNothing();
 
 private:
     void open(const std::vector<std::u16string>& files);
@@ -77,7 +73,6 @@ void TestRename::selectedPairBothDirections_data() {
     QTest::addColumn<QStringList>("after");
     QTest::newRow("the subtitle and its index take the film's name")
         << true << "B.sub" << QStringList{"A.avi", "A.idx", "A.sub"};
-    QTest::newRow("a .Sub counts as .SUB") << true << "B.Sub" << QStringList{"A.Sub", "A.avi", "A.idx"};
     QTest::newRow("a .sup is no .SUB, and no subtitle either") << true << "B.sup" << QStringList{};
     QTest::newRow("the film takes the subtitle's name, the index stays")
         << false << "B.sub" << QStringList{"B.avi", "B.idx", "B.sub"};
@@ -99,26 +94,6 @@ void TestRename::selectedPairBothDirections() {
         names << QString::fromStdU16String(e.path().filename().u16string());
     names.sort();
     QCOMPARE(names, after);
-}
-
-void TestRename::answeringNoChangesNothing() {
-    open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
-    w_->form1.ListBox2->setitemindex(1);
-    w_->dialogs.answers = {TForm2::no};
-    w_->form1.dorename();
-    QCOMPARE(w_->dialogs.questions.size(), 1);
-    QCOMPARE(w_->films(), QStringList({"A.avi", "B.avi"}));
-    QCOMPARE(w_->subtitles(), QStringList({"x.srt", "y.srt"}));
-    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
-    QCOMPARE(w_->form1.ListBox2->itemindex(), 1);
-    QVERIFY(fs::exists("y.srt") && !fs::exists("A.srt"));
-}
-
-void TestRename::anEmptyListDoesNothing() {
-    open({u"A.avi", u"B.avi"});
-    w_->form1.dorename();
-    QVERIFY(w_->dialogs.questions.isEmpty());
-    QCOMPARE(w_->films(), QStringList({"A.avi", "B.avi"}));
 }
 
 void TestRename::theLastEntryGoingSelectsTheOneAbove() {
@@ -166,16 +141,6 @@ void TestRename::allPairsAskEachWithTheBoxShown() {
     QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
 }
 
-void TestRename::allPairsStopAtNo() {
-    open({u"a.avi", u"b.avi", u"1.srt", u"2.srt"});
-    w_->form1.RadioButton2->setChecked(true);
-    w_->dialogs.answers = {TForm2::yes, TForm2::no};
-    w_->form1.batchrename();
-    QVERIFY(fs::exists("1.avi") && fs::exists("b.avi") && fs::exists("2.srt"));
-    QCOMPARE(w_->films(), QStringList{"b.avi"});
-    QCOMPARE(w_->subtitles(), QStringList{"2.srt"});
-}
-
 void TestRename::tickingTheBoxLetsTheRestThrough() {
     std::vector<std::u16string> files;
     for (int k = 0; k < 10; ++k)
@@ -189,32 +154,6 @@ void TestRename::tickingTheBoxLetsTheRestThrough() {
         QVERIFY(fs::exists("f" + std::to_string(k) + ".srt"));
     QVERIFY(w_->films().isEmpty() && w_->subtitles().isEmpty());
     QCOMPARE(w_->form1.ListBox1->itemindex(), -1);
-}
-
-void TestRename::allPairsStopAtTheFirstFailure() {
-    open({u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.sub", u"3.srt", u"2.idx"});
-    writefile("b.sub", "in the way");  // after the listing, or it would pair with b.avi
-    w_->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
-    w_->form1.batchrename();
-    QCOMPARE(w_->dialogs.errors,
-             QStringList{"Не удалось переименовать 2.sub. Наверное, файл чем-то открыт."});
-    QVERIFY(fs::exists("a.srt"));
-    QCOMPARE(readfile("b.sub"), "in the way");
-    QCOMPARE(readfile("2.sub"), "2.sub");
-    QVERIFY(fs::exists("2.idx") && !fs::exists("b.idx"));
-    QVERIFY(fs::exists("3.srt"));
-    QCOMPARE(w_->films(), QStringList({"b.avi", "c.avi"}));
-    QCOMPARE(w_->subtitles(), QStringList({"2.sub", "3.srt"}));
-    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
-    QCOMPARE(w_->form1.ListBox2->itemindex(), 0);
-}
-
-void TestRename::allPairsWithOneEmptyListDoNothing() {
-    open({u"a.srt"});
-    w_->form2.CheckBox1->setVisible(false);
-    w_->form1.batchrename();
-    QVERIFY(w_->dialogs.questions.isEmpty());
-    QVERIFY(!w_->form2.CheckBox1->isHidden());  // shown again all the same
 }
 
 QTEST_MAIN(TestRename)

@@ -1,0 +1,48 @@
+// The main window's working state, as plain values every front end shows.
+#pragma once
+
+#include "platform.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Side { films, subtitles };
+
+// One of the two pair lists: its entries and the selected one, which is -1
+// only while the list is empty.
+struct PairList {
+    std::vector<std::u16string> items;
+    int selected = -1;
+};
+
+// The confirmation dialog: one for the program's life, so it keeps its
+// captions and the check box between questions.
+struct Question {
+    std::u16string label1 = u"Label1";  // the file to rename; the error message reads it back
+    std::u16string label3 = u"Label3";  // its new name followed by " ?"
+    bool checkboxvisible = true;        // "ДА для всех"
+    bool checkboxticked = false;
+};
+
+// The folder box: its text and its drop-down list of remembered folders.
+struct FolderBox {
+    std::u16string text;
+    std::vector<std::u16string> entries;
+    int selected = -1;
+};
+
+// Who asked for a refresh: only the window's own show runs the start step.
+enum class Sender { form, button3, button4, combobox };
+
+// A rename that did not happen, and why.
+struct RenameFailure {
+    std::u16string name;     // the file that kept its name
+    std::u16string newname;  // the name it was to take
+    platform::errcode code = platform::success;
+    platform::errorkind kind = platform::errorkind::other;
+};
+
+}  // namespace app

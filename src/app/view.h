@@ -1,0 +1,50 @@
+// What the window's commands ask of a front end. The commands hold the state
+// and decide everything; a view only shows what they say and answers the
+// questions a user would.
+#pragma once
+
+#include "state.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class View {
+public:
+    virtual ~View() = default;
+
+    // Both lists were made anew, each with its selection.
+    virtual void listsfilled(const PairList& films, const PairList& subtitles) = 0;
+    // `count` entries from `first` on left a list; its selection is now `selected`.
+    virtual void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) = 0;
+    // The hidden caption under the folder box.
+    virtual void folderlabel(std::u16string_view caption) = 0;
+
+    // The program's own settings of the folder box; none of them is a change
+    // made by the user.
+    virtual void foldertext(std::u16string_view text) = 0;
+    virtual void folderentries(const std::vector<std::u16string>& entries) = 0;
+    virtual void folderentryadded(std::u16string_view entry) = 0;
+    // The typed text was completed to entry `entry`: show `text` with the
+    // completed rest (from `selstart` on) selected.
+    virtual void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) = 0;
+
+    // Shows the dialog modally as `question` says. The user may tick the
+    // check box there; the view writes its tick back. True only for result 1.
+    virtual bool ask(Question& question) = 0;
+    // The error box, with the message word for word; `failure` says why.
+    virtual void error(std::u16string_view text, const RenameFailure& failure) = 0;
+    // The system's folder picker: the chosen folder, or nothing on cancel.
+    virtual std::optional<std::u16string> pickfolder() = 0;
+
+    // After each file renamed (an index file too), in the folder of `folder`.
+    virtual void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) {
+        (void)folder, (void)from, (void)to;
+    }
+};
+
+}  // namespace app

@@ -1,0 +1,197 @@
+#include "window.h"
+
+#include "completion.h"
+#include "history.h"
+#include "listing.h"
+#include "startfolder.h"
+#include "translit.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+PairList pairlist(std::vector<std::u16string>&& items) {
+    PairList list{std::move(items), -1};
+    list.selected = list.items.empty() ? -1 : 0;
+    return list;
+}
+
+}  // namespace
+
+Window::Window(View& view) : view_(view), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
+
+void Window::setstart(std::u16string arg, std::u16string exedir) {
+    startarg_ = std::move(arg);
+    exedir_ = std::move(exedir);
+}
+
+void Window::select(Side side, int index) {
+    PairList& list = side == Side::films ? films_ : subtitles_;
+    // A list that is not empty always keeps one entry selected.
+    if (!list.items.empty())
+        list.selected = std::clamp(index, 0, static_cast<int>(list.items.size()) - 1);
+}
+
+void Window::readdir(Sender sender) {
+    if (sender == Sender::form)
+        startfolder();
+
+    label1_ = u"[" + platform::getcurdir() + u"]";
+    view_.folderlabel(label1_);
+    core::FolderLists lists = core::readfolder();
+    listerror_ = lists.error;
+    films_ = pairlist(std::move(lists.films));
+    subtitles_ = pairlist(std::move(lists.subtitles));
+    view_.listsfilled(films_, subtitles_);
+}
+
+void Window::startfolder() {
+    core::FolderBox start = core::startfolder(startarg_, exedir_, historyfile_);
+    box_.entries = std::move(start.list);
+    box_.selected = box_.entries.empty() ? -1 : 0;
+    box_.text = std::move(start.text);
+    view_.folderentries(box_.entries);
+    view_.foldertext(box_.text);
+}
+
+void Window::fillquestion(const core::RenamePlan& plan) {
+    question_.label1 = plan.from;
+    question_.label3 = core::question(plan);
+}
+
+std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
+    const platform::errcode code = core::renamefile(plan);
+    if (code != platform::success)
+        return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
+    const std::u16string folder = platform::getcurdir();
+    view_.renamed(folder, plan.from, plan.to);
+    // The index file follows only a subtitle that did move; its own outcome
+    // matters to nobody.
+    if (const auto index = core::renameindex(plan))
+        view_.renamed(folder, *index, plan.indexto);
+    return std::nullopt;
+}
+
+void Window::showerror(const RenameFailure& failure) {
+    // The old name as the dialog holds it.
+    view_.error(core::errortext(question_.label1), failure);
+}
+
+void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
+    PairList& list = side == Side::films ? films_ : subtitles_;
+    list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(first),
+                     list.items.begin() + static_cast<std::ptrdiff_t>(first + count));
+    list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
+    view_.entriesremoved(side, first, count, list.selected);
+}
+
+void Window::dorename() {
+    if (films_.items.empty() || subtitles_.items.empty())
+        return;
+    question_.checkboxvisible = false;
+    const int i = films_.selected;
+    const int j = subtitles_.selected;
+    if (i < 0 || j < 0)
+        return;  // cannot happen: a list that is not empty keeps a selection
+    const core::RenamePlan plan = core::composerename(films_.items[static_cast<std::size_t>(i)],
+                                                      subtitles_.items[static_cast<std::size_t>(j)], direction_);
+    fillquestion(plan);
+    if (!view_.ask(question_))
+        return;
+
+    // The pair leaves the lists whatever the rename does; the selection stays
+    // in place, or moves up when the last entry went.
+    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
+    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
+    if (const auto failure = renamepair(plan))
+        showerror(*failure);
+}
+
+void Window::batchrename() {
+    question_.checkboxvisible = true;
+    question_.checkboxticked = false;
+    if (films_.items.empty() || subtitles_.items.empty())
+        return;
+    const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
+
+    // Pairs done but still in the lists go out in one step before anything
+    // is shown and at the end, so the lists do not shrink a row at a time
+    // while nothing is asked.
+    std::size_t done = 0;
+    auto takeout = [&] {
+        if (done == 0)
+            return;
+        removeentries(Side::films, 0, done, 0);
+        removeentries(Side::subtitles, 0, done, 0);
+        done = 0;
+    };
+
+    for (std::size_t k = 0; k < n; ++k) {
+        const core::RenamePlan plan =
+            core::composerename(films_.items[done], subtitles_.items[done], direction_);
+        fillquestion(plan);  // asked or not: the error message reads it
+        if (!question_.checkboxticked) {
+            takeout();
+            if (!view_.ask(question_))
+                return;
+        }
+        if (const auto failure = renamepair(plan)) {
+            takeout();
+            showerror(*failure);
+            return;  // the pair stays at the top of both lists
+        }
+        ++done;
+    }
+    takeout();
+}
+
+void Window::folderedited(std::u16string text, bool typedatend) {
+    box_.text = std::move(text);
+    if (auto c = complete(box_.entries, box_.text, typedatend)) {
+        box_.selected = c->entry;
+        box_.text = std::move(c->text);
+        view_.foldercompleted(c->entry, box_.text, c->selstart);
+    }
+    trychangedir();
+}
+
+void Window::folderpicked(int entry) {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= box_.entries.size())
+        return;
+    box_.selected = entry;
+    box_.text = box_.entries[static_cast<std::size_t>(entry)];
+    trychangedir();
+}
+
+void Window::trychangedir() {
+    if (platform::setcurdir(box_.text) == platform::success)
+        readdir(Sender::combobox);
+}
+
+void Window::chdirr() {
+    const std::optional<std::u16string> chosen = view_.pickfolder();
+    if (!chosen || chosen->empty())
+        return;
+    changefolder(*chosen);
+}
+
+void Window::changefolder(std::u16string_view chosen) {
+    // A folder that cannot be entered changes nothing, as for a typed one.
+    if (platform::setcurdir(chosen) != platform::success)
+        return;
+    const std::u16string shown = core::translit(chosen);
+    const bool isnew = std::find(box_.entries.begin(), box_.entries.end(), shown) == box_.entries.end();
+    if (isnew) {
+        box_.entries.push_back(shown);
+        view_.folderentryadded(shown);
+    }
+    box_.text = shown;
+    view_.foldertext(shown);
+    readdir(Sender::button3);
+    if (isnew)
+        core::addtohistory(historyfile_, shown);
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+// The main window without a toolkit: its state and its commands, under the
+// names the window's handlers have. A front end builds the controls, passes
+// the user's acts in here and shows what the View hears.
+#pragma once
+
+#include "rename.h"
+#include "state.h"
+#include "view.h"
+
+#include "platform.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class Window {
+public:
+    explicit Window(View& view);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Where the start step looks for its argument and its history: the
+    // program's own unless a test or another front end says otherwise.
+    void setstart(std::u16string arg, std::u16string exedir);
+
+    const PairList& films() const { return films_; }
+    const PairList& subtitles() const { return subtitles_; }
+    const FolderBox& folderbox() const { return box_; }
+    const Question& question() const { return question_; }
+    const std::u16string& folderlabel() const { return label1_; }
+    core::Direction direction() const { return direction_; }
+    // Why the last listing came out short: the folder could not be read.
+    platform::errcode listerror() const { return listerror_; }
+
+    // The user's acts on the controls.
+    void setdirection(core::Direction dir) { direction_ = dir; }
+    void select(Side side, int index);
+    // The user edited the folder box's text; `typedatend` when the edit was
+    // one character typed with the cursor at the end.
+    void folderedited(std::u16string text, bool typedatend);
+    // The user chose entry `entry` of the drop-down list.
+    void folderpicked(int entry);
+
+    // The handlers.
+    void readdir(Sender sender);
+    void dorename();
+    void batchrename();
+    void trychangedir();
+    void chdirr();
+    // What chdirr does once a folder is chosen.
+    void changefolder(std::u16string_view chosen);
+
+private:
+    void startfolder();
+    void fillquestion(const core::RenamePlan& plan);
+    // Renames a pair's file and, after it, its index file; what went wrong
+    // when the file kept its name.
+    std::optional<RenameFailure> renamepair(const core::RenamePlan& plan);
+    void showerror(const RenameFailure& failure);
+    void removeentries(Side side, std::size_t first, std::size_t count, int select);
+
+    View& view_;
+    PairList films_;
+    PairList subtitles_;
+    FolderBox box_;
+    Question question_;
+    std::u16string label1_ = u"Label1";
+    core::Direction direction_ = core::Direction::subsasfilm;
+    platform::errcode listerror_ = platform::success;
+
+    platform::RecordFile historyfile_;
+    std::u16string startarg_;
+    std::u16string exedir_;
+};
+
+}  // namespace app

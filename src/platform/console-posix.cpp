@@ -1,0 +1,41 @@
+// The command-line program's streams on POSIX: bytes, UTF-8 on a terminal too.
+#include "platform.h"
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::FILE* fileof(stream s) { return s == stream::err ? stderr : stdout; }
+
+}  // namespace
+
+bool isterminal(stream s) {
+    return ::isatty(s == stream::in ? 0 : s == stream::out ? 1 : 2) == 1;
+}
+
+void writetext(stream s, std::u16string_view text) {
+    const std::string bytes = tooutput(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), fileof(s));
+}
+
+void flush(stream s) { std::fflush(fileof(s)); }
+
+bool readline(std::u16string& line) {
+    std::string bytes;
+    int c;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
+        bytes.push_back(static_cast<char>(c));
+    if (c == EOF && bytes.empty())
+        return false;
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.pop_back();
+    line = fromoutput(bytes);
+    return true;
+}
+
+}  // namespace platform

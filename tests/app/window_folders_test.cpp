@@ -1,0 +1,184 @@
+// The start step, the folder box and the folder picker, with a real history.
+#include "recordingview.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+using Names = std::vector<std::u16string>;
+
+namespace {
+
+class Folders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"exe", "films", "series", "series/season1", "start"})
+            fs::create_directory(sub);
+        writefile("films/film.avi");
+        writefile("series/ep1.mkv");
+        writefile("series/season1/ep2.mkv");
+        fs::current_path("start");
+    }
+    std::u16string path(std::u16string_view sub) const { return (dir_.path() / pathof(sub)).u16string(); }
+    fs::path historyfile() const { return dir_.path() / "exe" / "velmora.cnf"; }
+    std::string history() const { return readfile(historyfile()); }
+    std::u16string firstrecord() const {
+        const std::string h = history();
+        return h.empty() ? u"" : fs::path(h.substr(1, static_cast<unsigned char>(h[0]))).u16string();
+    }
+    void remember(const Names& folders) { writehistory(historyfile(), folders); }
+    app::Window& open(std::u16string arg = u"") {
+        window_.setstart(std::move(arg), dir_.u16() + u"/exe/");
+        window_.readdir(app::Sender::form);
+        return window_;
+    }
+    // Types `text` into an emptied box one character at a time, each over
+    // the completed rest that the one before may have selected.
+    void type(app::Window& w, std::u16string_view text) {
+        std::u16string typed;
+        w.folderedited(typed, false);
+        for (const char16_t c : text)
+            w.folderedited(typed += c, true);
+    }
+
+    TempFolder dir_;
+    RecordingView view_;
+    app::Window window_{view_};
+};
+
+TEST_F(Folders, StartsInTheFirstRememberedFolderThatExists) {
+    remember({path(u"gone"), path(u"series"), path(u"films")});
+    app::Window& w = open();
+    EXPECT_EQ(w.folderbox().text, path(u"series"));
+    EXPECT_EQ(w.folderbox().entries, (Names{path(u"series"), path(u"films")}));
+    EXPECT_EQ(view_.folderlist, w.folderbox().entries);
+    EXPECT_EQ(view_.foldertextshown, path(u"series"));
+    EXPECT_EQ(w.films().items, Names{u"ep1.mkv"});
+    EXPECT_EQ(view_.label, u"[" + path(u"series") + u"]");
+    EXPECT_EQ(w.folderlabel(), view_.label);
+}
+
+TEST_F(Folders, StartsInTheArgumentsFolderAndRemembersItAsTyped) {
+    remember({path(u"series")});
+    app::Window& w = open(u"../films");
+    EXPECT_EQ(w.films().items, Names{u"film.avi"});
+    EXPECT_TRUE(w.folderbox().text.empty());
+    EXPECT_TRUE(w.folderbox().entries.empty());
+    EXPECT_EQ(firstrecord(), u"../films");
+}
+
+TEST_F(Folders, WithoutAHistoryTheBoxShowsTheProgramsFolder) {
+    app::Window& w = open();
+    EXPECT_EQ(w.folderbox().text, dir_.u16() + u"/exe/");
+    EXPECT_EQ(fs::current_path(), dir_.path() / "start");
+    EXPECT_FALSE(fs::exists(historyfile()));
+}
+
+TEST_F(Folders, TypingMovesToEachFolderOnTheWay) {
+    app::Window& w = open();
+    type(w, u"..");  // up at once
+    EXPECT_EQ(fs::current_path(), dir_.path());
+    w.folderedited(u"../", true);  // counts from there: up once more
+    EXPECT_EQ(fs::current_path(), dir_.path().parent_path());
+    type(w, path(u"series/season1"));
+    EXPECT_EQ(fs::current_path(), dir_.path() / "series" / "season1");
+    EXPECT_EQ(w.films().items, Names{u"ep2.mkv"});
+    EXPECT_EQ(view_.films, w.films().items);
+}
+
+TEST_F(Folders, TypingNoFolderChangesNothing) {
+    app::Window& w = open();
+    const std::u16string label = view_.label;
+    type(w, u"no-such-folder");
+    EXPECT_EQ(fs::current_path(), dir_.path() / "start");
+    EXPECT_EQ(view_.label, label);
+}
+
+TEST_F(Folders, TypingCompletesFromTheList) {
+    remember({path(u"films"), path(u"series")});
+    app::Window& w = open();
+    ASSERT_EQ(w.folderbox().selected, 0);
+    const std::u16string typed = path(u"SE");  // case is ignored
+    type(w, typed);
+    ASSERT_FALSE(view_.completions.empty());
+    const auto& c = view_.completions.back();
+    EXPECT_EQ(c.entry, 1);
+    EXPECT_EQ(c.text, path(u"series"));
+    EXPECT_EQ(c.selstart, typed.size());
+    EXPECT_EQ(w.folderbox().selected, 1);
+    EXPECT_EQ(w.films().items, Names{u"ep1.mkv"});  // the completion is a change
+
+    // Deleting, pasting or typing in the middle completes nothing.
+    const std::size_t before = view_.completions.size();
+    w.folderedited(path(u"se"), false);
+    w.folderedited(path(u"f"), false);
+    EXPECT_EQ(view_.completions.size(), before);
+    EXPECT_EQ(w.folderbox().text, path(u"f"));
+}
+
+TEST_F(Folders, PickingFromTheList) {
+    remember({path(u"films"), path(u"series")});
+    app::Window& w = open();
+    EXPECT_EQ(w.films().items, Names{u"film.avi"});
+    w.folderpicked(1);
+    EXPECT_EQ(w.folderbox().text, path(u"series"));
+    EXPECT_EQ(w.films().items, Names{u"ep1.mkv"});
+    w.folderpicked(5);  // no such entry
+    EXPECT_EQ(w.films().items, Names{u"ep1.mkv"});
+}
+
+TEST_F(Folders, ThePickerAddsANewFolder) {
+    remember({path(u"series")});
+    app::Window& w = open();
+    view_.picked = path(u"films");
+    w.chdirr();
+    EXPECT_EQ(w.films().items, Names{u"film.avi"});
+    EXPECT_EQ(w.folderbox().text, path(u"films"));
+    EXPECT_EQ(w.folderbox().entries, (Names{path(u"series"), path(u"films")}));
+    EXPECT_EQ(view_.folderlist, w.folderbox().entries);
+    EXPECT_EQ(firstrecord(), path(u"films"));
+    EXPECT_EQ(history().size(), 512u);
+}
+
+TEST_F(Folders, ThePickerWithAKnownFolderLeavesTheHistory) {
+    remember({path(u"series"), path(u"films")});
+    app::Window& w = open();
+    const std::string before = history();
+    view_.picked = path(u"films");
+    w.chdirr();
+    EXPECT_EQ(w.films().items, Names{u"film.avi"});
+    EXPECT_EQ(w.folderbox().entries.size(), 2u);
+    EXPECT_EQ(history(), before);
+}
+
+TEST_F(Folders, ThePickerCancelledOrItsFolderGoneChangesNothing) {
+    remember({path(u"series")});
+    app::Window& w = open();
+    const std::string before = history();
+    for (const auto& chosen : {std::optional<std::u16string>(), std::optional<std::u16string>(u""),
+                               std::optional<std::u16string>(path(u"gone"))}) {
+        view_.picked = chosen;
+        w.chdirr();
+        EXPECT_EQ(w.folderbox().text, path(u"series"));
+        EXPECT_EQ(w.folderbox().entries.size(), 1u);
+        EXPECT_EQ(w.films().items, Names{u"ep1.mkv"});
+        EXPECT_EQ(history(), before);
+    }
+    EXPECT_EQ(view_.picks, 3);
+}
+
+TEST_F(Folders, ThePickerTransliteratesOnTheCyrillicCodePage) {
+    if (!usecodepage(1251))
+        GTEST_SKIP() << "the code page is not 1251 here";
+    fs::create_directory(dir_.path() / pathof(u"Amélie"));
+    writefile(dir_.path() / pathof(u"Amélie") / "amelie.avi");
+    app::Window& w = open();
+    view_.picked = path(u"Amélie");
+    w.chdirr();
+    EXPECT_EQ(w.films().items, Names{u"amelie.avi"});
+    EXPECT_EQ(w.folderbox().text, path(u"Amelie"));
+    EXPECT_EQ(firstrecord(), path(u"Amelie"));
+    restorecodepage();
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The two rename commands on real folders, the dialog answered by the test.
+#include "recordingview.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace testsupport;
+using Names = std::vector<std::u16string>;
+
+namespace {
+
+class Renames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory("exe");
+        fs::create_directory("films");
+        fs::current_path("films");
+    }
+    // The window shown on a folder holding these files.
+    app::Window& open(const Names& files) {
+        touch(files);
+        window_.setstart(u"", dir_.u16() + u"/exe/");
+        window_.readdir(app::Sender::button4);
+        return window_;
+    }
+    static Names onDisk() {
+        Names names;
+        for (const auto& e : fs::directory_iterator("."))
+            names.push_back(e.path().filename().u16string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The view shows exactly the commands' state.
+    void expectShown() const {
+        EXPECT_EQ(view_.films, window_.films().items);
+        EXPECT_EQ(view_.subtitles, window_.subtitles().items);
+        EXPECT_EQ(view_.filmselected, window_.films().selected);
+        EXPECT_EQ(view_.subtitleselected, window_.subtitles().selected);
+    }
+
+    TempFolder dir_;
+    RecordingView view_;
+    app::Window window_{view_};
+};
+
+TEST_F(Renames, TheSelectedPair) {
+    app::Window& w = open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    view_.select(w, app::Side::films, 1);
+    w.dorename();
+    ASSERT_EQ(view_.questions.size(), 1u);
+    EXPECT_EQ(view_.questions[0].label1, u"x.srt");
+    EXPECT_EQ(view_.questions[0].label3, u"B.srt ?");
+    EXPECT_FALSE(view_.questions[0].checkboxvisible);
+    EXPECT_EQ(readfile("B.srt"), "x.srt");
+    EXPECT_FALSE(fs::exists("x.srt"));
+    EXPECT_EQ(w.films().items, Names{u"A.avi"});
+    EXPECT_EQ(w.subtitles().items, Names{u"y.srt"});
+    EXPECT_EQ(w.films().selected, 0);
+    EXPECT_EQ(w.subtitles().selected, 0);
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(view_.renames, Names{u"x.srt>B.srt"});
+    expectShown();
+}
+
+TEST_F(Renames, BothDirectionsAndTheIndexFile) {
+    struct Case {
+        core::Direction dir;
+        std::u16string subtitle;
+        Names after;
+    } cases[] = {
+        {core::Direction::subsasfilm, u"B.sub", {u"A.avi", u"A.idx", u"A.sub"}},
+        {core::Direction::subsasfilm, u"B.Sub", {u"A.Sub", u"A.avi", u"A.idx"}},  // counts as .SUB
+        {core::Direction::filmassubs, u"B.sub", {u"B.avi", u"B.idx", u"B.sub"}},  // the index stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.subtitle));
+        for (const auto& name : onDisk())
+            fs::remove(pathof(name));
+        app::Window& w = open({u"A.avi", c.subtitle, u"B.idx"});
+        w.setdirection(c.dir);
+        w.dorename();
+        EXPECT_EQ(onDisk(), c.after);
+    }
+}
+
+TEST_F(Renames, AnswerNoChangesNothing) {
+    app::Window& w = open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    view_.select(w, app::Side::subtitles, 1);
+    view_.answers = {false};
+    w.dorename();
+    EXPECT_EQ(view_.questions.size(), 1u);
+    EXPECT_EQ(w.films().items, (Names{u"A.avi", u"B.avi"}));
+    EXPECT_EQ(w.subtitles().items, (Names{u"x.srt", u"y.srt"}));
+    EXPECT_EQ(w.subtitles().selected, 1);
+    EXPECT_TRUE(fs::exists("y.srt") && !fs::exists("A.srt"));
+    expectShown();
+}
+
+TEST_F(Renames, AnEmptyListAsksNothing) {
+    app::Window& w = open({u"A.avi", u"B.avi"});
+    w.dorename();
+    w.batchrename();
+    EXPECT_TRUE(view_.questions.empty());
+    EXPECT_EQ(w.films().items, (Names{u"A.avi", u"B.avi"}));
+    // The batch shows the box again all the same, unticked.
+    EXPECT_TRUE(w.question().checkboxvisible);
+    EXPECT_FALSE(w.question().checkboxticked);
+}
+
+TEST_F(Renames, TheLastEntryGoingSelectsTheOneAbove) {
+    app::Window& w = open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    view_.select(w, app::Side::films, 1);
+    view_.select(w, app::Side::subtitles, 7);  // past the end: the last entry
+    EXPECT_EQ(w.subtitles().selected, 1);
+    w.dorename();
+    EXPECT_EQ(w.films().items, Names{u"A.avi"});
+    EXPECT_EQ(w.films().selected, 0);
+    EXPECT_EQ(w.subtitles().selected, 0);
+    w.dorename();
+    EXPECT_EQ(w.films().selected, -1);
+    EXPECT_TRUE(fs::exists("B.srt") && fs::exists("A.srt"));
+    expectShown();
+}
+
+TEST_F(Renames, AnExistingTargetFailsAndLeavesBothFiles) {
+    // A.sub exists but is no pair of A.avi's: A.srt took the film.
+    app::Window& w = open({u"A.avi", u"A.srt", u"C.avi", u"B.sub", u"B.idx"});
+    ASSERT_EQ(w.films().items, Names{u"C.avi"});
+    writefile("C.sub", "already here");
+    w.dorename();
+    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать B.sub. Наверное, файл чем-то открыт."});
+    ASSERT_EQ(view_.failures.size(), 1u);
+    EXPECT_EQ(view_.failures[0].kind, platform::errorkind::exists);
+    EXPECT_EQ(view_.failures[0].name, u"B.sub");
+    EXPECT_EQ(readfile("C.sub"), "already here");
+    EXPECT_EQ(readfile("B.sub"), "B.sub");
+    // The index stays with the subtitle that kept its name.
+    EXPECT_EQ(readfile("B.idx"), "B.idx");
+    EXPECT_FALSE(fs::exists("C.idx"));
+    EXPECT_TRUE(w.films().items.empty() && w.subtitles().items.empty());  // out of the lists all the same
+    expectShown();
+}
+
+TEST_F(Renames, AllPairsAskEachWithTheBoxShown) {
+    app::Window& w = open({u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.sub", u"2.idx"});
+    view_.answers = {false};
+    w.dorename();  // hides the box
+    ASSERT_FALSE(w.question().checkboxvisible);
+    view_.questions.clear();
+    w.batchrename();
+    const auto& q = view_.questions;
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].label1 + u" " + q[0].label3, u"1.srt a.srt ?");
+    EXPECT_EQ(q[1].label1 + u" " + q[1].label3, u"2.sub b.sub ?");
+    EXPECT_TRUE(q[0].checkboxvisible && q[1].checkboxvisible);
+    EXPECT_FALSE(q[0].checkboxticked);
+    EXPECT_TRUE(fs::exists("a.srt") && fs::exists("b.sub") && fs::exists("b.idx"));
+    EXPECT_EQ(w.films().items, Names{u"c.avi"});
+    EXPECT_TRUE(w.subtitles().items.empty());
+    EXPECT_EQ(w.films().selected, 0);
+    EXPECT_EQ(view_.renames, (Names{u"1.srt>a.srt", u"2.sub>b.sub", u"2.idx>b.idx"}));
+    expectShown();
+}
+
+TEST_F(Renames, AllPairsStopAtNo) {
+    app::Window& w = open({u"a.avi", u"b.avi", u"1.srt", u"2.srt"});
+    w.setdirection(core::Direction::filmassubs);
+    view_.answers = {true, false};
+    w.batchrename();
+    EXPECT_EQ(onDisk(), (Names{u"1.avi", u"1.srt", u"2.srt", u"b.avi"}));
+    EXPECT_EQ(w.films().items, Names{u"b.avi"});
+    EXPECT_EQ(w.subtitles().items, Names{u"2.srt"});
+    expectShown();
+}
+
+TEST_F(Renames, TickingTheBoxLetsTheRestThrough) {
+    Names files;
+    for (char16_t k = u'0'; k <= u'9'; ++k)
+        files.insert(files.end(), {u"f" + std::u16string(1, k) + u".avi", u"s" + std::u16string(1, k) + u".srt"});
+    app::Window& w = open(files);
+    view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+    w.batchrename();
+    EXPECT_EQ(view_.questions.size(), 1u);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(fs::exists("f" + std::to_string(k) + ".srt"));
+    EXPECT_TRUE(w.films().items.empty() && w.subtitles().items.empty());
+    EXPECT_EQ(w.films().selected, -1);
+    expectShown();
+}
+
+TEST_F(Renames, AllPairsStopAtTheFirstFailure) {
+    app::Window& w = open({u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.sub", u"3.srt", u"2.idx"});
+    writefile("b.sub", "in the way");  // after the listing, or it would pair with b.avi
+    view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+    w.batchrename();
+    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать 2.sub. Наверное, файл чем-то открыт."});
+    EXPECT_TRUE(fs::exists("a.srt"));
+    EXPECT_EQ(readfile("b.sub"), "in the way");
+    EXPECT_EQ(readfile("2.sub"), "2.sub");
+    EXPECT_TRUE(fs::exists("2.idx") && !fs::exists("b.idx"));
+    EXPECT_EQ(w.films().items, (Names{u"b.avi", u"c.avi"}));
+    EXPECT_EQ(w.subtitles().items, (Names{u"2.sub", u"3.srt"}));
+    EXPECT_EQ(w.films().selected, 0);
+    EXPECT_EQ(w.subtitles().selected, 0);
+    expectShown();
+}
+
+TEST_F(Renames, TheFirstFailureRenamesNothing) {
+    app::Window& w = open({u"a.avi", u"b.avi", u"1.srt", u"2.srt"});
+    writefile("a.srt", "in the way");
+    view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+    w.batchrename();
+    EXPECT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(w.films().items, (Names{u"a.avi", u"b.avi"}));
+    EXPECT_EQ(w.subtitles().items, (Names{u"1.srt", u"2.srt"}));
+    EXPECT_TRUE(view_.renames.empty());
+    expectShown();
+}
+
+}  // namespace
