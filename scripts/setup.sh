@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3
-  qt6-base-dev libicu-dev
+  qt6-base-dev qt6-translations-l10n libicu-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth
