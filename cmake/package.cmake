@@ -33,3 +33,14 @@ set(CPACK_THREADS 1)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
+
+# Its tests (tests/package), run on the package once it is made:
+#   scripts/package.sh -DVELMORA_PACKAGE_TESTS=ON && ctest --test-dir build-deb
+option(VELMORA_PACKAGE_TESTS "Test the Debian package that cpack makes in this build" OFF)
+if(VELMORA_PACKAGE_TESTS)
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE VELMORA_DEB_ARCH
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(VELMORA_DEB ${CMAKE_BINARY_DIR}/velmora_${CPACK_PACKAGE_VERSION}_${VELMORA_DEB_ARCH}.deb)
+  enable_testing()
+  add_subdirectory(tests/package)
+endif()

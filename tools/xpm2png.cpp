@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     bool anytransparent = false;
     for (int c = 0; c < colours; ++c) {
         const std::string& def = quoted[1 + c];
-        const auto hash = def.find('#');
+        const auto hash = def.find('#', 1);  // past the pixel's own character, which may be '#'
         index[def[0]] = c;
         std::uint32_t rgb = 0;
         if (hash != std::string::npos && def.size() >= hash + 7)
