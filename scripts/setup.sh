@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth
+  dpkg-dev lintian desktop-file-utils appstream bash-completion
 )
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
   packages+=(mingw-w64 wine wine64 locales)
