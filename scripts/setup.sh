@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libicu-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation
-  xvfb xauth
+  xvfb xauth xdotool
   dpkg-dev lintian desktop-file-utils appstream bash-completion
 )
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
