@@ -49,6 +49,13 @@ bool loadhistory(platform::RecordFile& historyfile, std::vector<std::u16string>&
 }
 
 void addtohistory(platform::RecordFile& historyfile, std::u16string_view folder) {
+    // Another copy adding at the same time would otherwise read the old
+    // records and write its own list over this one's addition. A hold that
+    // cannot be had soon leaves the history as it is.
+    platform::FileLock lock;
+    if (lock.acquire(historyfile.path(), historylockwait) != platform::success)
+        return;
+
     listptr list = nullptr;
     const bool read =
         readrecords(historyfile, [&](std::u16string&& path) { additem(list, std::move(path)); });

@@ -29,7 +29,12 @@ std::u16string errortext(std::u16string_view oldname);
 
 // Never replaces an existing file; names count from the current folder.
 platform::errcode renamefile(const RenamePlan& plan);
-// The index file's outcome matters to nobody.
+// The index file on disk that renameindex would rename: indexfrom with its
+// ".idx" in whatever case the folder has it (lower case first where several
+// are there), or empty when there is none or the plan has no index.
+std::u16string indexfile(const RenamePlan& plan);
+// Renames indexfile(plan) to indexto, never replacing anything; its outcome
+// matters to nobody.
 void renameindex(const RenamePlan& plan);
 
 }  // namespace core
