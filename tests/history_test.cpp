@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <set>
+#include <thread>
 
 using namespace core;
 using namespace testsupport;
@@ -24,6 +28,14 @@ std::string records(const std::vector<std::string>& paths) {
     for (const auto& p : paths)
         out += record(p);
     return out;
+}
+
+// The paths of the records of a history file, as bytes.
+std::set<std::string> storedpaths(const std::string& bytes) {
+    std::set<std::string> paths;
+    for (std::size_t at = 0; at + recordsize <= bytes.size(); at += recordsize)
+        paths.insert(bytes.substr(at + 1, static_cast<unsigned char>(bytes[at])));
+    return paths;
 }
 
 class History : public ::testing::Test {
@@ -181,4 +193,81 @@ TEST_F(History, RandomBytesLoadWithoutHarmAndStayAsTheyWere) {
         const std::size_t len = static_cast<unsigned char>(old[0]);
         EXPECT_EQ(now.substr(0, 1 + len), old.substr(0, 1 + len)) << "record " << k;
     }
+}
+
+TEST_F(History, TwoCopiesAddingAtOnceKeepBothAdditions) {
+    // Each copy has its own file record, as two running programs do.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const int rounds = 60;
+    std::atomic<int> ready{0};
+    auto copy = [&](char name) {
+        platform::RecordFile own;
+        own.bind(file.path());
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < rounds && std::chrono::steady_clock::now() < until; ++i)
+            addtohistory(own, std::u16string(1, name) + platform::fromansi(std::to_string(i)));
+    };
+    std::thread other(copy, 'B');
+    copy('A');
+    other.join();
+    const auto paths = storedpaths(content());
+    EXPECT_EQ(content().size(), paths.size() * recordsize);  // whole records, none twice
+    int missing = 0;
+    for (int i = 0; i < rounds; ++i)
+        for (const char name : {'A', 'B'})
+            missing += paths.count(name + std::to_string(i)) == 0;
+    EXPECT_EQ(missing, 0) << "of " << 2 * rounds << " additions";
+}
+
+TEST_F(History, AHistoryHeldTooLongByAnotherCopyStaysAsItIs) {
+    const std::string before = records({"A"});
+    setcontent(before);
+    std::atomic<int> step{0};
+    std::thread holder([&] {
+        platform::FileLock lock;
+        EXPECT_EQ(lock.acquire(file.path(), 0), platform::success);
+        step = 1;
+        while (step.load() < 2) {
+            std::this_thread::yield();
+        }
+    });
+    while (step.load() < 1) {
+        std::this_thread::yield();
+    }
+    addtohistory(file, u"B");  // gives up after waiting
+    EXPECT_EQ(content(), before);
+    step = 2;
+    holder.join();
+    addtohistory(file, u"B");
+    EXPECT_EQ(content(), records({"B", "A"}));
+}
+
+TEST_F(History, AFolderThatTakesNoNewFileStillHasItsHistoryRewritten) {
+    if (privileged())
+        GTEST_SKIP() << "the rights here write into any folder";
+    fs::create_directory("exe");
+    const fs::path cnf = dir.path() / "exe" / "velmora.cnf";
+    writefile(cnf, records({"A"}));
+    platform::RecordFile inexe;
+    inexe.bind((dir.path() / "exe" / "velmora.cnf").u16string());
+    setreadonly(dir.path() / "exe", true);
+    addtohistory(inexe, u"B");
+    addtohistory(inexe, u"C");
+    setreadonly(dir.path() / "exe", false);
+    EXPECT_EQ(readfile(cnf), records({"C", "A", "B"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "exe"), fs::directory_iterator()), 1);
+}
+
+TEST_F(History, AFolderThatTakesNoNewFileAndNoHistoryWritesNothing) {
+    if (privileged())
+        GTEST_SKIP() << "the rights here write into any folder";
+    fs::create_directory("exe");
+    platform::RecordFile inexe;
+    inexe.bind((dir.path() / "exe" / "velmora.cnf").u16string());
+    setreadonly(dir.path() / "exe", true);
+    addtohistory(inexe, u"B");
+    setreadonly(dir.path() / "exe", false);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "exe"));
 }

@@ -1,6 +1,7 @@
 // What only the POSIX side has: names that are bytes, symbolic links,
 // hidden meaning a leading dot, and the code page taken from the locale's name.
 #include "codepage.h"
+#include "history.h"
 #include "platform.h"
 #include "testsupport.h"
 
@@ -33,7 +34,10 @@ TEST(PosixNames, ANameThatIsNotUtf8IsListedAndRenamedExactly) {
     writefile("bad\xFF\xC3.avi", "film");
     writefile("bad\xC3\xBF.avi", "other film");  // the same letters if bytes were guessed
     std::vector<std::u16string> names;
-    platform::listfolder(u"", platform::masknormal, [&](std::u16string&& n) { names.push_back(n); });
+    platform::listfolder(u"", platform::masknormal, [&](std::u16string&& n) {
+        if (n != u"." && n != u"..")
+            names.push_back(n);
+    });
     ASSERT_EQ(names.size(), 2u);
     const std::u16string escaped = {u'b', u'a', u'd', 0xDCFF, 0xDCC3, u'.', u'a', u'v', u'i'};
     ASSERT_NE(std::find(names.begin(), names.end(), escaped), names.end());
@@ -164,4 +168,64 @@ TEST(PosixUserFolders, NewFoldersAreTheUsersAlone) {
     const auto rights = fs::perms::owner_all;
     EXPECT_EQ(fs::status("config").permissions() & fs::perms::all, rights);
     EXPECT_EQ(fs::status("config/velmora").permissions() & fs::perms::all, rights);
+}
+
+// A history kept elsewhere behind a symbolic link: the link stays, and the
+// file it leads to gets the new records.
+TEST(PosixHistory, AHistoryBehindALinkIsWrittenThroughIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, target
+        const char* file;                                         // where the records land
+        bool existed;
+    };
+    const Case cases[] = {
+        {"relative", {{"exe/velmora.cnf", "../real/velmora.cnf"}}, "real/velmora.cnf", true},
+        {"absolute", {{"exe/velmora.cnf", "@/real/velmora.cnf"}}, "real/velmora.cnf", true},
+        {"chain", {{"exe/velmora.cnf", "../hop/link"}, {"hop/link", "../real/velmora.cnf"}},
+         "real/velmora.cnf", true},
+        {"dangling", {{"exe/velmora.cnf", "../real/new.cnf"}}, "real/new.cnf", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        for (const char* sub : {"exe", "hop", "real"})
+            fs::create_directory(sub);
+        std::string old(core::recordsize, '\0');
+        old[0] = 1;
+        old[1] = 'A';
+        if (c.existed)
+            writefile(c.file, old);
+        for (const auto& [link, target] : c.links)
+            fs::create_symlink(target[0] == '@' ? dir.path().string() + target.substr(1) : target, link);
+        platform::RecordFile file;
+        file.bind(dir.u16() + u"/exe/velmora.cnf");
+        core::addtohistory(file, u"B");
+
+        std::string expected(core::recordsize, '\0');
+        expected[0] = 1;
+        expected[1] = 'B';
+        if (c.existed)
+            expected += old;
+        EXPECT_EQ(readfile(c.file), expected);
+        for (const auto& [link, target] : c.links)
+            EXPECT_TRUE(fs::is_symlink(link)) << link;
+        // Nothing else was left anywhere: no temporary, no plain file instead of a link.
+        std::size_t entries = 0;
+        for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator(); ++it)
+            entries += !it->is_directory();
+        EXPECT_EQ(entries, c.links.size() + 1);
+    }
+}
+
+TEST(PosixHistory, ALoopOfLinksIsLeftAlone) {
+    TempFolder dir;
+    fs::create_symlink("other", "velmora.cnf");
+    fs::create_symlink("velmora.cnf", "other");
+    platform::RecordFile file;
+    file.bind(dir.u16() + u"/velmora.cnf");
+    core::addtohistory(file, u"B");
+    EXPECT_TRUE(fs::is_symlink("velmora.cnf"));
+    EXPECT_TRUE(fs::is_symlink("other"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <random>
 #include <set>
+#include <thread>
 
 using namespace testsupport;
 
@@ -19,32 +23,135 @@ std::set<std::u16string> listed(std::u16string_view folder, unsigned mask) {
 
 }  // namespace
 
-TEST(MoveFile, RenamesAndNeverReplaces) {
-    TempFolder dir;
-    writefile("old.srt", "subtitle");
-    writefile("taken.srt", "other");
-    fs::create_directory("taken-folder.srt");
+// Forces one of movefile's ways for a scope, where this system has it.
+class ForcedWay {
+public:
+    explicit ForcedWay(platform::moveway way) : available_(platform::forcemoveway(way)) {}
+    ~ForcedWay() { platform::forcemoveway(platform::moveway::automatic); }
+    ForcedWay(const ForcedWay&) = delete;
+    ForcedWay& operator=(const ForcedWay&) = delete;
+    bool available() const { return available_; }
 
-    EXPECT_NE(platform::movefile(u"old.srt", u"taken.srt"), platform::success);
-    EXPECT_NE(platform::movefile(u"old.srt", u"taken-folder.srt"), platform::success);
-    EXPECT_EQ(readfile("old.srt"), "subtitle");
-    EXPECT_EQ(readfile("taken.srt"), "other");
-    EXPECT_TRUE(fs::is_directory("taken-folder.srt"));
+private:
+    bool available_;
+};
 
-    EXPECT_EQ(platform::movefile(u"old.srt", u"new.srt"), platform::success);
-    EXPECT_FALSE(fs::exists("old.srt"));
-    EXPECT_EQ(readfile("new.srt"), "subtitle");
+const platform::moveway everyway[] = {platform::moveway::automatic, platform::moveway::noreplace,
+                                      platform::moveway::hardlink, platform::moveway::claim};
 
-    EXPECT_NE(platform::movefile(u"missing.srt", u"other.srt"), platform::success);
-    EXPECT_FALSE(fs::exists("other.srt"));
+std::string nameof(platform::moveway way) {
+    const char* names[] = {"automatic", "noreplace", "hardlink", "claim"};
+    return names[static_cast<int>(way)];
+}
+
+TEST(MoveFile, EveryWayRenamesAndNeverReplaces) {
+    for (const auto way : everyway) {
+        const ForcedWay forced(way);
+        if (!forced.available())
+            continue;
+        SCOPED_TRACE(nameof(way));
+        TempFolder dir;
+        writefile("old.srt", "subtitle");
+        writefile("taken.srt", "other");
+        fs::create_directory("taken-folder.srt");
+
+        EXPECT_TRUE(isexists(platform::movefile(u"old.srt", u"taken.srt")));
+        EXPECT_TRUE(isexists(platform::movefile(u"old.srt", u"taken-folder.srt")));
+        EXPECT_EQ(readfile("old.srt"), "subtitle");
+        EXPECT_EQ(readfile("taken.srt"), "other");
+        EXPECT_TRUE(fs::is_directory("taken-folder.srt"));
+
+        EXPECT_EQ(platform::movefile(u"old.srt", u"new.srt"), platform::success);
+        EXPECT_FALSE(fs::exists("old.srt"));
+        EXPECT_EQ(readfile("new.srt"), "subtitle");
+
+        // Nothing is left of a rename that could not be done.
+        EXPECT_NE(platform::movefile(u"missing.srt", u"other.srt"), platform::success);
+        EXPECT_FALSE(fs::exists("other.srt"));
+    }
 }
 
 TEST(MoveFile, RenamesAFolder) {
-    TempFolder dir;
-    fs::create_directory("Extras.mov");
-    writefile("Extras.mov/inside", "kept");
-    EXPECT_EQ(platform::movefile(u"Extras.mov", u"Bonus.mov"), platform::success);
-    EXPECT_EQ(readfile("Bonus.mov/inside"), "kept");
+    for (const auto way : everyway) {
+        const ForcedWay forced(way);
+        if (!forced.available() || way == platform::moveway::hardlink)  // no hard link to a folder
+            continue;
+        SCOPED_TRACE(nameof(way));
+        TempFolder dir;
+        fs::create_directory("Extras.mov");
+        writefile("Extras.mov/inside", "kept");
+        fs::create_directory("Empty.mov");
+        EXPECT_NE(platform::movefile(u"Extras.mov", u"Empty.mov"), platform::success);
+        EXPECT_TRUE(fs::is_empty("Empty.mov"));
+        EXPECT_EQ(platform::movefile(u"Extras.mov", u"Bonus.mov"), platform::success);
+        EXPECT_EQ(readfile("Bonus.mov/inside"), "kept");
+        // Into itself: refused, and no placeholder stays behind.
+        EXPECT_NE(platform::movefile(u"Bonus.mov", u"Bonus.mov/Sub.mov"), platform::success);
+        EXPECT_FALSE(fs::exists("Bonus.mov/Sub.mov"));
+        EXPECT_TRUE(fs::exists("Bonus.mov/inside"));
+    }
+}
+
+// Another program creates the new name while the rename runs, at a moment
+// that varies from round to round. Whoever comes first keeps the name:
+// a creator's file is never replaced, and a refused rename says the name
+// exists and leaves the old file as it was.
+TEST(MoveFile, ARaceWithAnotherProgramCreatingTheNameLosesNothing) {
+    std::mt19937 rng(2024);
+    for (const auto way : everyway) {
+        for (const bool folder : {false, true}) {
+            const ForcedWay forced(way);
+            if (!forced.available() || (folder && way == platform::moveway::hardlink))
+                continue;
+            SCOPED_TRACE(nameof(way) + (folder ? " folder" : " file"));
+            TempFolder dir;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            int refused = 0;
+            for (int round = 0; round < 500 && std::chrono::steady_clock::now() < until; ++round) {
+                const std::string from = "rus" + std::to_string(round) + ".avi";
+                const std::string to = "Film" + std::to_string(round) + ".avi";
+                if (folder) {
+                    fs::create_directory(from);
+                    writefile(from + "/inside", "ours");
+                } else {
+                    writefile(from, "ours");
+                }
+                const unsigned delay = rng() % 4000;
+                std::atomic<int> ready{0};
+                bool theirs = false;
+                std::thread creator([&] {
+                    ready.fetch_add(1);
+                    while (ready.load() < 2) {
+                    }
+                    std::atomic<unsigned> spin{0};
+                    while (spin.fetch_add(1, std::memory_order_relaxed) < delay) {
+                    }
+                    // An empty folder is what a folder rename could replace.
+                    theirs = folder ? fs::create_directory(to) : createexclusive(to, "theirs");
+                });
+                ready.fetch_add(1);
+                while (ready.load() < 2) {
+                }
+                const platform::errcode err = platform::movefile(std::u16string(from.begin(), from.end()),
+                                                                 std::u16string(to.begin(), to.end()));
+                creator.join();
+                if (theirs) {
+                    ++refused;
+                    ASSERT_TRUE(isexists(err)) << "round " << round << ": " << err;
+                    ASSERT_EQ(readfile(folder ? from + "/inside" : from), "ours") << "round " << round;
+                    if (folder)
+                        ASSERT_TRUE(fs::is_empty(to)) << "round " << round;
+                    else
+                        ASSERT_EQ(readfile(to), "theirs") << "round " << round;
+                } else {
+                    ASSERT_EQ(err, platform::success) << "round " << round;
+                    ASSERT_FALSE(fs::exists(from)) << "round " << round;
+                    ASSERT_EQ(readfile(folder ? to + "/inside" : to), "ours") << "round " << round;
+                }
+            }
+            EXPECT_GT(refused, 0);  // the creator did come first in some rounds
+        }
+    }
 }
 
 TEST(MoveFile, NonAsciiNames) {
@@ -62,10 +169,9 @@ TEST(ListFolder, MasksLetHiddenAndSpecialEntriesThroughOrNot) {
     makehidden(".hidden.srt");
     const auto all = listed(u"", platform::maskall);
     EXPECT_EQ(all, (std::set<std::u16string>{u".", u"..", u"plain.avi", u"folder.mkv", u".hidden.srt"}));
-    auto normal = std::set<std::u16string>{u"plain.avi", u"folder.mkv"};
-    if (!rules.dotentrieshidden)
-        normal.insert({u".", u".."});
-    EXPECT_EQ(listed(u"", platform::masknormal), normal);
+    // "." and ".." are folders like any other: only a dot-name is hidden.
+    EXPECT_EQ(listed(u"", platform::masknormal),
+              (std::set<std::u16string>{u".", u"..", u"plain.avi", u"folder.mkv"}));
     EXPECT_EQ(listed(dir.u16(), platform::maskall), all);
 }
 
@@ -90,6 +196,9 @@ TEST(FindPath, ExactPathWithTheNormalMask) {
     EXPECT_TRUE(platform::findpath(u"films", platform::masknormal));
     EXPECT_TRUE(platform::findpath(u"file.txt", platform::masknormal));
     EXPECT_FALSE(platform::findpath(u".hidden", platform::masknormal));
+    EXPECT_FALSE(platform::findpath(u"films/../.hidden", platform::masknormal));
+    for (const char16_t* dots : {u".", u"..", u"films/.", u"films/..", u"films/./", u"./films"})
+        EXPECT_TRUE(platform::findpath(dots, platform::masknormal)) << utf8(dots);
     EXPECT_FALSE(platform::findpath(u"missing", platform::masknormal));
     EXPECT_FALSE(platform::findpath(u"", platform::masknormal));
     EXPECT_FALSE(platform::findpath(u"f*", platform::masknormal));  // no patterns in an exact path

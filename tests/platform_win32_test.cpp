@@ -1,5 +1,5 @@
-// What only the Win32 side has: the hidden and system attributes, and the
-// executable's own resources.
+// What only the Win32 side has: the hidden and system attributes, the
+// command line, and the executable's own resources.
 #include "platform.h"
 #include "testsupport.h"
 
@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -31,6 +33,105 @@ TEST(Win32MoveFile, CaseOnlyIsTheSameFile) {
     writefile("film.srt", "x");
     EXPECT_EQ(platform::movefile(u"film.srt", u"FILM.srt"), platform::success);
     EXPECT_EQ(readfile("FILM.srt"), "x");
+}
+
+namespace {
+
+using Words = std::vector<std::u16string>;
+
+// Runs the probe beside this test program with exactly this command line
+// after its name; its lines: the window's first argument, then velmora-cli's.
+Words probe(const std::wstring& args) {
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring exe(self, length);
+    exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"argsprobe.exe";
+    std::wstring line = L"\"" + exe + L"\" " + args;
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readend = nullptr, writeend = nullptr;
+    if (!CreatePipe(&readend, &writeend, &inherit, 0))
+        return {u"no pipe"};
+    SetHandleInformation(readend, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = writeend;
+    start.hStdError = writeend;
+    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process);
+    CloseHandle(writeend);
+    if (!started) {
+        CloseHandle(readend);
+        return {u"not started"};
+    }
+    std::string out;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(readend, buf, sizeof buf, &got, nullptr) && got > 0)
+        out.append(buf, got);
+    CloseHandle(readend);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+
+    Words lines;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) {
+        std::string text = out.substr(at, nl - at);
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+        lines.emplace_back(wide.begin(), wide.end());
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(Win32CommandLine, QuotesOpenAndCloseAndABackslashIsJustABackslash) {
+    struct Case {
+        std::u16string line;
+        Words words;
+    };
+    const Case cases[] = {
+        {u"\"C:\\\"", {u"C:\\"}},
+        {u"\"C:\\a b\\\"", {u"C:\\a b\\"}},
+        {u"C:\\a", {u"C:\\a"}},
+        {u"\"a b\"c", {u"a bc"}},
+        {u"", {}},
+        {u" \t  ", {}},
+        {u"velmora.exe \"C:\\Films\\\"", {u"velmora.exe", u"C:\\Films\\"}},
+        {u"\"C:\\Program Files\\velmora.exe\"  \"C:\\Фильмы\\\"\tmore", {u"C:\\Program Files\\velmora.exe", u"C:\\Фильмы\\", u"more"}},
+        {u"a\\\"b c\\\" d", {u"a\\b c\\", u"d"}},
+        {u"x \"\" y", {u"x", u"", u"y"}},
+        {u"\"open to the end", {u"open to the end"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::splitcommandline(c.line), c.words) << utf8(c.line);
+}
+
+TEST(Win32CommandLine, TheWindowsFolderArgumentAndTheCommandLineProgramsArguments) {
+    struct Case {
+        std::wstring args;
+        Words lines;  // firstarg(), then arguments()
+    };
+    const Case cases[] = {
+        // The window takes the folder as written; velmora-cli keeps the C
+        // run time's reading, where \" is a quote.
+        {L"\"C:\\Films\\\"", {u"C:\\Films\\", u"C:\\Films\""}},
+        {L"\"C:\\My Films\" two", {u"C:\\My Films", u"C:\\My Films", u"two"}},
+        {L"plan --json \"a b.srt\"", {u"plan", u"plan", u"--json", u"a b.srt"}},
+        {L"", {u""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(std::u16string(c.args.begin(), c.args.end())));
+        EXPECT_EQ(probe(c.args), c.lines);
+    }
 }
 
 TEST(Win32Resources, VersionRecordIconAndManifest) {

@@ -40,22 +40,66 @@ TEST(ComposeRename, QuestionAndMessage) {
     EXPECT_EQ(errortext(u"rus.srt"), u"Не удалось переименовать rus.srt. Наверное, файл чем-то открыт.");
 }
 
-TEST(RenameOnDisk, TheFileAndItsIndex) {
+// A.avi with B.sub, the subtitle taking the film's name: which index file on
+// disk follows it. The new name's suffix is always lower case.
+TEST(RenameOnDisk, TheFileAndItsIndexInAnyCase) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> files;  // besides B.sub, each holding its own name
+        bool onlycasesensitive;
+        std::u16string found;                // what indexfile() names; empty: none
+        std::u16string moved;                // whose content A.idx then holds
+        std::vector<std::u16string> stays;
+    };
+    const bool cs = rules.casesensitive;
+    const Case cases[] = {
+        {"lower case", {u"B.idx"}, false, u"B.idx", u"B.idx", {}},
+        // Where case does not count, the lower-case name already reaches it.
+        {"upper case", {u"B.IDX"}, false, cs ? u"B.IDX" : u"B.idx", u"B.IDX", {}},
+        {"mixed case", {u"B.iDx"}, false, cs ? u"B.iDx" : u"B.idx", u"B.iDx", {}},
+        {"lower case first", {u"B.IDX", u"B.idx", u"B.Idx"}, true, u"B.idx", u"B.idx", {u"B.IDX", u"B.Idx"}},
+        {"then upper case", {u"B.Idx", u"B.IDX"}, true, u"B.IDX", u"B.IDX", {u"B.Idx"}},
+        {"base name exactly", {u"b.idx", u"b.IDX"}, true, u"", u"", {u"b.idx", u"b.IDX"}},
+        {"none", {u"B.idx.bak", u"B.id"}, false, u"", u"", {u"B.idx.bak", u"B.id"}},
+        {"never replaces", {u"B.IDX", u"A.idx"}, false, cs ? u"B.IDX" : u"B.idx", u"A.idx", {u"B.IDX"}},
+    };
+    for (const auto& c : cases) {
+        if (c.onlycasesensitive && !cs)
+            continue;
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        writefile("B.sub", "sub");
+        touch(c.files);
+        const RenamePlan plan = composerename(u"A.avi", u"B.sub", Direction::subsasfilm);
+        EXPECT_EQ(plan.indexto, u"A.idx");
+        EXPECT_EQ(indexfile(plan), c.found);
+        EXPECT_EQ(renamefile(plan), platform::success);
+        renameindex(plan);
+        EXPECT_EQ(readfile("A.sub"), "sub");
+        if (c.moved.empty())
+            EXPECT_FALSE(fs::exists("A.idx"));
+        else
+            EXPECT_EQ(readfile("A.idx"), utf8(c.moved));
+        for (const auto& name : c.stays)
+            EXPECT_EQ(readfile(pathof(name)), utf8(name)) << utf8(name);
+        // Only B.sub and the moved index changed their names.
+        std::size_t entries = 0;
+        for (const auto& e : fs::directory_iterator(".")) {
+            (void)e;
+            ++entries;
+        }
+        EXPECT_EQ(entries, c.files.size() + 1);
+    }
+}
+
+TEST(RenameOnDisk, TheFilmTakingTheSubtitlesNameLeavesTheIndex) {
     TempFolder dir;
-    writefile("B.sub", "sub");
-    writefile("B.idx", "idx");
-    // The index is asked for in lower case; where case tells names apart,
-    // an upper-case one is another file and stays.
-    if (rules.casesensitive)
-        writefile("B.IDX", "other");
-    const RenamePlan plan = composerename(u"A.avi", u"B.sub", Direction::subsasfilm);
+    touch({u"A.avi", u"B.sub", u"B.idx"});
+    const RenamePlan plan = composerename(u"A.avi", u"B.sub", Direction::filmassubs);
+    EXPECT_TRUE(indexfile(plan).empty());
     EXPECT_EQ(renamefile(plan), platform::success);
     renameindex(plan);
-    EXPECT_EQ(readfile("A.sub"), "sub");
-    EXPECT_EQ(readfile("A.idx"), "idx");
-    if (rules.casesensitive) {
-        EXPECT_EQ(readfile("B.IDX"), "other");
-    }
+    EXPECT_TRUE(fs::exists("B.avi") && fs::exists("B.idx") && !fs::exists("A.idx"));
 }
 
 TEST(RenameOnDisk, AnExistingTargetStaysAndSoDoesTheFile) {

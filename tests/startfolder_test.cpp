@@ -50,6 +50,19 @@ TEST_F(StartFolder, AnArgumentNamingAFolderWinsAndIsRemembered) {
     EXPECT_EQ(history(), before);
 }
 
+TEST_F(StartFolder, DotArgumentsAreRememberedAndOfferedNextTime) {
+    start(u".");
+    EXPECT_EQ(cwd(), dir.path() / "startedhere");
+    fs::current_path(dir.path() / "startedhere");
+    start(u"..");
+    EXPECT_EQ(cwd(), dir.path());
+    fs::current_path(dir.path() / "startedhere");
+    const FolderBox box = start(u"");
+    EXPECT_EQ(box.list, (Names{u"..", u"."}));
+    EXPECT_EQ(box.text, u"..");
+    EXPECT_EQ(cwd(), dir.path());
+}
+
 TEST_F(StartFolder, AnArgumentThatIsNoFolderIsIgnored) {
     remember({dir.u16() + u"/series", dir.u16() + u"/films"});
     const FolderBox box = start(u"no-such-folder");

@@ -49,6 +49,19 @@ bool loadhistory(platform::RecordFile& historyfile, std::vector<std::u16string>&
 }
 
 void addtohistory(platform::RecordFile& historyfile, std::u16string_view folder) {
+    // Another copy adding at the same time would otherwise read the old
+    // records and write its own list over this one's addition. A hold that
+    // cannot be had soon leaves the history as it is.
+    // A history in the user's config folder comes with its folder, made
+    // before the hold, which needs the file's place.
+    const std::u16string& path = historyfile.path();
+    const auto sep = path.rfind(platform::pathseparator());
+    if (sep != std::u16string::npos && sep > 0)
+        platform::makefolders(std::u16string_view(path).substr(0, sep));
+    platform::FileLock lock;
+    if (lock.acquire(historyfile.path(), historylockwait) != platform::success)
+        return;
+
     listptr list = nullptr;
     const bool read =
         readrecords(historyfile, [&](std::u16string&& path) { additem(list, std::move(path)); });
@@ -66,11 +79,6 @@ void addtohistory(platform::RecordFile& historyfile, std::u16string_view folder)
 
     if (!known) {
         additem(list, stored);
-        // A history in the user's config folder comes with its folder.
-        const std::u16string& path = historyfile.path();
-        const auto sep = path.rfind(platform::pathseparator());
-        if (sep != std::u16string::npos && sep > 0)
-            platform::makefolders(std::u16string_view(path).substr(0, sep));
         if (historyfile.create() == platform::success) {
             for (listptr p = list; p; p = p->Next) {
                 const Record rec = torecord(p->item);

@@ -15,6 +15,8 @@ namespace core {
 inline constexpr std::size_t recordsize = 256;
 inline constexpr std::size_t maxpathbytes = 255;
 inline constexpr std::u16string_view historyname = u"velmora.cnf";
+// How long addtohistory waits for another copy that is adding, in milliseconds.
+inline constexpr unsigned historylockwait = 1000;
 
 // A text as it comes back from the code page and the 255-byte cut: the form
 // in which a folder is stored.
@@ -25,7 +27,8 @@ std::u16string ansislot(std::u16string_view text);
 bool loadhistory(platform::RecordFile& historyfile, std::vector<std::u16string>& folders);
 
 // Puts the folder in front unless its stored form is there already, in which
-// case the file stays byte for byte. Failures are not reported.
+// case the file stays byte for byte. The read and the rewrite hold the file
+// against other copies. Failures are not reported.
 void addtohistory(platform::RecordFile& historyfile, std::u16string_view folder);
 
 }  // namespace core

@@ -29,9 +29,30 @@ std::u16string errortext(std::u16string_view oldname) {
 
 platform::errcode renamefile(const RenamePlan& plan) { return platform::movefile(plan.from, plan.to); }
 
+std::u16string indexfile(const RenamePlan& plan) {
+    if (!plan.withindex)
+        return {};
+    const std::u16string_view given = plan.indexfrom;
+    if (given.size() < 4 || upperascii(given.substr(given.size() - 4)) != u".IDX")
+        return platform::findpath(given, platform::maskall) ? plan.indexfrom : std::u16string();
+    // Where case tells names apart the suffix may be written in any case; the
+    // base name is the subtitle's exactly. Eight spellings at most, lower
+    // case first; where case does not count the first one finds them all.
+    std::u16string name = plan.indexfrom;
+    const std::size_t dot = name.size() - 4;
+    for (const unsigned upper : {0u, 7u, 1u, 2u, 3u, 4u, 5u, 6u}) {
+        for (unsigned k = 0; k < 3; ++k)
+            name[dot + 1 + k] = static_cast<char16_t>(u"idx"[k] - ((upper >> (2 - k)) & 1u) * 32);
+        if (platform::findpath(name, platform::maskall))
+            return name;
+    }
+    return {};
+}
+
 std::optional<std::u16string> renameindex(const RenamePlan& plan) {
-    if (plan.withindex && platform::movefile(plan.indexfrom, plan.indexto) == platform::success)
-        return plan.indexfrom;
+    const std::u16string from = indexfile(plan);
+    if (!from.empty() && platform::movefile(from, plan.indexto) == platform::success)
+        return from;
     return std::nullopt;
 }
 

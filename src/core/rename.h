@@ -30,8 +30,12 @@ std::u16string errortext(std::u16string_view oldname);
 
 // Never replaces an existing file; names count from the current folder.
 platform::errcode renamefile(const RenamePlan& plan);
-// The index file's outcome matters to nobody but a report: the name of the
-// index file that moved, or nothing.
+// The index file on disk that renameindex would rename: indexfrom with its
+// ".idx" in whatever case the folder has it (lower case first where several
+// are there), or empty when there is none or the plan has no index.
+std::u16string indexfile(const RenamePlan& plan);
+// Renames indexfile(plan) to indexto, never replacing anything. Its outcome
+// matters to nobody but a report: the name of the index file that moved.
 std::optional<std::u16string> renameindex(const RenamePlan& plan);
 
 }  // namespace core

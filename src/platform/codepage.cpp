@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -75,8 +76,15 @@ std::u16string decodeutf8(std::string_view bytes) {
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            out.push_back(b);
-            ++i;
+            // A run of ASCII, the most of most paths, in one step.
+            std::size_t end = i + 1;
+            while (end < n && p[end] < 0x80)
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + (k - i)] = p[k];
+            i = end;
             continue;
         }
         // Lengths and the ranges of the second byte that keep a sequence
@@ -123,10 +131,24 @@ bool encodeutf8(std::u16string_view text, std::string& out, std::size_t maxbytes
     char buf[4];
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        std::size_t len = 0;
         if (c < 0x80) {
-            buf[len++] = static_cast<char>(c);
-        } else if (c < 0x800) {
+            // A run of ASCII in one step, within maxbytes.
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] < 0x80)
+                ++end;
+            const std::size_t room = maxbytes - std::min(maxbytes, out.size());
+            const std::size_t take = std::min(end - i, room);
+            const std::size_t at = out.size();
+            out.resize(at + take);
+            for (std::size_t k = 0; k < take; ++k)
+                out[at + k] = static_cast<char>(text[i + k]);
+            if (take < end - i)
+                break;
+            i = end - 1;
+            continue;
+        }
+        std::size_t len = 0;
+        if (c < 0x800) {
             buf[len++] = static_cast<char>(0xC0 | (c >> 6));
             buf[len++] = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&

@@ -9,6 +9,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -81,8 +83,54 @@ std::u16string getcurdir() {
 }
 
 errcode movefile(std::u16string_view from, std::u16string_view to) {
-    // Without flags MoveFileW never replaces an existing file.
+    // Without flags MoveFileW never replaces an existing file, atomically.
     return MoveFileW(wide(from).c_str(), wide(to).c_str()) ? success : lasterror();
+}
+
+// MoveFileW is the one way here.
+bool forcemoveway(moveway way) { return way == moveway::automatic; }
+
+// A named mutex of the file's full path, not a lock on the file itself: a
+// handle kept open on the history would make the rename that replaces it fail.
+errcode FileLock::acquire(std::u16string_view path, unsigned waitms) {
+    if (handle_ != -1)
+        return ERROR_BUSY;
+    if (path.empty())
+        return ERROR_FILE_NOT_FOUND;
+    const std::wstring given = wide(path);
+    const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return lasterror();
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return lasterror();
+    full.resize(length);
+    CharUpperBuffW(full.data(), length);  // names that differ in case only are one file
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t c : full)
+        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+    wchar_t name[64];
+    wsprintfW(name, L"Local\\velmora-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
+              static_cast<unsigned long>(hash & 0xFFFFFFFFu));
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+    if (!mutex)
+        return lasterror();
+    const DWORD waited = WaitForSingleObject(mutex, waitms);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {  // abandoned: its holder died
+        CloseHandle(mutex);
+        return waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : lasterror();
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(mutex);
+    return success;
+}
+
+void FileLock::release() {
+    if (handle_ == -1)
+        return;
+    ReleaseMutex(handleof(handle_));
+    CloseHandle(handleof(handle_));
+    handle_ = -1;
 }
 
 RecordFile::~RecordFile() {
@@ -127,7 +175,8 @@ errcode RecordFile::create() {
         return ERROR_FILE_NOT_FOUND;  // not bound: never a file in the current folder
     const std::wstring path = wide(path_);
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
         // Only a file that could be written in place may be replaced.
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
             return ERROR_ACCESS_DENIED;
@@ -143,9 +192,23 @@ errcode RecordFile::create() {
         const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS)
+            const DWORD err = GetLastError();
+            if (err == ERROR_FILE_EXISTS)
                 continue;
-            return lasterror();
+            if (err != ERROR_ACCESS_DENIED || !exists)
+                return lasterror();
+            // The folder takes no new file, but the file may be written: the
+            // records wait until close() and then go over it in one piece.
+            const HANDLE over = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (over == INVALID_HANDLE_VALUE)
+                return lasterror();
+            handle_ = reinterpret_cast<std::intptr_t>(over);
+            inplace_ = true;
+            pending_.clear();
+            pos_ = size_ = 0;
+            failed_ = false;
+            return success;
         }
         handle_ = reinterpret_cast<std::intptr_t>(h);
         temp_ = u16(temp.data(), temp.size());
@@ -171,6 +234,13 @@ errcode RecordFile::read(void* record, std::size_t size) {
 errcode RecordFile::write(const void* record, std::size_t size) {
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
+    if (inplace_) {
+        pending_.append(static_cast<const char*>(record), size);
+        pos_ += size;
+        if (pos_ > size_)
+            size_ = pos_;
+        return success;
+    }
     DWORD put = 0;
     if (!WriteFile(handleof(handle_), record, static_cast<DWORD>(size), &put, nullptr) || put != size) {
         failed_ = true;
@@ -182,12 +252,55 @@ errcode RecordFile::write(const void* record, std::size_t size) {
     return success;
 }
 
+namespace {
+
+// The whole new content over the old, the space for it taken first so that
+// a full disk leaves the old content as it was.
+errcode writeover(HANDLE h, const std::string& bytes) {
+    LARGE_INTEGER size;
+    size.QuadPart = static_cast<LONGLONG>(bytes.size());
+    LARGE_INTEGER old;
+    if (!GetFileSizeEx(h, &old))
+        return lasterror();
+    if (size.QuadPart > old.QuadPart &&
+        (!SetFilePointerEx(h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(h)))
+        return lasterror();
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN))
+        return lasterror();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD put = 0;
+        if (!WriteFile(h, bytes.data() + done, chunk, &put, nullptr) || put == 0)
+            return put == 0 && GetLastError() == 0 ? ERROR_DISK_FULL : lasterror();
+        done += put;
+    }
+    if (!SetFilePointerEx(h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(h) || !FlushFileBuffers(h))
+        return lasterror();
+    return success;
+}
+
+}  // namespace
+
 errcode RecordFile::close() {
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
     const HANDLE h = handleof(handle_);
     handle_ = -1;
     errcode err = success;
+    if (inplace_) {
+        inplace_ = false;
+        if (failed_)
+            err = ERROR_WRITE_FAULT;
+        else
+            err = writeover(h, pending_);
+        pending_.clear();
+        pending_.shrink_to_fit();
+        if (!CloseHandle(h) && err == success)
+            err = lasterror();
+        return err;
+    }
     if (!temp_.empty() && !failed_ && !FlushFileBuffers(h))
         err = lasterror();
     if (!CloseHandle(h) && err == success)
@@ -270,6 +383,31 @@ std::u16string exepath() {
     }
 }
 
+std::vector<std::u16string> splitcommandline(std::u16string_view line) {
+    std::vector<std::u16string> words;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+            ++i;
+        if (i == line.size())
+            return words;
+        std::u16string word;
+        bool quoted = false;
+        for (; i < line.size(); ++i) {
+            const char16_t c = line[i];
+            if (c == u'"')
+                quoted = !quoted;
+            else if (!quoted && (c == u' ' || c == u'\t'))
+                break;
+            else
+                word.push_back(c);
+        }
+        words.push_back(std::move(word));
+    }
+}
+
+// The usual C run-time splitting, for the command-line program: its users
+// quote for it as for any console program.
 std::vector<std::u16string> arguments() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -282,9 +420,11 @@ std::vector<std::u16string> arguments() {
     return out;
 }
 
+// The window's folder argument: "C:\Films\" stays C:\Films\.
 std::u16string firstarg() {
-    const auto args = arguments();
-    return args.empty() ? std::u16string() : args.front();
+    const wchar_t* line = GetCommandLineW();
+    const auto words = splitcommandline(u16(line, wcslen(line)));
+    return words.size() < 2 ? std::u16string() : words[1];
 }
 
 bool stdinisterminal() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR; }

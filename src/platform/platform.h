@@ -38,6 +38,33 @@ std::u16string getcurdir();
 // names count from the current folder.
 errcode movefile(std::u16string_view from, std::u16string_view to);
 
+// The ways movefile has on POSIX, each taken when the one before is not
+// supported: an atomic no-replace rename, a hard link and unlink, and a claim
+// of the new name by exclusive creation followed by a rename onto that
+// placeholder. For the tests, which cannot choose the file system: forces one
+// way (automatic goes back to trying them in order); false where this system
+// has no such way.
+enum class moveway { automatic, noreplace, hardlink, claim };
+bool forcemoveway(moveway way);
+
+// An exclusive hold on a file against other copies of the program, for one
+// read-and-rewrite. Acquire waits up to waitms for another holder and then
+// gives up; on POSIX a missing file is created empty so there is something
+// to hold. Released by release() or at the end of the object's life.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock() { release(); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    errcode acquire(std::u16string_view path, unsigned waitms);
+    void release();
+
+private:
+    std::intptr_t handle_ = -1;
+};
+
 // A file of fixed-size records, opened and closed within one operation.
 class RecordFile {
 public:
@@ -53,7 +80,10 @@ public:
     // read-only or not a plain file.
     errcode openexisting();
     // The file anew, replacing what was there. The new content only takes the
-    // old one's place at close(), so a failed write never leaves half a file.
+    // old one's place at close(), so a failed write never leaves half a file:
+    // it goes to a temporary beside the file (beside a link's target: the
+    // link stays) that replaces it then, or, where the folder takes no new
+    // file but the file itself may be written, is written over it at close.
     errcode create();
     // One whole record; a short read is an error.
     errcode read(void* record, std::size_t size);
@@ -65,7 +95,12 @@ public:
 private:
     std::u16string path_;
     std::intptr_t handle_ = -1;
-    std::u16string temp_;  // where create() writes until close()
+    std::u16string temp_;    // where create() writes until close()
+    std::u16string target_;  // what the temporary replaces: the path, links followed
+    bool inplace_ = false;   // create() without a temporary: the records wait in pending_
+    std::string pending_;
+    std::string readahead_;  // read from the file, not yet handed out
+    std::size_t readat_ = 0;
     std::uint64_t pos_ = 0;
     std::uint64_t size_ = 0;
     bool failed_ = false;
@@ -90,9 +125,17 @@ std::u16string exepath();
 std::u16string firstarg();
 
 // Every argument after the program's name, and whether standard input is a
-// terminal (for the command-line program).
+// terminal (for the command-line program). On Windows the arguments follow
+// the C run time's rule (\" is a quote inside an argument), as console
+// programs do; firstarg() follows splitcommandline().
 std::vector<std::u16string> arguments();
 bool stdinisterminal();
+
+// The window's rule for a Windows command line: a double quote opens or
+// closes a quoted stretch and is dropped, a space or tab outside quotes ends
+// an argument, and a backslash is an ordinary character, so "C:\Films\" is
+// C:\Films\. The program's name is the first word. Defined on Windows only.
+std::vector<std::u16string> splitcommandline(std::u16string_view line);
 
 // Text for a terminal or a pipe: UTF-8; on POSIX a name's bytes that were not
 // UTF-8 come out as they were.

@@ -1,10 +1,11 @@
 #include "testsupport.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
-#include <stdexcept>
-
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -19,7 +20,7 @@ bool usecodepage(unsigned cp) {
 
 void restorecodepage() { ::setenv("LC_ALL", "C.UTF-8", 1); }
 
-const SystemRules rules = {true, true, false, true};
+const SystemRules rules = {true, false, true};
 
 void makehidden(const fs::path& path) {
     if (path.filename().string().front() != '.')
@@ -27,6 +28,19 @@ void makehidden(const fs::path& path) {
 }
 
 void makesystem(const fs::path&) {}
+
+bool createexclusive(const fs::path& name, std::string_view content) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    ::close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + name.string());
+    return true;
+}
+
+bool isexists(int err) { return err == EEXIST; }
 
 bool privileged() { return ::geteuid() == 0; }
 

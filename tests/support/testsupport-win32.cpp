@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <stdexcept>
+
 #include <windows.h>
 
 namespace testsupport {
@@ -9,7 +11,7 @@ bool usecodepage(unsigned cp) { return GetACP() == cp; }
 
 void restorecodepage() {}
 
-const SystemRules rules = {false, false, true, false};
+const SystemRules rules = {false, true, false};
 
 void makehidden(const fs::path& path) {
     SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
@@ -18,6 +20,21 @@ void makehidden(const fs::path& path) {
 void makesystem(const fs::path& path) {
     SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_SYSTEM);
 }
+
+bool createexclusive(const fs::path& name, std::string_view content) {
+    const HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD put = 0;
+    const bool written = WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &put, nullptr) &&
+                         put == content.size();
+    CloseHandle(h);
+    if (!written)
+        throw std::runtime_error("cannot write " + name.string());
+    return true;
+}
+
+bool isexists(int err) { return err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS; }
 
 // Wine runs as the user who started it; root there reads any file.
 bool privileged() { return true; }

@@ -48,11 +48,16 @@ void restorecodepage();
 // holds here and checks this system's own outcome.
 struct SystemRules {
     bool casesensitive;       // POSIX names are; Windows names are not
-    bool dotentrieshidden;    // POSIX hides "." and ".." by their dot; Windows does not hide them
     bool bestfit;             // Windows turns é into e on 1251; the POSIX stand-in makes it ?
     bool canleavecwdbehind;   // POSIX can remove the folder a process is in
 };
 extern const SystemRules rules;
+
+// Makes a file of that name only if no entry of the name exists, in one step
+// as another program would; true when this call made it.
+bool createexclusive(const fs::path& name, std::string_view content);
+// Whether an error code is the system's "that name exists already".
+bool isexists(int err);
 
 // Whether the test runs with the rights to read and write any file.
 bool privileged();
