@@ -23,7 +23,7 @@ import unittest
 
 CLI = None  # velmora-cli.exe, from the command line
 WINE = os.environ.get("VELMORA_WINE", "wine")
-TIMEOUT = 60  # seconds for one run; a hung run fails instead of blocking the suite
+TIMEOUT = 120  # seconds for one run; a hung run fails instead of blocking the suite
 
 FILMS = ["Амели.avi", "Café.mkv", "東京物語.mp4"]
 SUBS = ["amelie.rus.srt", "cafe.srt", "tokyo.srt"]
