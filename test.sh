@@ -22,3 +22,9 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DVELMORA_XPM2ICO="$PWD/build/res/xpm2ico"
 cmake --build build-win
 ctest --test-dir build-win --output-on-failure
+
+# The Debian package, built with Debian's flags by CPack, then checked: its
+# files and dependencies, desktop-file-validate, appstreamcli, lintian, and
+# the installed programs run from a scratch root (tests/package).
+scripts/package.sh -DVELMORA_PACKAGE_TESTS=ON
+ctest --test-dir build-deb --output-on-failure

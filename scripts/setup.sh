@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3
-  qt6-base-dev libicu-dev
+  qt6-base-dev qt6-translations-l10n libicu-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation
-  xvfb xauth
+  xvfb xauth xdotool
+  dpkg-dev lintian desktop-file-utils appstream bash-completion
 )
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
   packages+=(mingw-w64 wine wine64 locales)

@@ -3,10 +3,12 @@
 #include "Unit2.h"
 #include "dialogs.h"
 #include "icon.h"
+#include "translations.h"
 
 #include "platform.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(velmoraicon());
+    loadtoolkittranslation(app, QLocale());
 
     ModalDialogs dialogs;
     // The dialog is made first only because the window holds on to it; it

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include <sys/stat.h>
@@ -117,4 +118,50 @@ TEST(PosixRecordFile, KeepsTheModeOfTheFileItReplaces) {
     ASSERT_EQ(file.close(), platform::success);
     EXPECT_EQ(fs::status("data").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(PosixUserFolders, ConfigFolderFromXdgConfigHomeElseHome) {
+    const char* const home = std::getenv("HOME");
+    const std::string savedhome = home ? home : "";
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* home;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"/xdg/config", "/home/u", u"/xdg/config"},
+        {"relative/config", "/home/u", u"/home/u/.config"},  // not absolute: passed over
+        {"", "/home/u/", u"/home/u/.config"},
+        {nullptr, "/home/u", u"/home/u/.config"},
+        {nullptr, "/", u"/.config"},
+    };
+    for (const Case& c : cases) {
+        if (c.xdg)
+            ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(platform::configfolder(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " " << c.home;
+    }
+    // Without a usable HOME, the user's own entry of the system names it.
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "not/absolute", 1);
+    const std::u16string fallback = platform::configfolder();
+    if (!fallback.empty()) {  // empty only for a user the system has no entry of
+        EXPECT_EQ(fallback.front(), u'/');
+        EXPECT_TRUE(fallback.ends_with(u"/.config")) << utf8(fallback);
+    }
+    if (home)
+        ::setenv("HOME", savedhome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    restoreconfigfolder();
+}
+
+TEST(PosixUserFolders, NewFoldersAreTheUsersAlone) {
+    TempFolder dir;
+    ASSERT_EQ(platform::makefolders(u"config/velmora"), platform::success);
+    const auto rights = fs::perms::owner_all;
+    EXPECT_EQ(fs::status("config").permissions() & fs::perms::all, rights);
+    EXPECT_EQ(fs::status("config/velmora").permissions() & fs::perms::all, rights);
 }

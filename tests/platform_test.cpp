@@ -229,3 +229,42 @@ TEST(CodePage, EveryStoredByteSurvivesAReadAndARewrite) {
     }
     restorecodepage();
 }
+
+TEST(UserFolders, WhetherAFolderCanBeWritten) {
+    TempFolder dir;
+    fs::create_directory("folder");
+    writefile("file");
+    EXPECT_TRUE(platform::folderwritable(dir.u16()));
+    EXPECT_TRUE(platform::folderwritable(u"folder"));
+    for (const char16_t* no : {u"", u"missing", u"file"})
+        EXPECT_FALSE(platform::folderwritable(no)) << utf8(no);
+    EXPECT_EQ(listed(u"folder", platform::maskall).size(), 2u) << "nothing left behind";
+    if (!privileged()) {
+        setreadonly("folder", true);
+        EXPECT_FALSE(platform::folderwritable(u"folder"));
+    }
+}
+
+TEST(UserFolders, MakesEveryMissingLevelAndStopsAtAFile) {
+    TempFolder dir;
+    const std::u16string deep = dir.u16() + u"/a/b/c";
+    EXPECT_EQ(platform::makefolders(deep), platform::success);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b" / "c"));
+    EXPECT_EQ(platform::makefolders(deep), platform::success) << "there already";
+    EXPECT_EQ(platform::makefolders(u"a/b/d"), platform::success) << "relative";
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b" / "d"));
+
+    writefile("file");
+    EXPECT_NE(platform::makefolders(u"file"), platform::success);
+    EXPECT_NE(platform::makefolders(u"file/below"), platform::success);
+    EXPECT_TRUE(fs::is_regular_file("file"));
+    EXPECT_NE(platform::makefolders(u""), platform::success);
+}
+
+TEST(UserFolders, TheConfigFolderIsTheOneTheSystemNames) {
+    TempFolder dir;
+    useconfigfolder(dir.path());
+    EXPECT_EQ(platform::configfolder(), dir.u16());
+    restoreconfigfolder();
+    EXPECT_FALSE(platform::configfolder().empty());
+}

@@ -11,6 +11,8 @@ using Names = std::vector<std::u16string>;
 
 namespace {
 
+fs::path cwdof() { return fs::current_path(); }
+
 class StartFolder : public ::testing::Test {
 protected:
     StartFolder() {
@@ -100,4 +102,61 @@ TEST_F(StartFolder, TheExecutablesFolderEndsInTheSeparator) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), platform::pathseparator());
     EXPECT_TRUE(fs::is_directory(fs::path(folder)));
+}
+
+namespace {
+
+// An executable's folder that cannot be written: one that is missing holds
+// for root too; a read-only one only binds a user without root's rights.
+class HistoryElsewhere : public ::testing::Test {
+protected:
+    HistoryElsewhere() {
+        fs::create_directory("films");
+        fs::create_directory("readonly");
+        setreadonly("readonly", true);
+        useconfigfolder(dir.path() / "config");
+        exedirs.push_back(dir.u16() + u"/missing/");
+        if (!privileged())
+            exedirs.push_back(dir.u16() + u"/readonly/");
+    }
+    ~HistoryElsewhere() override { restoreconfigfolder(); }
+
+    fs::path configured() const { return dir.path() / "config" / "velmora" / "velmora.cnf"; }
+
+    TempFolder dir;
+    std::vector<std::u16string> exedirs;
+    platform::RecordFile file;
+};
+
+}  // namespace
+
+TEST_F(HistoryElsewhere, AWritableExecutablesFolderKeepsTheHistory) {
+    fs::create_directory("exe");
+    const char16_t sep = platform::pathseparator();
+    EXPECT_EQ(historypath(dir.u16() + u"/exe/"), dir.u16() + u"/exe/velmora.cnf");
+    EXPECT_EQ(historypath(dir.u16() + u"/exe"), dir.u16() + u"/exe" + sep + u"velmora.cnf");
+}
+
+TEST_F(HistoryElsewhere, ElseTheConfigFolderKeepsItMadeOnlyWhenAFolderIsAdded) {
+    for (const auto& exedir : exedirs) {
+        SCOPED_TRACE(utf8(exedir));
+        fs::remove_all(dir.path() / "config");
+        fs::current_path(dir.path());
+        const FolderBox none = startfolder(u"", exedir, file);
+        EXPECT_EQ(file.path(), configured().u16string());
+        EXPECT_EQ(none.text, exedir);
+        EXPECT_FALSE(fs::exists(dir.path() / "config"));  // nothing added, nothing made
+
+        startfolder(dir.u16() + u"/films", exedir, file);
+        EXPECT_EQ(cwdof(), dir.path() / "films");
+        const std::string stored = readfile(configured());
+        ASSERT_EQ(stored.size(), recordsize);
+        EXPECT_EQ(stored.substr(1, static_cast<unsigned char>(stored[0])), utf8(dir.u16() + u"/films"));
+
+        fs::current_path(dir.path());
+        const FolderBox box = startfolder(u"", exedir, file);
+        EXPECT_EQ(box.list, (Names{dir.u16() + u"/films"}));
+        EXPECT_EQ(cwdof(), dir.path() / "films");
+        EXPECT_FALSE(fs::exists(fs::path(exedir) / "velmora.cnf"));
+    }
 }

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::map<char, bool> transparent;
     for (int c = 0; c < colours; ++c) {
         const std::string& def = quoted[1 + c];
-        const auto hash = def.find('#');
+        const auto hash = def.find('#', 1);  // past the pixel's own character, which may be '#'
         index[def[0]] = c;
         transparent[def[0]] = hash == std::string::npos;
         if (hash != std::string::npos)

@@ -66,6 +66,11 @@ void addtohistory(platform::RecordFile& historyfile, std::u16string_view folder)
 
     if (!known) {
         additem(list, stored);
+        // A history in the user's config folder comes with its folder.
+        const std::u16string& path = historyfile.path();
+        const auto sep = path.rfind(platform::pathseparator());
+        if (sep != std::u16string::npos && sep > 0)
+            platform::makefolders(std::u16string_view(path).substr(0, sep));
         if (historyfile.create() == platform::success) {
             for (listptr p = list; p; p = p->Next) {
                 const Record rec = torecord(p->item);

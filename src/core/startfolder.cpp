@@ -13,6 +13,20 @@ std::u16string exefolder() {
     return path;
 }
 
+std::u16string historypath(std::u16string_view exedir) {
+    const char16_t sep = platform::pathseparator();
+    std::u16string path(exedir);
+    if (platform::folderwritable(path)) {
+        if (!path.empty() && path.back() != sep && path.back() != u'/')  // '/' serves on both systems
+            path.push_back(sep);
+        return path + std::u16string(historyname);
+    }
+    path = platform::configfolder();
+    if (path.empty())
+        return path;
+    return path + sep + u"velmora" + sep + std::u16string(historyname);
+}
+
 FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
                       platform::RecordFile& historyfile) {
     // The start folder passes through the same 8-bit slot as the history.
@@ -22,7 +36,7 @@ FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
         currentfolder = ansislot(arg);
         fromarg = true;
     }
-    historyfile.bind(std::u16string(exedir) + std::u16string(historyname));
+    historyfile.bind(historypath(exedir));
 
     FolderBox box;
     if (fromarg) {

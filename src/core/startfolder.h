@@ -17,9 +17,15 @@ struct FolderBox {
 // The folder of the executable, ending in the separator.
 std::u16string exefolder();
 
+// Where the history is kept: beside the executable while its folder can be
+// written, so that a copy in a folder of the user's own carries its history
+// along; else velmora/velmora.cnf in the user's config folder. Empty when
+// there is neither, and then nothing is remembered.
+std::u16string historypath(std::u16string_view exedir);
+
 // The command-line argument if it names a folder (and it goes into the
 // history), else the most recent remembered folder that exists, else the
-// folder the program was started in. Binds `historyfile` beside the executable.
+// folder the program was started in. Binds `historyfile` to historypath.
 FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
                       platform::RecordFile& historyfile);
 

@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <limits.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,6 +380,60 @@ bool hasdisplay() {
             return true;
     }
     return false;
+}
+
+bool folderwritable(std::u16string_view folder) {
+    const auto sys = tosys(folder);
+    if (!sys || sys->empty())
+        return false;
+    struct stat st {};
+    if (::stat(sys->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // The effective user's rights as the kernel grants them, a read-only
+    // mount and an immutable folder included, even for root.
+    return ::faccessat(AT_FDCWD, sys->c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::u16string configfolder() {
+    auto absolute = [](const char* path) { return path && path[0] == '/'; };
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (absolute(config))
+        return codepage::decodeutf8(config);
+    const char* home = std::getenv("HOME");
+    if (!absolute(home)) {
+        const passwd* user = ::getpwuid(::geteuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!absolute(home))
+        return {};
+    std::string path = home;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path == "/")
+        path.clear();
+    return codepage::decodeutf8(path + "/.config");
+}
+
+errcode makefolders(std::u16string_view folder) {
+    const auto sys = tosys(folder);
+    if (!sys || sys->empty())
+        return ENOENT;
+    // Each level from the top; those that are there already are passed over.
+    for (std::size_t slash = sys->find('/', 1);; slash = sys->find('/', slash + 1)) {
+        const std::string level = sys->substr(0, slash);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int err = errno;
+            struct stat st {};
+            if (::stat(level.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return err;
+        }
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat st {};
+    if (::stat(sys->c_str(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? success : ENOTDIR;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #endif
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -314,6 +315,73 @@ std::u16string fromoutput(std::string_view bytes) {
 char16_t pathseparator() { return u'\\'; }
 
 bool hasdisplay() { return true; }
+
+bool folderwritable(std::u16string_view folder) {
+    std::wstring path = wide(folder);
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    // A folder's rights are its access list, which only the attempt reads
+    // truly: a hidden file of a fresh name that goes again when closed.
+    if (path.back() != L'\\' && path.back() != L'/')
+        path += L'\\';
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::wstring probe = path + L".velmora-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
+        const HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                     nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+std::u16string configfolder() {
+    auto trimmed = [](std::wstring path) {
+        while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/'))
+            path.pop_back();
+        return u16(path.data(), path.size());
+    };
+    const DWORD needed = GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
+    if (needed > 1) {
+        std::wstring value(needed, L'\0');
+        const DWORD length = GetEnvironmentVariableW(L"APPDATA", value.data(), needed);
+        value.resize(length < needed ? length : 0);
+        const bool absolute = (value.size() > 2 && value[1] == L':' && (value[2] == L'\\' || value[2] == L'/')) ||
+                              (value.size() > 2 && value[0] == L'\\' && value[1] == L'\\');
+        if (absolute)
+            return trimmed(value);
+    }
+    wchar_t buf[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buf) == S_OK && buf[0])
+        return trimmed(buf);
+    return {};
+}
+
+errcode makefolders(std::u16string_view folder) {
+    const std::wstring path = wide(folder);
+    if (path.empty())
+        return ERROR_PATH_NOT_FOUND;
+    // Each level from the top; a drive or a share that cannot be made, or a
+    // level that is there already, is passed over, and the last one decides.
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if ((path[i] == L'\\' || path[i] == L'/') && path[i - 1] != L':' && path[i - 1] != L'\\' &&
+            path[i - 1] != L'/')
+            CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+    }
+    errcode err = success;
+    if (!CreateDirectoryW(path.c_str(), nullptr))
+        err = lasterror();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return success;
+    return err == success ? ERROR_PATH_NOT_FOUND : err;
+}
 
 }  // namespace platform
 

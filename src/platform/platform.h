@@ -131,4 +131,18 @@ errorkind kindoferror(errcode code);
 // rename to it would fail with.
 errcode checkname(std::u16string_view name);
 
+// Whether this process may make files in the folder (false for a folder that
+// is missing or is no folder). Nothing is written to find out where the
+// system can answer without it.
+bool folderwritable(std::u16string_view folder);
+
+// The folder in which the user's programs keep their own files, without a
+// trailing separator: $XDG_CONFIG_HOME if it is absolute, else ~/.config; on
+// Windows %APPDATA%. Empty when the system names none.
+std::u16string configfolder();
+
+// Makes the folder and any missing folders above it, each for this user
+// alone where the system knows such rights; success when it is there already.
+errcode makefolders(std::u16string_view folder);
+
 }  // namespace platform

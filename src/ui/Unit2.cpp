@@ -79,6 +79,10 @@ void TForm2::closeEvent(QCloseEvent* event) {
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        centreonscreen(this);
+    if (event->spontaneous())
+        return;
+    centreonscreen(this);
+    // The focus comes back to the control that had it, and shows its frame
+    // as after a Tab, so that one can see what Enter will press.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }

@@ -145,7 +145,10 @@ class AskTest(unittest.TestCase):
 
     def test_a_terminal_is_asked_once(self):
         import pty
-        for answer, renamed in [(b"y\n", True), (b"n\n", False)]:
+        answers = [("y", True), ("n", False), ("д", True), ("Да", True), ("YES", True),
+                   ("н", False), ("НЕТ", False), ("no", False)]
+        for text, renamed in answers:
+            answer = (text + "\n").encode()
             with self.subTest(answer=answer), Folder("a.avi", "b.avi", "1.srt", "2.srt") as f:
                 master, slave = pty.openpty()
                 try:
@@ -159,10 +162,107 @@ class AskTest(unittest.TestCase):
                 expected = ["a.avi", "a.srt", "b.avi", "b.srt"] if renamed else ["1.srt", "2.srt", "a.avi", "b.avi"]
                 self.assertEqual(f.names(), expected)
 
+    def test_an_answer_it_does_not_know_is_asked_again(self):
+        import pty
+        with Folder("a.avi", "1.srt") as f:
+            master, slave = pty.openpty()
+            try:
+                os.write(master, "может\nд\n".encode())
+                r = run("rename-all", f.path, stdin=slave)
+            finally:
+                os.close(master)
+                os.close(slave)
+            self.assertEqual(r.stdout.decode().count("(д/н)"), 2)
+            self.assertEqual(r.returncode, 0)
+            self.assertEqual(f.names(), ["a.avi", "a.srt"])
+
     def test_nothing_to_rename(self):
         with Folder("a.avi") as f:
             r = run("rename-all", f.path)
             self.assertEqual(r.returncode, 0)
+
+
+class ReportTest(unittest.TestCase):
+    def test_each_rename_is_printed_with_a_count(self):
+        with Folder("A.avi", "B.avi", "x.sub", "x.idx", "y.srt") as f:
+            r = run("rename-all", "--yes", f.path)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            lines = r.stdout.decode().splitlines()
+            self.assertEqual(lines[-4:], ["x.sub → A.sub", "x.idx → A.idx", "y.srt → B.srt",
+                                          "Переименовано файлов: 3"])
+        with Folder("A.avi", "x.srt") as f:
+            r = run("rename", "A.avi", "x.srt", f.path)
+            self.assertEqual(r.stdout.decode().splitlines(), ["x.srt → A.srt", "Переименовано файлов: 1"])
+
+    def test_quiet_prints_nothing_on_success_but_errors_still(self):
+        with Folder("A.avi", "x.srt") as f:
+            r = run("rename-all", "--yes", "--quiet", f.path)
+            self.assertEqual((r.returncode, r.stdout), (0, b""))
+        # a.avi pairs with a.srt, which stays in the way of a.mkv's subtitle.
+        with Folder("a.avi", "a.mkv", "a.srt", "x.srt") as f:
+            r = run("rename", "--quiet", "a.mkv", "x.srt", f.path)
+            self.assertEqual((r.returncode, r.stdout), (1, b""))
+            self.assertIn("Не удалось переименовать x.srt", r.stderr.decode())
+            self.assertIn("уже есть", r.stderr.decode())  # and why
+
+
+class HostileTest(unittest.TestCase):
+    TITLE = "\x1b]0;pwned\x07film.avi"
+
+    def test_control_characters_are_escaped_on_a_terminal_only(self):
+        import pty
+        with Folder(self.TITLE, "ok\x9b.srt") as f:
+            # To a pipe: the bytes exactly.
+            self.assertEqual(run("list", f.path).stdout, (self.TITLE + "\tok\x9b.srt\n").encode())
+            master, slave = pty.openpty()
+            try:
+                p = subprocess.run([CLI, "list", f.path], stdout=slave, stderr=slave, stdin=subprocess.DEVNULL)
+                os.close(slave)
+                shown = b""
+                while True:
+                    try:
+                        chunk = os.read(master, 4096)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    shown += chunk
+            finally:
+                os.close(master)
+            self.assertEqual(p.returncode, 0)
+            self.assertNotIn(b"\x1b", shown)
+            self.assertNotIn(b"\x07", shown)
+            self.assertIn(b"\\e]0;pwned\\x07film.avi", shown)
+            self.assertIn(b"ok\\u009b.srt", shown)
+
+    def test_json_escapes_every_control_character(self):
+        with Folder(self.TITLE) as f:
+            out = run("list", "--json", f.path).stdout
+            self.assertNotIn(b"\x1b", out)
+            self.assertEqual(json.loads(out)["films"], [self.TITLE])
+
+    def test_a_folder_that_can_be_entered_but_not_read_is_an_error(self):
+        # Root reads every folder: it asks as nobody, to whom the folder is
+        # open for entering only.
+        prefix = []
+        if os.geteuid() == 0:
+            import shutil
+            if not shutil.which("setpriv"):
+                self.skipTest("root, and no setpriv to be anyone else")
+            prefix = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        with Folder(dirs=["d"]) as f:
+            d = os.path.join(f.path, "d")
+            open(os.path.join(d, "a.avi"), "w").close()
+            os.chmod(f.path, 0o711)
+            os.chmod(d, 0o711 if prefix else 0o300)
+            try:
+                for args in (["list", d], ["rename-all", "--yes", d], ["plan", d]):
+                    with self.subTest(args=args):
+                        r = subprocess.run([*prefix, CLI, *args], stdin=subprocess.DEVNULL, capture_output=True)
+                        self.assertEqual(r.returncode, 2, r.stderr)
+                        self.assertIn("не удалось прочитать", r.stderr.decode())
+            finally:
+                os.chmod(d, 0o700)
 
 
 class RenameTest(unittest.TestCase):
@@ -197,6 +297,11 @@ class UsageTest(unittest.TestCase):
                     self.assertEqual(r.returncode, 2, r.stderr)
                     self.assertEqual(len(r.stderr.decode().strip().splitlines()), 1)
                     self.assertEqual(r.stdout, b"")
+
+    def test_an_unknown_command_names_itself(self):
+        r = run("frobnicate")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("frobnicate", r.stderr.decode())
 
     def test_help_and_version(self):
         for flag in ["--help", "--version"]:

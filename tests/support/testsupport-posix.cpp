@@ -38,4 +38,18 @@ void setreadonly(const fs::path& path, bool readonly) {
 
 fs::path pathof(std::u16string_view name) { return fs::path(name); }
 
+namespace {
+const char* const startconfig = std::getenv("XDG_CONFIG_HOME");
+const std::string savedconfig = startconfig ? startconfig : "";
+}  // namespace
+
+void useconfigfolder(const fs::path& folder) { ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1); }
+
+void restoreconfigfolder() {
+    if (startconfig)
+        ::setenv("XDG_CONFIG_HOME", savedconfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace testsupport

@@ -30,4 +30,19 @@ void setreadonly(const fs::path& path, bool readonly) {
 
 fs::path pathof(std::u16string_view name) { return fs::path(std::wstring(name.begin(), name.end())); }
 
+namespace {
+std::wstring startappdata() {
+    wchar_t buf[32768];
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", buf, 32768);
+    return length && length < 32768 ? std::wstring(buf, length) : std::wstring();
+}
+const std::wstring savedappdata = startappdata();
+}  // namespace
+
+void useconfigfolder(const fs::path& folder) { SetEnvironmentVariableW(L"APPDATA", folder.c_str()); }
+
+void restoreconfigfolder() {
+    SetEnvironmentVariableW(L"APPDATA", savedappdata.empty() ? nullptr : savedappdata.c_str());
+}
+
 }  // namespace testsupport

@@ -63,6 +63,12 @@ void makehidden(const fs::path& path);
 void makesystem(const fs::path& path);
 void setreadonly(const fs::path& path, bool readonly);
 
+// Points the user's config folder (XDG_CONFIG_HOME, on Windows APPDATA) at
+// this folder for the rest of the test; restore brings the one the tests
+// started with back.
+void useconfigfolder(const fs::path& folder);
+void restoreconfigfolder();
+
 std::string utf8(std::u16string_view text);
 
 }  // namespace testsupport

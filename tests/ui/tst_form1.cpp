@@ -25,6 +25,7 @@ private slots:
     void selection();
     void aClickNeverLeavesAListWithoutSelection();
     void enterPressesTheFocusedButton();
+    void theHiddenLabelStaysUnderTheFolderBox();
 
 private:
     std::unique_ptr<TempFolder> dir_;
@@ -189,6 +190,21 @@ void TestForm1::enterPressesTheFocusedButton() {
     w_->form1.Button4->setFocus();
     QTest::keyClick(w_->form1.Button4, Qt::Key_Return);
     QCOMPARE(w_->films(), QStringList{"new.avi"});
+}
+
+void TestForm1::theHiddenLabelStaysUnderTheFolderBox() {
+    // A current folder far longer than the box is wide.
+    fs::path deep = fs::current_path();
+    for (int k = 0; k < 8; ++k)
+        deep /= std::string(40, char('a' + k));
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    TForm1& f = w_->form1;
+    f.show();
+    QTest::mouseClick(f.Button4, Qt::LeftButton);
+    QVERIFY(f.Label1->text().size() > 300);
+    QTRY_VERIFY(f.Label1->width() > 100);  // laid out for its new text
+    QVERIFY(f.ComboBox1->geometry().contains(f.Label1->geometry()));
 }
 
 QTEST_MAIN(TestForm1)

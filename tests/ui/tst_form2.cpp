@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTest>
 
 class TestForm2 : public QObject {
@@ -118,6 +119,11 @@ void TestForm2::focusComesBack() {
     form.open();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.Button2);  // then the last one
+    // ... with its focus frame drawn, so that one can see what Enter presses.
+    QStyleOptionButton option;
+    option.initFrom(form.Button2);
+    QVERIFY(option.state & QStyle::State_HasFocus);
+    QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
 }
 
 void TestForm2::aLongNameWidensTheLabelNotTheDialog() {

@@ -3,11 +3,13 @@
 #include "Unit2.h"
 #include "dialogs.h"
 #include "testsupport.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +26,7 @@ private slots:
     void errorBox();
     void folderPicker();
     void folderPickerCancelled();
+    void theToolkitSpeaksTheDesktopsLanguage();
 
 private:
     // Runs `answer` on the modal dialog once it is up.
@@ -59,21 +62,30 @@ void TestModal::confirmationRunsModally() {
 
 void TestModal::errorBox() {
     ModalDialogs dialogs;
+    QWidget window;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QWidget* parent = nullptr;
+    Qt::TextFormat format = Qt::AutoText;
     whenmodal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
         text = box->text();
         icon = box->icon();
         buttons = static_cast<int>(box->buttons().size());
+        parent = box->parentWidget();
+        format = box->textFormat();
         box->button(QMessageBox::Ok)->click();
     });
-    dialogs.error(nullptr, "Не удалось переименовать x.srt. Наверное, файл чем-то открыт.");
-    QCOMPARE(text, QString("Не удалось переименовать x.srt. Наверное, файл чем-то открыт."));
+    // A name that looks like markup is shown as it is written.
+    const QString message = "Не удалось переименовать <i>B &lt;x&gt;.srt. Наверное, файл чем-то открыт.";
+    dialogs.error(&window, message);
+    QCOMPARE(text, message);
+    QCOMPARE(format, Qt::PlainText);
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
+    QCOMPARE(parent, &window);
 }
 
 void TestModal::folderPicker() {
@@ -96,6 +108,21 @@ void TestModal::folderPickerCancelled() {
     ModalDialogs dialogs;
     whenmodal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     QVERIFY(dialogs.pickfolder(nullptr).isEmpty());
+}
+
+void TestModal::theToolkitSpeaksTheDesktopsLanguage() {
+    if (!loadtoolkittranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia)))
+        QSKIP("Qt's Russian translation is not installed here");
+    ModalDialogs dialogs;
+    QString cancel;
+    whenmodal([&](QWidget* modal) {
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    dialogs.pickfolder(nullptr);
+    QCOMPARE(cancel, QString("Отмена"));
 }
 
 QTEST_MAIN(TestModal)

@@ -1,0 +1,50 @@
+# bash completion for velmora-cli: its commands, each command's options, a
+# file after --journal, and folders (or, for rename, the folder's files) as
+# operands.
+
+_velmora_cli() {
+    local cur prev words cword
+    _init_completion || return
+
+    if [[ $prev == --journal ]]; then
+        _filedir
+        return
+    fi
+
+    # The command is the first word that is no option; "--" ends the options.
+    local command="" operandsonly="" i
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --) operandsonly=1 ;;
+            --journal) [[ $operandsonly ]] || ((i++)) ;;
+            -?*) [[ $operandsonly ]] && [[ -z $command ]] && command=${words[i]} ;;
+            *) [[ -z $command ]] && command=${words[i]} ;;
+        esac
+    done
+
+    local options="--help -h --version"
+    case $command in
+        list) options+=" --json" ;;
+        plan) options+=" --film-as-subs --json" ;;
+        rename-all) options+=" --film-as-subs --yes -y --quiet --journal" ;;
+        rename) options+=" --film-as-subs --quiet --journal" ;;
+        undo) options+=" --all --quiet --journal" ;;
+    esac
+
+    if [[ -z $operandsonly && $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    case $command in
+        "")
+            COMPREPLY=($(compgen -W "list plan rename-all rename undo" -- "$cur"))
+            ;;
+        rename)
+            _filedir  # the film, the subtitle file, then the folder
+            ;;
+        list | plan | rename-all | undo)
+            _filedir -d
+            ;;
+    esac
+} &&
+    complete -F _velmora_cli velmora-cli

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""The real window under a real X server, driven with real key presses and
+clicks (xdotool), as a user drives it."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+VELMORA = None  # the program under test, from the command line
+
+
+def wait_for(what, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = what()
+        if value:
+            return value
+        time.sleep(0.05)
+    return what()
+
+
+@unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
+class WindowTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory(prefix="velmora-x11-")
+        self.root = self.tmp.name
+        # A program folder of its own, so that its history is the test's.
+        exe = os.path.join(self.root, "exe")
+        os.mkdir(exe)
+        self.velmora = os.path.join(exe, "velmora")
+        shutil.copy(VELMORA, self.velmora)
+        self.films = os.path.join(self.root, "Films A")
+        os.mkdir(self.films)
+        for name in ("Film.avi", "rus.srt"):
+            open(os.path.join(self.films, name), "w").close()
+        self.start = os.path.join(self.root, "start")
+        os.mkdir(self.start)
+        record = os.fsencode(self.films)
+        with open(os.path.join(exe, "velmora.cnf"), "wb") as f:
+            f.write((bytes([len(record)]) + record).ljust(256, b"\0"))
+
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                     pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            self.env = dict(os.environ, DISPLAY=":" + f.readline().strip(), LC_ALL="C.UTF-8")
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.app = None
+
+    def tearDown(self):
+        if self.app:
+            self.app.kill()
+            self.app.wait()
+        self.xvfb.kill()
+        self.xvfb.wait()
+        self.tmp.cleanup()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout
+
+    def window(self, title):
+        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", "^" + title + "$").split(), 20)
+        self.assertTrue(found, "no window " + title)
+        return found[0]
+
+    def geometry(self, win):
+        shell = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", win).split())
+        return int(shell["X"]), int(shell["Y"])
+
+    def cwd(self):
+        return os.readlink("/proc/%d/cwd" % self.app.pid)
+
+    def test_typing_completes_and_a_pair_is_renamed_with_the_keyboard(self):
+        # Started elsewhere with no argument: the history's folder is opened.
+        self.app = subprocess.Popen([self.velmora], cwd=self.start, env=self.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        win = self.window("Велмора")
+        self.assertTrue(wait_for(lambda: self.cwd() == self.films))
+        x, y = self.geometry(win)
+
+        # Into the folder box, emptied; then the start of the remembered folder.
+        self.xdotool("mousemove", str(x + 300), str(y + 18), "click", "1")
+        self.xdotool("key", "ctrl+a", "BackSpace")
+        typed = os.path.join(self.root, "Fi")
+        self.xdotool("type", "--delay", "30", typed)
+        self.assertTrue(wait_for(lambda: self.cwd() == self.films), self.cwd())
+
+        # "Переименовать выделенные", then Enter in the question: its first
+        # button has the focus.
+        self.xdotool("mousemove", str(x + 21 + 80), str(y + 440 + 24), "click", "1")
+        self.window("Переименовать")
+        self.xdotool("key", "Return")
+        self.assertTrue(wait_for(lambda: sorted(os.listdir(self.films)) == ["Film.avi", "Film.srt"]),
+                        os.listdir(self.films))
+
+
+if __name__ == "__main__":
+    VELMORA = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=1)
