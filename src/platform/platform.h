@@ -151,13 +151,18 @@ char16_t pathseparator();
 bool hasdisplay();
 
 // The command-line program's standard streams. Written to a terminal (a
-// console on Windows) every character shows as it is; redirected to a file
-// or a pipe, the text goes out as UTF-8 bytes.
+// console on Windows, whatever its code page) every character shows as it
+// is; redirected to a file or a pipe, the text goes out as UTF-8 bytes.
+// A terminal is a console or a tty, never merely a character device such as
+// NUL or /dev/null.
 enum class stream { in, out, err };
 bool isterminal(stream s);
+// Text for a terminal may wait for the end of its line, or for flush() or
+// readline(); what goes to two terminals keeps its order.
 void writetext(stream s, std::u16string_view text);
 void flush(stream s);
-// One line of standard input without its line end; false at its end.
+// One line of standard input without its line end; false at its end. Typed
+// at a console it arrives as the characters typed; redirected, as UTF-8.
 bool readline(std::u16string& line);
 
 // What a failed rename's code means, for a message that says why.
