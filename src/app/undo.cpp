@@ -14,7 +14,7 @@ std::u16string inside(std::u16string_view folder, std::u16string_view name) {
 }
 
 std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
-                                         const std::function<void(const DoneRename&)>& undone) {
+                                         const std::function<bool(const DoneRename&)>& undone) {
     while (!renames.empty()) {
         const DoneRename r = renames.back();
         const std::u16string now = inside(r.folder, r.to);
@@ -23,8 +23,8 @@ std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
         if (code != platform::success)
             return RenameFailure{now, before, code, platform::kindoferror(code)};
         renames.pop_back();
-        if (undone)
-            undone(r);
+        if (undone && !undone(r))
+            break;
     }
     return std::nullopt;
 }

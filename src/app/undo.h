@@ -23,11 +23,11 @@ struct DoneRename {
 std::u16string inside(std::u16string_view folder, std::u16string_view name);
 
 // Gives the renames their former names, last first, never replacing a file;
-// each one undone leaves the back of `renames`, and `undone` hears of it.
-// Stops at the first that cannot be undone, which stays with those before it:
-// what went wrong, by full paths.
+// each one undone leaves the back of `renames`, and `undone` hears of it (and
+// may end the undo there by saying false). Stops at the first that cannot be
+// undone, which stays with those before it: what went wrong, by full paths.
 std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
-                                         const std::function<void(const DoneRename&)>& undone = {});
+                                         const std::function<bool(const DoneRename&)>& undone = {});
 
 // The message of an undo that stopped, naming the file.
 std::u16string undoerrortext(const RenameFailure& failure);
