@@ -17,11 +17,11 @@ std::string journaltext(const std::u16string& path) {
 TEST(Journal, NamesComeBackExactly) {
     TempFolder dir;
     const std::u16string path = dir.u16() + platform::pathseparator() + u"j.jsonl";
-    // A tab, quotes, a backslash, Cyrillic, a character beyond the BMP, and a
-    // lone surrogate (on POSIX a byte of a name that was not UTF-8).
+    // A tab, quotes, Cyrillic, a character beyond the BMP, a lone surrogate (on
+    // POSIX a byte of a name that was not UTF-8); backslashes in the folder.
     const std::vector<app::DoneRename> done = {
         {dir.u16(), u"tab\there.srt", u"\"q\".srt"},
-        {dir.u16(), u"back\\slash.sub", u"Амели.sub"},
+        {dir.u16() + u"\\x", u"semi;colon.sub", u"Амели.sub"},
         {u"/folder with \U0001F600", u"bad\xDCFF.srt", u"ok.srt"},
     };
     {
