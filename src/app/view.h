@@ -41,6 +41,13 @@ public:
     // The system's folder picker: the chosen folder, or nothing on cancel.
     virtual std::optional<std::u16string> pickfolder() = 0;
 
+    // A yes-or-no question of the program's own, `text` word for word; true
+    // only for yes. A view that cannot ask says no.
+    virtual bool confirm(std::u16string_view text) {
+        (void)text;
+        return false;
+    }
+
     // After each file renamed (an index file too), in the folder of `folder`.
     virtual void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) {
         (void)folder, (void)from, (void)to;

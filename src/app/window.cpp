@@ -66,12 +66,21 @@ std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
     if (code != platform::success)
         return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
     const std::u16string folder = platform::getcurdir();
+    group_.push_back({folder, plan.from, plan.to});
     view_.renamed(folder, plan.from, plan.to);
     // The index file follows only a subtitle that did move; its own outcome
     // matters to nobody.
-    if (const auto index = core::renameindex(plan))
+    if (const auto index = core::renameindex(plan)) {
+        group_.push_back({folder, *index, plan.indexto});
         view_.renamed(folder, *index, plan.indexto);
+    }
     return std::nullopt;
+}
+
+void Window::endgroup() {
+    if (!group_.empty())
+        undolist_.push_back(std::move(group_));
+    group_.clear();
 }
 
 void Window::showerror(const RenameFailure& failure) {
@@ -105,7 +114,9 @@ void Window::dorename() {
     // in place, or moves up when the last entry went.
     removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
     removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
-    if (const auto failure = renamepair(plan))
+    const auto failure = renamepair(plan);
+    endgroup();
+    if (failure)
         showerror(*failure);
 }
 
@@ -128,7 +139,12 @@ void Window::batchrename() {
         done = 0;
     };
 
-    for (std::size_t k = 0; k < n; ++k) {
+    stopped_ = false;
+    struct Group {
+        Window& w;
+        ~Group() { w.endgroup(); }
+    } group{*this};
+    for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const core::RenamePlan plan =
             core::composerename(films_.items[done], subtitles_.items[done], direction_);
         fillquestion(plan);  // asked or not: the error message reads it
@@ -139,6 +155,7 @@ void Window::batchrename() {
         }
         if (const auto failure = renamepair(plan)) {
             takeout();
+            endgroup();
             showerror(*failure);
             return;  // the pair stays at the top of both lists
         }
@@ -192,6 +209,42 @@ void Window::changefolder(std::u16string_view chosen) {
     readdir(Sender::button3);
     if (isnew)
         core::addtohistory(historyfile_, shown);
+}
+
+void Window::dropped(const std::vector<std::u16string>& paths) {
+    if (paths.empty() || paths.front().empty())
+        return;
+    const std::u16string& path = paths.front();
+    // What cannot be entered is taken for a file: its folder is chosen.
+    if (platform::setcurdir(path) == platform::success) {
+        changefolder(path);
+        return;
+    }
+    const std::size_t cut = path.find_last_of(platform::pathseparator() == u'/' ? u"/" : u"/\\");
+    if (cut == std::u16string::npos)
+        return;
+    std::u16string folder = path.substr(0, cut);
+    // A root keeps its separator: "/", "C:\".
+    if (folder.empty() || folder.back() == u':')
+        folder = path.substr(0, cut + 1);
+    changefolder(folder);
+}
+
+void Window::undo() {
+    if (undolist_.empty())
+        return;
+    std::vector<DoneRename>& last = undolist_.back();
+    const std::size_t n = last.size();
+    const std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
+                                u"?\n" + last.front().folder;
+    if (!view_.confirm(text))
+        return;
+    const auto failure = undorenames(last);
+    if (last.empty())
+        undolist_.pop_back();
+    readdir(Sender::button4);
+    if (failure)
+        view_.error(undoerrortext(*failure), *failure);
 }
 
 }  // namespace app

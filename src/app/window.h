@@ -5,6 +5,7 @@
 
 #include "rename.h"
 #include "state.h"
+#include "undo.h"
 #include "view.h"
 
 #include "platform.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -51,6 +53,21 @@ public:
     void chdirr();
     // What chdirr does once a folder is chosen.
     void changefolder(std::u16string_view chosen);
+    // Paths dropped onto the window: the first of them, a folder or a
+    // file's folder, is chosen as in the picker.
+    void dropped(const std::vector<std::u16string>& paths);
+
+    // Ctrl+Z: asks, then gives the files of the last group of renames their
+    // former names, in the folder they were renamed in.
+    void undo();
+    // Every rename the commands did while the window is open, one group per
+    // command (a selected pair, a run of all pairs), the latest last; what an
+    // undo gave back has left it.
+    const std::vector<std::vector<DoneRename>>& undolist() const { return undolist_; }
+
+    // Called by a view while a command renames (from View::renamed): the run
+    // of all pairs ends after the pair being renamed.
+    void stop() { stopped_ = true; }
 
 private:
     void startfolder();
@@ -60,6 +77,8 @@ private:
     std::optional<RenameFailure> renamepair(const core::RenamePlan& plan);
     void showerror(const RenameFailure& failure);
     void removeentries(Side side, std::size_t first, std::size_t count, int select);
+    // The renames of one command, remembered for undo once it ends.
+    void endgroup();
 
     View& view_;
     PairList films_;
@@ -69,6 +88,9 @@ private:
     std::u16string label1_ = u"Label1";
     core::Direction direction_ = core::Direction::subsasfilm;
     platform::errcode listerror_ = platform::success;
+    std::vector<std::vector<DoneRename>> undolist_;
+    std::vector<DoneRename> group_;  // the running command's renames
+    bool stopped_ = false;
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "journal.h"
 #include "plan.h"
 #include "platform.h"
 #include "rename.h"
@@ -24,10 +25,19 @@ constexpr std::u16string_view helptext =
     u"      фильмы и субтитры без пары, бок о бок, через табуляцию\n"
     u"  velmora-cli plan [--film-as-subs] [--json] [КАТАЛОГ]\n"
     u"      что сделает rename-all, ничего не переименовывая\n"
-    u"  velmora-cli rename-all [--film-as-subs] [--yes] [--quiet] [КАТАЛОГ]\n"
+    u"  velmora-cli rename-all [--film-as-subs] [--yes] [--quiet] [--journal ФАЙЛ] [КАТАЛОГ]\n"
     u"      переименовать все пары по порядку, спросив один раз\n"
-    u"  velmora-cli rename [--film-as-subs] [--quiet] ФИЛЬМ СУБТИТРЫ [КАТАЛОГ]\n"
+    u"  velmora-cli rename [--film-as-subs] [--quiet] [--journal ФАЙЛ] ФИЛЬМ СУБТИТРЫ [КАТАЛОГ]\n"
     u"      переименовать одну пару из списков\n"
+    u"  velmora-cli undo [--all] [--yes] [--quiet] ФАЙЛ\n"
+    u"      вернуть прежние имена файлам последнего запуска из журнала ФАЙЛ\n"
+    u"      (с --all всех запусков), с последнего переименования к первому\n"
+    u"\n"
+    u"--journal ФАЙЛ дописывает в ФАЙЛ каждое сделанное переименование, сразу после\n"
+    u"него: строка JSON с каталогом, старым и новым именем, временем (UTC) и меткой\n"
+    u"запуска. undo ничего не заменяет и отмечает отменённое в том же журнале, так\n"
+    u"что следующий undo идёт дальше назад. Без --journal не пишется ничего, кроме\n"
+    u"самих переименований.\n"
     u"\n"
     u"Субтитры получают имя фильма; с --film-as-subs фильм получает имя субтитров.\n"
     u"После переименований выводится каждое (старое → новое) и их число; --quiet\n"
@@ -40,7 +50,8 @@ constexpr std::u16string_view helptext =
     u"Имена могут содержать табуляции и переводы строк: однозначный вид даёт --json.\n"
     u"\n"
     u"Коды выхода: 0 готово, 1 переименование не удалось или отменено, 2 ошибка в\n"
-    u"команде или каталог не открыть или не прочитать.\n";
+    u"команде, каталог не открыть или не прочитать, журнал не прочитать, не записать\n"
+    u"или он испорчен.\n";
 
 // One of the standard streams. On a terminal a name's control characters
 // are shown escaped, so that a file name cannot steer the terminal.
@@ -88,35 +99,7 @@ private:
     bool terminal_;
 };
 
-// A JSON string of exactly these code units: a lone surrogate (a byte of a
-// name that was not UTF-8) stays as its \u escape, so it can be recovered,
-// and no control character goes out raw.
-std::u16string json(std::u16string_view text) {
-    std::u16string out = u"\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
-        if (c == u'"') {
-            out += u"\\\"";
-        } else if (c == u'\\') {
-            out += u"\\\\";
-        } else if (c == u'\t') {
-            out += u"\\t";
-        } else if (c == u'\n') {
-            out += u"\\n";
-        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF && !pair)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-            for (const char* p = buf; *p; ++p)
-                out.push_back(static_cast<char16_t>(*p));
-        } else {
-            out.append(text.substr(i, pair ? 2 : 1));
-            i += pair ? 1 : 0;
-        }
-    }
-    return out + u"\"";
-}
+std::u16string json(std::u16string_view text) { return app::jsonstring(text); }
 
 std::u16string json(const std::vector<std::u16string>& names) {
     std::u16string out = u"[";
@@ -143,6 +126,8 @@ struct Options {
     bool yes = false;
     bool asjson = false;
     bool quiet = false;
+    bool all = false;
+    std::optional<std::u16string> journal;
 };
 
 // The terminal's view of the window's commands: the question is answered
@@ -155,6 +140,8 @@ public:
     bool failed = false;    // a rename did not happen
     bool declined = false;  // the user, or nobody, said no
     int renames = 0;
+    app::JournalWriter* journal = nullptr;  // where each rename is written down
+    app::Window* window = nullptr;
 
     void listsfilled(const app::PairList&, const app::PairList&) override {}
     void entriesremoved(app::Side, std::size_t, std::size_t, int) override {}
@@ -180,23 +167,33 @@ public:
         err_ << text << u" (" << reason(f.kind) << u")\n";
     }
 
-    void renamed(std::u16string_view, std::u16string_view from, std::u16string_view to) override {
+    void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override {
         ++renames;
+        if (journal && !failed &&
+            journal->renamed({std::u16string(folder), std::u16string(from), std::u16string(to)}) != platform::success) {
+            // Nothing more is renamed that the journal would not know of.
+            failed = true;
+            err_ << u"velmora-cli: не удалось записать в журнал ";
+            err_.name(*o_.journal) << u"; переименование ";
+            err_.name(from) << u" → ";
+            err_.name(to) << u" в нём не отмечено, дальше не переименовываю\n";
+            if (window)
+                window->stop();
+        }
         if (o_.quiet)
             return;
         out_.name(from) << u" → ";
         out_.name(to) << u"\n";
     }
 
-private:
-    bool confirmed() {
+    bool confirmed(std::u16string_view prompt = u"Переименовать? (д/н) ") {
         if (!platform::isterminal(platform::stream::in)) {
             err_ << u"velmora-cli: спросить некого (ввод не терминал), ничего не переименовано; "
                     u"--yes переименует без вопроса\n";
             return false;
         }
         for (;;) {
-            out_ << u"Переименовать? (д/н) ";
+            out_ << prompt;
             out_.flush();
             std::u16string answer;
             if (!platform::readline(answer))
@@ -218,6 +215,7 @@ private:
         return false;
     }
 
+private:
     const Options& o_;
     Output& out_;
     Output& err_;
@@ -226,14 +224,25 @@ private:
 class Command {
 public:
     explicit Command(const Options& options)
-        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), window_(view_) {}
+        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), window_(view_) {
+        view_.window = &window_;
+    }
 
     int run() {
+        if (o_.command == u"undo")
+            return undo();
         const std::size_t most = o_.command == u"rename" ? 3 : 1;
         const std::size_t least = o_.command == u"rename" ? 2 : 0;
         if (o_.operands.size() < least || o_.operands.size() > most)
             return usageerror(u"не то число аргументов");
         const std::u16string folder = o_.operands.size() > least ? o_.operands.back() : u"";
+        // The journal opens before the folder is entered, so that a relative
+        // path counts from where the command was given.
+        if (o_.journal) {
+            if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
+                return journalerror(u"записать", code);
+            view_.journal = &journal_;
+        }
         if (!folder.empty() && platform::setcurdir(folder) != platform::success) {
             err_ << u"velmora-cli: не удалось открыть каталог ";
             err_.name(folder) << u"\n";
@@ -261,6 +270,64 @@ public:
     }
 
 private:
+    int journalerror(std::u16string_view what, platform::errcode code) {
+        err_ << u"velmora-cli: не удалось " << what << u" журнал ";
+        err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(code)) << u")\n";
+        return usage;
+    }
+
+    int undo() {
+        if (o_.operands.size() != 1)
+            return usageerror(u"undo ждёт один файл журнала");
+        std::string bytes;
+        if (const platform::errcode code = platform::readwhole(*o_.journal, bytes); code != platform::success)
+            return journalerror(u"прочитать", code);
+        app::Journal journal;
+        if (const auto damage = app::readjournal(bytes, journal)) {
+            err_ << u"velmora-cli: журнал ";
+            err_.name(*o_.journal) << u" испорчен, строка " << std::to_string(damage->line) << u": " << damage->why
+                                   << u"; ничего не тронуто\n";
+            return usage;
+        }
+        const std::vector<app::JournalRun*> runs = app::runstoundo(journal, o_.all);
+        if (runs.empty()) {
+            if (!o_.quiet)
+                out_ << u"Отменять нечего.\n";
+            return done;
+        }
+        if (!o_.quiet || !o_.yes) {
+            for (const app::JournalRun* run : runs)
+                for (std::size_t k = run->left(); k-- > 0;) {
+                    const app::DoneRename& r = run->renames[k];
+                    out_.name(app::inside(r.folder, r.to)) << u" -> ";
+                    out_.name(r.from) << u"\n";
+                }
+        }
+        if (!o_.yes && !view_.confirmed(u"Вернуть прежние имена? (д/н) "))
+            return failed;
+        if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
+            return journalerror(u"записать", code);
+        const app::JournalUndo result = app::undoruns(runs, journal_, [&](const app::DoneRename& r) {
+            if (o_.quiet)
+                return;
+            out_.name(app::inside(r.folder, r.to)) << u" → ";
+            out_.name(r.from) << u"\n";
+        });
+        if (result.failure) {
+            err_ << app::undoerrortext(*result.failure) << u"\n";
+            return failed;
+        }
+        if (result.writeerror != platform::success) {
+            err_ << u"velmora-cli: не удалось отметить отмену в журнале ";
+            err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(result.writeerror))
+                                   << u"); дальше не отменяю\n";
+            return failed;
+        }
+        if (!o_.quiet)
+            out_ << u"Возвращено имён: " << std::to_string(result.undone) << u"\n";
+        return done;
+    }
+
     const std::vector<std::u16string>& films() const { return window_.films().items; }
     const std::vector<std::u16string>& subtitles() const { return window_.subtitles().items; }
 
@@ -372,6 +439,7 @@ private:
     Output err_;
     TerminalView view_;
     app::Window window_;
+    app::JournalWriter journal_;
 };
 
 }  // namespace
@@ -381,7 +449,8 @@ int run(const std::vector<std::u16string>& args) {
     Output err(platform::stream::err);
     Options o;
     bool operandsonly = false;
-    for (const auto& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& arg = args[i];
         if (!operandsonly && arg.size() > 1 && arg[0] == u'-') {
             if (arg == u"--") {
                 operandsonly = true;
@@ -399,6 +468,18 @@ int run(const std::vector<std::u16string>& args) {
                 o.asjson = true;
             } else if (arg == u"--quiet" || arg == u"-q") {
                 o.quiet = true;
+            } else if (arg == u"--all") {
+                o.all = true;
+            } else if (arg == u"--journal" || arg.starts_with(u"--journal=")) {
+                if (arg == u"--journal" && i + 1 == args.size()) {
+                    err << u"velmora-cli: после --journal нужен файл; velmora-cli --help расскажет, как надо\n";
+                    return usage;
+                }
+                o.journal = arg == u"--journal" ? args[++i] : arg.substr(10);
+                if (o.journal->empty()) {
+                    err << u"velmora-cli: пустое имя журнала; velmora-cli --help расскажет, как надо\n";
+                    return usage;
+                }
             } else {
                 err << u"velmora-cli: нет такого ключа: ";
                 err.name(arg) << u"; velmora-cli --help расскажет, как надо\n";
@@ -414,19 +495,29 @@ int run(const std::vector<std::u16string>& args) {
         err << u"velmora-cli: " << why << u"; velmora-cli --help расскажет, как надо\n";
         return usage;
     };
-    static const std::set<std::u16string> commands = {u"list", u"plan", u"rename-all", u"rename"};
+    static const std::set<std::u16string> commands = {u"list", u"plan", u"rename-all", u"rename", u"undo"};
     if (o.command.empty())
         return usageerror(u"нет команды");
     if (!commands.count(o.command))
         return usageerror(u"нет такой команды: " + Output::visible(o.command));
     if (o.asjson && o.command != u"list" && o.command != u"plan")
         return usageerror(u"--json бывает только у list и plan");
-    if (o.yes && o.command != u"rename-all")
-        return usageerror(u"--yes бывает только у rename-all");
-    if (o.quiet && o.command != u"rename-all" && o.command != u"rename")
-        return usageerror(u"--quiet бывает только у rename-all и rename");
-    if (o.filmassubs && o.command == u"list")
-        return usageerror(u"--film-as-subs не нужен list");
+    const bool renames = o.command == u"rename-all" || o.command == u"rename";
+    if (o.yes && o.command != u"rename-all" && o.command != u"undo")
+        return usageerror(u"--yes бывает только у rename-all и undo");
+    if (o.quiet && !renames && o.command != u"undo")
+        return usageerror(u"--quiet бывает только у rename-all, rename и undo");
+    if (o.filmassubs && (o.command == u"list" || o.command == u"undo"))
+        return usageerror(u"--film-as-subs не нужен " + o.command);
+    if (o.journal && !renames)
+        return usageerror(u"--journal бывает только у rename-all и rename");
+    if (o.all && o.command != u"undo")
+        return usageerror(u"--all бывает только у undo");
+    if (o.command == u"undo") {
+        if (o.operands.size() != 1)
+            return usageerror(u"undo ждёт один файл журнала");
+        o.journal = o.operands.front();
+    }
     Command command(o);
     return command.run();
 }

@@ -188,4 +188,26 @@ std::u16string configfolder();
 // alone where the system knows such rights; success when it is there already.
 errcode makefolders(std::u16string_view folder);
 
+// A file that text is added to at its end, made when missing (the
+// command-line program's journal). Every append goes to the system at once,
+// so what was appended outlives a crash of the program.
+class AppendFile {
+public:
+    AppendFile() = default;
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    errcode open(std::u16string_view path);
+    bool isopen() const { return handle_ != -1; }
+    errcode append(std::string_view bytes);
+    void close();
+
+private:
+    std::intptr_t handle_ = -1;
+};
+
+// A whole file's bytes; fails on a missing or unreadable file.
+errcode readwhole(std::u16string_view path, std::string& bytes);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
+#include "Unit3.h"
 #include "anchorlayout.h"
 #include "convert.h"
 #include "dialogs.h"
@@ -10,11 +11,17 @@
 #include "listbox.h"
 #include "windowlook.h"
 
+#include "platform.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -23,6 +30,7 @@
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       form2_(form2),
+      form3_(new TForm3(this)),
       dialogs_(dialogs),
       window_(*this) {
     setObjectName(QStringLiteral("Form1"));
@@ -30,6 +38,7 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     setWindowIcon(velmoraicon());
     setFont(windowfont());
     buttonfacebackground(this);
+    setAcceptDrops(true);
 
     using A = AnchorLayout;
     auto* layout = new AnchorLayout(QSize(934, 489), this);
@@ -145,6 +154,16 @@ void TForm1::readdir(QObject* sender) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    // The folder box keeps Ctrl+Z for its own text; everywhere else it
+    // takes back the last renames.
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+        return;
+    }
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        readdir(Button4);
+        return;
+    }
     // Enter presses the button that has the focus, as Space does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* b = qobject_cast<QPushButton*>(focusWidget())) {
@@ -223,6 +242,50 @@ bool TForm1::ask(app::Question& question) {
     const bool yes = dialogs_.confirm(form2_) == TForm2::yes;
     question.checkboxticked = form2_.CheckBox1->isChecked();
     return yes;
+}
+
+bool TForm1::confirm(std::u16string_view text) {
+    form3_->Label1->setText(qs(text));
+    return dialogs_.confirmundo(*form3_) == TForm3::yes;
+}
+
+namespace {
+
+// The dropped items that are files or folders of this machine, in the
+// system's own form.
+std::vector<std::u16string> localpaths(const QMimeData* mime) {
+    std::vector<std::u16string> paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            continue;
+        const QString local = url.toLocalFile();
+        if (local.contains(QChar::ReplacementCharacter)) {
+            // A name whose bytes are not UTF-8: the bytes themselves, kept
+            // as the system's names keep them.
+            const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            paths.push_back(platform::fromoutput(std::string_view(bytes.constData(), bytes.size())));
+        } else {
+            paths.push_back(us(QDir::toNativeSeparators(local)));
+        }
+    }
+    return paths;
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localpaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::vector<std::u16string> paths = localpaths(event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    window_.dropped(paths);
 }
 
 void TForm1::error(std::u16string_view text, const app::RenameFailure&) { dialogs_.error(this, qs(text)); }

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TForm2;
+class TForm3;
 
 class TForm1 : public QWidget, private app::View {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
     void batchrename() { window_.batchrename(); }
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
+    void undo() { window_.undo(); }
 
     const app::Window& commands() const { return window_; }
 
@@ -53,6 +55,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A folder or a file dropped from a file manager.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // What the commands show and ask.
@@ -64,12 +69,14 @@ private:
     void folderentryadded(std::u16string_view entry) override;
     void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) override;
     bool ask(app::Question& question) override;
+    bool confirm(std::u16string_view text) override;
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
 
     void folderedited(const QString& text);
 
     TForm2& form2_;
+    TForm3* form3_;  // the undo question, made once like the rename question
     Dialogs& dialogs_;
     app::Window window_;
     bool updating_ = false;  // the lists are being set from the commands

@@ -2,21 +2,14 @@
 
 #include "anchorlayout.h"
 #include "fonts.h"
-#include "windowlook.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TForm2::TForm2(QWidget* parent) : QuestionDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Переименовать"));
-    setFont(windowfont());
-    buttonfacebackground(this);
 
     auto* layout = new AnchorLayout(QSize(547, 170), this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -48,41 +41,12 @@ TForm2::TForm2(QWidget* parent)
     Label1 = label("Label1", QStringLiteral("Label1"), QPoint(16, 16), namefont(true));
     Label2 = label("Label2", QStringLiteral("в"), QPoint(16, 40), windowfont());
     Label3 = label("Label3", QStringLiteral("Label3"), QPoint(16, 64), namefont(true));
+    watchlabel(Label1);
+    watchlabel(Label3);
 
     setFixedSize(547, 170);
     Button1->setFocus();
 
     connect(Button1, &QPushButton::clicked, this, [this] { done(yes); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(no); });
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();  // does not close the dialog
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
-            b->click();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void TForm2::closeEvent(QCloseEvent* event) {
-    event->accept();
-    done(no);
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    centreonscreen(this);
-    // The focus comes back to the control that had it, and shows its frame
-    // as after a Tab, so that one can see what Enter will press.
-    setAttribute(Qt::WA_KeyboardFocusChange);
 }

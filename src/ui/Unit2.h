@@ -1,18 +1,15 @@
 // The question before a rename: which file gets which name, yes or no.
 #pragma once
 
-#include <QDialog>
+#include "questiondialog.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class TForm2 : public QDialog {
+class TForm2 : public QuestionDialog {
     Q_OBJECT
 public:
-    // The results the buttons close with; the close box means no as well.
-    enum Result { yes = 1, no = 2 };
-
     explicit TForm2(QWidget* parent = nullptr);
 
     QPushButton* Button1;
@@ -21,9 +18,4 @@ public:
     QLabel* Label1;  // the file to rename; the error message reads it back
     QLabel* Label2;
     QLabel* Label3;  // its new name followed by " ?"
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 };

@@ -1,12 +1,15 @@
 #include "dialogs.h"
 
 #include "Unit2.h"
+#include "Unit3.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
 int ModalDialogs::confirm(TForm2& form) { return form.exec(); }
+
+int ModalDialogs::confirmundo(TForm3& form) { return form.exec(); }
 
 void ModalDialogs::error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);

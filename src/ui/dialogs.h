@@ -6,12 +6,15 @@
 
 class QWidget;
 class TForm2;
+class TForm3;
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Shows the confirmation dialog as filled in and returns its result.
     virtual int confirm(TForm2& form) = 0;
+    // Shows the undo question as filled in and returns its result.
+    virtual int confirmundo(TForm3& form) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;
     // The chosen folder in the system's own form, or empty when cancelled.
     virtual QString pickfolder(QWidget* parent) = 0;
@@ -20,6 +23,7 @@ public:
 class ModalDialogs : public Dialogs {
 public:
     int confirm(TForm2& form) override;
+    int confirmundo(TForm3& form) override;
     void error(QWidget* parent, const QString& text) override;
     QString pickfolder(QWidget* parent) override;
 };

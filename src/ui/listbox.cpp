@@ -1,8 +1,10 @@
 #include "listbox.h"
 
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -68,4 +70,26 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
 void ListBox::setscrollwidth(int width) {
     static_cast<ScrollWidthDelegate*>(itemDelegate())->width = width;
     doItemsLayout();
+}
+
+bool ListBox::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid()) {
+        // The row is as wide as the scroll width; what counts is whether the
+        // text itself shows whole in the viewport.
+        const QRect row = visualRect(index);
+        const QString text = item(index.row());
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const int right = row.left() + 2 * margin + fontMetrics().horizontalAdvance(text);
+        if (row.left() < 0 || right > viewport()->width()) {
+            QToolTip::showText(help->globalPos(), text, viewport(), row);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }

@@ -31,6 +31,8 @@ protected:
     // the selection, never take it away.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    // An entry that does not fit shows its whole name in a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QStringListModel* model_;

@@ -32,6 +32,7 @@ struct RecordingView : app::View {
     std::optional<std::u16string> picked;  // what the picker returns
     int picks = 0;
     std::vector<std::u16string> renames;   // "from>to"
+    std::vector<std::u16string> confirms;  // the yes-or-no questions, answered from `answers` too
 
     // The user's click in a list: the view shows it, the commands hear it.
     void select(app::Window& w, app::Side side, int index) {
@@ -63,6 +64,14 @@ struct RecordingView : app::View {
         questions.push_back(q);
         if (whileopen)
             whileopen(q);
+        if (answers.empty())
+            return true;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    bool confirm(std::u16string_view text) override {
+        confirms.emplace_back(text);
         if (answers.empty())
             return true;
         const bool a = answers.front();

@@ -285,6 +285,104 @@ class RenameTest(unittest.TestCase):
             self.assertEqual(f.names(), ["A.avi", "A.srt", "B.avi", "x.srt"])
 
 
+def journal_lines(path):
+    with open(path, "rb") as f:
+        return [json.loads(line) for line in f.read().decode("utf-8").splitlines()]
+
+
+class JournalTest(unittest.TestCase):
+    def test_written_and_read_back_exactly(self):
+        subs = ["tab\there.srt", 'q"uote.srt', "Амели.srt"]
+        with Folder("a.avi", "b.avi", "c.avi", "d.avi", *subs) as f:
+            open(os.path.join(os.fsencode(f.path), b"bad\xff.srt"), "wb").close()
+            before = f.names()
+            journal = os.path.join(f.path, "..", os.path.basename(f.path) + ".jsonl")
+            try:
+                r = run("rename-all", "--yes", "--quiet", "--journal", journal, f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                lines = journal_lines(journal)
+                self.assertEqual(len(lines), 4)
+                self.assertEqual(len({line["run"] for line in lines}), 1)
+                for line in lines:
+                    self.assertEqual(line["folder"], os.path.realpath(f.path))
+                    self.assertRegex(line["time"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
+                    self.assertIn(line["new"], f.names())
+                old = sorted(line["old"].encode("utf-8", "surrogateescape") for line in lines)
+                self.assertEqual(old, sorted([s.encode() for s in subs] + [b"bad\xff.srt"]))
+
+                r = run("undo", "--yes", journal)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(f.names(), before)
+                self.assertEqual(journal_lines(journal)[-1]["undone"], lines[0]["run"])
+            finally:
+                os.remove(journal)
+
+    def test_undo_the_last_run_then_all(self):
+        with Folder("a.avi", "b.avi", "c.avi", "1.srt", "2.sub", "2.idx", "3.srt") as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            for film, sub in [("a.avi", "1.srt"), ("b.avi", "2.sub"), ("c.avi", "3.srt")]:
+                r = run("rename", "--journal", "j.jsonl", film, sub, cwd=f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(len({line["run"] for line in journal_lines(journal)}), 3)
+
+            r = run("undo", "--yes", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("3.srt", f.names())
+            self.assertIn("a.srt", f.names())
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(f.names(), ["1.srt", "2.idx", "2.sub", "3.srt", "a.avi", "b.avi", "c.avi", "j.jsonl"])
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(f.names(), ["1.srt", "2.idx", "2.sub", "3.srt", "a.avi", "b.avi", "c.avi", "j.jsonl"])
+
+    def test_an_undo_that_would_replace_stops(self):
+        with Folder("a.avi", "b.avi", "1.srt", "2.srt") as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
+            with open(os.path.join(f.path, "1.srt"), "wb") as g:
+                g.write(b"new here")
+            r = run("undo", "--yes", journal)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("a.srt", r.stderr.decode())
+            self.assertEqual(f.read("1.srt"), b"new here")
+            self.assertIn("2.srt", f.names())  # the last rename went back
+            os.remove(os.path.join(f.path, "1.srt"))
+            self.assertEqual(run("undo", "--yes", journal).returncode, 0)
+            self.assertEqual(f.names(), ["1.srt", "2.srt", "a.avi", "b.avi", "j.jsonl"])
+
+    def test_errors_before_anything_is_touched(self):
+        with Folder("a.avi", "1.srt") as f:
+            missing = os.path.join(f.path, "missing", "j.jsonl")
+            damaged = os.path.join(f.path, "damaged.jsonl")
+            with open(damaged, "w") as g:
+                g.write('{"run": "r", "folder": "/x", "old": "a", "new": "b"}\n{"run": \n')
+            for args, status in [
+                (["rename-all", "--yes", "--journal", missing, f.path], 2),
+                (["rename-all", "--yes", "--journal", f.path, f.path], 2),  # a folder
+                (["undo", "--yes", missing], 2),
+                (["undo", "--yes", damaged], 2),
+                (["undo", damaged, damaged], 2),
+                (["list", "--journal", damaged, f.path], 2),
+                (["rename-all", "--all", f.path], 2),
+                (["rename-all", "--journal"], 2),
+            ]:
+                with self.subTest(args=args):
+                    r = run(*args)
+                    self.assertEqual(r.returncode, status, r.stderr)
+                    self.assertEqual(len(r.stderr.decode().strip().splitlines()), 1)
+                    self.assertEqual(f.names(), ["1.srt", "a.avi", "damaged.jsonl"])
+            self.assertIn("строка 2", run("undo", "--yes", damaged).stderr.decode())
+
+    def test_undo_asks_like_rename_all(self):
+        with Folder("a.avi", "1.srt") as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
+            r = run("undo", journal)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("a.srt", f.names())
+
+
 class UsageTest(unittest.TestCase):
     def test_usage_errors_and_missing_folders(self):
         with Folder("a.avi") as f:

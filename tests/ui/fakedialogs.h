@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "dialogs.h"
 #include "testsupport.h"
 
@@ -24,11 +25,13 @@ public:
     // Runs while the dialog is "open", as a user in it would.
     std::function<void(TForm2&)> whileopen;
     QList<Question> questions;
+    QStringList undoquestions;  // the undo question's text, answered from `answers` too
     QStringList errors;
     QString folder;  // what the folder picker returns
     int picks = 0;
 
     int confirm(TForm2& form) override;
+    int confirmundo(TForm3& form) override;
     void error(QWidget* parent, const QString& text) override;
     QString pickfolder(QWidget* parent) override;
 };

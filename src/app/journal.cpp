@@ -1,0 +1,384 @@
+#include "journal.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+namespace app {
+
+namespace {
+
+std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+bool issurrogatehigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool issurrogatelow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Strict UTF-8 to UTF-16: nothing over-long, no surrogates, nothing past U+10FFFF.
+bool fromutf8(std::string_view in, std::u16string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size();) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        unsigned n = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            n = 1, c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            n = 2, c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            n = 3, c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (n > 0 && i + n >= in.size())
+            return false;
+        for (unsigned k = 1; k <= n; ++k) {
+            const auto t = static_cast<unsigned char>(in[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+// One line's flat object of string values.
+class LineParser {
+public:
+    explicit LineParser(std::u16string_view text) : s_(text) {}
+
+    bool parse(std::vector<std::pair<std::u16string, std::u16string>>& fields, std::u16string& why) {
+        space();
+        if (!take(u'{'))
+            return fail(why, u"строка не начинается с «{»");
+        space();
+        if (!take(u'}')) {
+            for (;;) {
+                std::u16string key, value;
+                space();
+                if (!string(key))
+                    return fail(why, u"ожидалось имя поля в кавычках");
+                space();
+                if (!take(u':'))
+                    return fail(why, u"после имени поля нет «:»");
+                space();
+                if (!string(value))
+                    return fail(why, u"значение поля «" + key + u"» не строка");
+                fields.emplace_back(std::move(key), std::move(value));
+                space();
+                if (take(u','))
+                    continue;
+                if (take(u'}'))
+                    break;
+                return fail(why, u"ожидалась «,» или «}»");
+            }
+        }
+        space();
+        if (i_ != s_.size())
+            return fail(why, u"лишнее после «}»");
+        return true;
+    }
+
+private:
+    static bool fail(std::u16string& why, std::u16string text) {
+        why = std::move(text);
+        return false;
+    }
+    void space() {
+        while (i_ < s_.size() && (s_[i_] == u' ' || s_[i_] == u'\t' || s_[i_] == u'\r'))
+            ++i_;
+    }
+    bool take(char16_t c) {
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    static int hex(char16_t c) {
+        if (c >= u'0' && c <= u'9')
+            return c - u'0';
+        if (c >= u'a' && c <= u'f')
+            return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F')
+            return c - u'A' + 10;
+        return -1;
+    }
+    bool string(std::u16string& out) {
+        if (!take(u'"'))
+            return false;
+        while (i_ < s_.size()) {
+            const char16_t c = s_[i_++];
+            if (c == u'"')
+                return true;
+            if (c < 0x20)
+                return false;
+            if (c != u'\\') {
+                out.push_back(c);
+                continue;
+            }
+            if (i_ >= s_.size())
+                return false;
+            switch (const char16_t e = s_[i_++]) {
+            case u'"': case u'\\': case u'/': out.push_back(e); break;
+            case u'b': out.push_back(u'\b'); break;
+            case u'f': out.push_back(u'\f'); break;
+            case u'n': out.push_back(u'\n'); break;
+            case u'r': out.push_back(u'\r'); break;
+            case u't': out.push_back(u'\t'); break;
+            case u'u': {
+                if (i_ + 4 > s_.size())
+                    return false;
+                unsigned v = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int h = hex(s_[i_++]);
+                    if (h < 0)
+                        return false;
+                    v = v * 16 + static_cast<unsigned>(h);
+                }
+                out.push_back(static_cast<char16_t>(v));  // a lone surrogate stays as it is
+                break;
+            }
+            default: return false;
+            }
+        }
+        return false;
+    }
+
+    std::u16string_view s_;
+    std::size_t i_ = 0;
+};
+
+// A name the journal may hold: one file's name in its folder, nothing that
+// reaches out of it.
+bool plainname(std::u16string_view name) {
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    return name.find(u'/') == std::u16string_view::npos &&
+           name.find(platform::pathseparator()) == std::u16string_view::npos;
+}
+
+std::string line(std::initializer_list<std::pair<const char*, std::u16string_view>> fields) {
+    std::u16string out = u"{";
+    bool first = true;
+    for (const auto& [key, value] : fields) {
+        out += (first ? u"\"" : u", \"") + ascii(key) + u"\": " + jsonstring(value);
+        first = false;
+    }
+    return toutf8(out + u"}\n");
+}
+
+}  // namespace
+
+std::u16string jsonstring(std::u16string_view text) {
+    std::u16string out = u"\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool pair = issurrogatehigh(c) && i + 1 < text.size() && issurrogatelow(text[i + 1]);
+        if (c == u'"') {
+            out += u"\\\"";
+        } else if (c == u'\\') {
+            out += u"\\\\";
+        } else if (c == u'\t') {
+            out += u"\\t";
+        } else if (c == u'\n') {
+            out += u"\\n";
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF && !pair)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+            out += ascii(buf);
+        } else {
+            out.append(text.substr(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
+        }
+    }
+    return out + u"\"";
+}
+
+std::string toutf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (issurrogatehigh(text[i]) && i + 1 < text.size() && issurrogatelow(text[i + 1]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::u16string utcnow() {
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day ymd{day};
+    const hh_mm_ss time{now - day};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return ascii(buf);
+}
+
+std::u16string newrunid() {
+    std::random_device device;
+    std::mt19937_64 rng((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(rng()));
+    std::u16string id = utcnow();
+    std::erase(id, u'-');
+    std::erase(id, u':');
+    return id + u"-" + ascii(buf);
+}
+
+std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journal) {
+    journal.runs.clear();
+    auto find = [&](std::u16string_view id) -> JournalRun* {
+        for (auto& run : journal.runs)
+            if (run.id == id)
+                return &run;
+        return nullptr;
+    };
+    std::size_t number = 0;
+    while (!bytes.empty()) {
+        ++number;
+        const std::size_t end = bytes.find('\n');
+        const std::string_view raw = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (raw.find_first_not_of(" \t\r") == std::string_view::npos)
+            continue;
+        auto damaged = [&](std::u16string why) { return JournalDamage{number, std::move(why)}; };
+
+        std::u16string text;
+        if (!fromutf8(raw, text))
+            return damaged(u"не UTF-8");
+        std::vector<std::pair<std::u16string, std::u16string>> fields;
+        std::u16string why;
+        if (!LineParser(text).parse(fields, why))
+            return damaged(why);
+        auto field = [&](std::u16string_view key) -> const std::u16string* {
+            for (const auto& [k, v] : fields)
+                if (k == key)
+                    return &v;
+            return nullptr;
+        };
+        const std::u16string* run = field(u"run");
+        const std::u16string* undone = field(u"undone");
+        const std::u16string* folder = field(u"folder");
+        const std::u16string* from = field(u"old");
+        const std::u16string* to = field(u"new");
+        if ((run != nullptr) == (undone != nullptr))
+            return damaged(u"нужно ровно одно из полей «run» и «undone»");
+        if (run && run->empty())
+            return damaged(u"пустой «run»");
+        const bool named = folder || from || to;
+        if ((run || named) && !(folder && from && to))
+            return damaged(u"нужны поля «folder», «old» и «new»");
+        if (named && (folder->empty() || !plainname(*from) || !plainname(*to)))
+            return damaged(u"«old» и «new» должны быть именами файлов, «folder» — каталогом");
+
+        if (run) {
+            JournalRun* r = find(*run);
+            if (!r) {
+                journal.runs.push_back({*run, {}, 0});
+                r = &journal.runs.back();
+            } else if (r->undone > 0) {
+                return damaged(u"переименование прогона, который уже отменялся");
+            }
+            r->renames.push_back({*folder, *from, *to});
+            continue;
+        }
+        JournalRun* r = find(*undone);
+        if (!r)
+            return damaged(u"отмена прогона, которого в журнале нет");
+        if (!named) {
+            r->undone = r->renames.size();
+            continue;
+        }
+        // Undos go from the last rename back.
+        if (r->undone >= r->renames.size() || r->renames[r->left() - 1] != DoneRename{*folder, *from, *to})
+            return damaged(u"отмена не того переименования, что ждёт отмены");
+        ++r->undone;
+    }
+    return std::nullopt;
+}
+
+std::vector<JournalRun*> runstoundo(Journal& journal, bool all) {
+    std::vector<JournalRun*> runs;
+    for (auto it = journal.runs.rbegin(); it != journal.runs.rend(); ++it) {
+        if (it->left() == 0)
+            continue;
+        runs.push_back(&*it);
+        if (!all)
+            break;
+    }
+    return runs;
+}
+
+platform::errcode JournalWriter::renamed(const DoneRename& r) {
+    return file_.append(line({{"run", run_}, {"time", utcnow()}, {"folder", r.folder}, {"old", r.from},
+                              {"new", r.to}}));
+}
+
+platform::errcode JournalWriter::undone(std::u16string_view run, const DoneRename& r) {
+    return file_.append(line({{"undone", run}, {"time", utcnow()}, {"folder", r.folder}, {"old", r.from},
+                              {"new", r.to}}));
+}
+
+platform::errcode JournalWriter::runundone(std::u16string_view run) {
+    return file_.append(line({{"undone", run}, {"time", utcnow()}}));
+}
+
+JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,
+                     const std::function<void(const DoneRename&)>& undone) {
+    JournalUndo result;
+    for (JournalRun* run : runs) {
+        std::vector<DoneRename> left(run->renames.begin(), run->renames.begin() + static_cast<std::ptrdiff_t>(run->left()));
+        // Each mark follows its rename at once; the first that cannot be
+        // written ends the undo, since the journal would no longer say where
+        // the files are.
+        result.failure = undorenames(left, [&](const DoneRename& r) {
+            ++run->undone;
+            ++result.undone;
+            if (undone)
+                undone(r);
+            result.writeerror = writer.undone(run->id, r);
+            return result.writeerror == platform::success;
+        });
+        if (result.failure || result.writeerror != platform::success)
+            return result;
+        if ((result.writeerror = writer.runundone(run->id)) != platform::success)
+            return result;
+    }
+    return result;
+}
+
+}  // namespace app

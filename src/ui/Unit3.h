@@ -1,0 +1,18 @@
+// The question before an undo: give the files of the last renames their
+// former names, yes or no.
+#pragma once
+
+#include "questiondialog.h"
+
+class QLabel;
+class QPushButton;
+
+class TForm3 : public QuestionDialog {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    QPushButton* Button1;  // yes
+    QPushButton* Button2;  // no
+    QLabel* Label1;        // the question and the folder
+};

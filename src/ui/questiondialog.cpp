@@ -1,0 +1,67 @@
+#include "questiondialog.h"
+
+#include "fonts.h"
+#include "windowlook.h"
+
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolTip>
+
+QuestionDialog::QuestionDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setFont(windowfont());
+    buttonfacebackground(this);
+}
+
+void QuestionDialog::watchlabel(QLabel* label) { label->installEventFilter(this); }
+
+void QuestionDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();  // does not close the dialog
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
+            b->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void QuestionDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    done(no);
+}
+
+void QuestionDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    centreonscreen(this);
+    // The focus comes back to the control that had it, and shows its frame
+    // as after a Tab, so that one can see what Enter will press.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+bool QuestionDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        if (auto* label = qobject_cast<QLabel*>(watched)) {
+            // A label sized to its text may run past the dialog's edge.
+            const bool fits = label->geometry().right() < width() && label->sizeHint().width() <= label->width();
+            if (fits) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label->text(), label);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,27 @@
+// What the program's questions share: two buttons that close with yes or no,
+// neither of them the default; Escape answers nothing, the close box says no,
+// Enter presses the focused button. A label that does not fit shows its whole
+// text in a tooltip.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+class QuestionDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The results the buttons close with; the close box means no as well.
+    enum Result { yes = 1, no = 2 };
+
+    explicit QuestionDialog(QWidget* parent = nullptr);
+
+protected:
+    // A label whose text may not fit.
+    void watchlabel(QLabel* label);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
