@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
 )
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
-  packages+=(mingw-w64 wine wine64 locales)
+  packages+=(mingw-w64 wine wine64 locales xdotool imagemagick)
 fi
 
 missing=()
