@@ -131,18 +131,19 @@ void TForm1::scaletodpi() {
 
 void TForm1::fitfolderbox() {
     // The folder box's one line is as high as the design says at this DPI.
+    // What the box adds around its field differs between systems, so the
+    // field follows the measured height.
     HWND box = control(ComboBox1);
     const int want = scale(22, dpiof(hwnd_));
-    for (int tries = 0; tries < 3; ++tries) {
+    LRESULT field = SendMessageW(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int tries = 0; tries < 4 && field != CB_ERR && field > 0; ++tries) {
+        SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
         RECT r;
         GetWindowRect(box, &r);
         const int diff = want - (r.bottom - r.top);
         if (diff == 0)
             break;
-        const LRESULT field = SendMessageW(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        if (field == CB_ERR || field + diff <= 0)
-            break;
-        SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + diff);
+        field += diff;
     }
 }
 
@@ -364,6 +365,9 @@ void TForm1::folderentries(const std::vector<std::u16string>& entries) {
     SendMessageW(box, CB_RESETCONTENT, 0, 0);
     for (const auto& folder : entries)
         SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(folder)));
+    // A new list starts on its first entry, as the commands' own does.
+    if (!entries.empty())
+        SendMessageW(box, CB_SETCURSEL, 0, 0);
 }
 
 void TForm1::folderentryadded(std::u16string_view entry) {
