@@ -15,6 +15,10 @@ void SystemDialogs::error(HWND owner, std::u16string_view text) {
 }
 
 std::optional<std::u16string> SystemDialogs::pickfolder(HWND owner) {
+    // COM comes up with the first picker, not at the program's start; once
+    // up it stays for the thread's life.
+    static const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    (void)com;
     // Made for one use and gone after it; folders only, nothing else set.
     IFileOpenDialog* dialog = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,

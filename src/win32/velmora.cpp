@@ -5,12 +5,8 @@
 
 #include "platform.h"
 
-#include <objbase.h>
-
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
-    // The folder picker is a COM object of this thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
     win32::SystemDialogs dialogs;
     // Made first only because the window holds on to it; hidden until a rename asks.
@@ -26,7 +22,5 @@ int main(int argc, char** argv) {
             DispatchMessageW(&msg);
         }
     }
-    if (SUCCEEDED(com))
-        CoUninitialize();
     return static_cast<int>(msg.wParam);
 }
