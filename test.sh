@@ -15,8 +15,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure
 
-# The Win32 platform layer and the logic, cross-built with mingw-w64 and run
-# under Wine with the code pages 1252 and 1251; xpm2ico comes from the build above.
+# The Windows program: cross-built with mingw-w64 (velmora.exe, velmora-cli.exe
+# and the portable build-win/velmora-1.0.0-win64.zip), its logic, platform
+# layer and windows tested under Wine with the code pages 1252 and 1251, the
+# windows on a virtual X server, and velmora.exe once driven with xdotool;
+# xpm2ico comes from the build above.
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVELMORA_UI=OFF -DVELMORA_BENCH=OFF \
   -DVELMORA_XPM2ICO="$PWD/build/res/xpm2ico"

@@ -1,0 +1,100 @@
+// The main window: the film list, the subtitle list, the folder box, the
+// direction switch and the four commands, as real Windows controls. A view
+// of app::Window, which holds the state and decides what every command does.
+#pragma once
+
+#include "layout.h"
+#include "look.h"
+
+#include "view.h"
+#include "window.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace win32 {
+
+class Dialogs;
+class TForm2;
+
+class TForm1 : private app::View {
+public:
+    // The control ids, named as the controls are.
+    enum Id {
+        ListBox1 = 101,  // films
+        ListBox2,        // subtitles
+        Button1,
+        Button2,
+        Button3,
+        RadioButton1,  // subtitles take the film's name
+        RadioButton2,  // the film takes the subtitle's name
+        Button4,
+        ComboBox1,
+        Label1,
+    };
+
+    TForm1(TForm2& form2, Dialogs& dialogs);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Where the start looks for its argument and its history; the program's
+    // own unless a test says otherwise.
+    void setstart(std::u16string arg, std::u16string exedir) { window_.setstart(std::move(arg), std::move(exedir)); }
+    // Closing the window ends the program's message loop.
+    void quitondestroy(bool quit) { quitondestroy_ = quit; }
+
+    // Shows the window in the middle of its monitor; the show runs the start.
+    void show(int how = SW_SHOWNORMAL);
+
+    HWND hwnd() const { return hwnd_; }
+    HWND control(Id id) const { return GetDlgItem(hwnd_, id); }
+    HWND folderedit() const { return edit_; }
+    const app::Window& commands() const { return window_; }
+
+    // The handlers. readdir runs the start-folder step first when its sender
+    // is none of Button3, Button4 and ComboBox1, which is the show.
+    void readdir(HWND sender);
+    void dorename() { window_.dorename(); }
+    void batchrename() { window_.batchrename(); }
+    void chdirr() { window_.chdirr(); }
+    void trychangedir() { window_.trychangedir(); }
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                     DWORD_PTR data);
+    LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
+    void command(int id, int code);
+    void scaletodpi();
+    void fitfolderbox();
+    void tabstops();
+    void folderedited();
+
+    // What the commands show and ask.
+    void listsfilled(const app::PairList& films, const app::PairList& subtitles) override;
+    void entriesremoved(app::Side side, std::size_t first, std::size_t count, int selected) override;
+    void folderlabel(std::u16string_view caption) override;
+    void foldertext(std::u16string_view text) override;
+    void folderentries(const std::vector<std::u16string>& entries) override;
+    void folderentryadded(std::u16string_view entry) override;
+    void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) override;
+    bool ask(app::Question& question) override;
+    void error(std::u16string_view text, const app::RenameFailure& failure) override;
+    std::optional<std::u16string> pickfolder() override;
+
+    TForm2& form2_;
+    Dialogs& dialogs_;
+    HWND hwnd_ = nullptr;
+    HWND edit_ = nullptr;  // the folder box's own edit
+    Fonts fonts_;
+    Layout layout_{SIZE{934, 489}};
+    bool quitondestroy_ = false;
+    bool typing_ = false;       // the folder box's edit is handling a typed character
+    bool programsets_ = false;  // the folder box is being set by the program, not the user
+    HWND focus_ = nullptr;      // the focus while the window is not active
+    app::Window window_;
+};
+
+}  // namespace win32

@@ -1,0 +1,165 @@
+#include "look.h"
+
+#include <vector>
+
+namespace win32 {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+UINT dpiof(HWND window) {
+    const UINT dpi = window ? GetDpiForWindow(window) : 0;
+    return dpi ? dpi : 96;
+}
+
+Fonts::~Fonts() { release(); }
+
+void Fonts::release() {
+    for (HFONT* f : {&window_, &name_, &namebold_, &folder_}) {
+        if (*f)
+            DeleteObject(*f);
+        *f = nullptr;
+    }
+}
+
+namespace {
+
+HFONT makefont(const wchar_t* face, UINT dpi, bool bold, BYTE charset, BYTE pitch) {
+    return CreateFontW(-scale(11, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, face);
+}
+
+}  // namespace
+
+void Fonts::make(UINT dpi) {
+    release();
+    window_ = makefont(L"MS Sans Serif", dpi, false, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    name_ = makefont(L"Courier New", dpi, false, RUSSIAN_CHARSET, FIXED_PITCH | FF_MODERN);
+    namebold_ = makefont(L"Courier New", dpi, true, RUSSIAN_CHARSET, FIXED_PITCH | FF_MODERN);
+    folder_ = makefont(L"Courier New", dpi, false, DEFAULT_CHARSET, FIXED_PITCH | FF_MODERN);
+}
+
+HFONT Fonts::get(Font which) const {
+    switch (which) {
+    case Font::name:
+        return name_;
+    case Font::namebold:
+        return namebold_;
+    case Font::folder:
+        return folder_;
+    case Font::window:
+        break;
+    }
+    return window_;
+}
+
+namespace {
+const wchar_t nameprop[] = L"velmora.name";
+}
+
+void setname(HWND control, const wchar_t* name) {
+    // The names are string literals that live as long as the program.
+    SetPropW(control, nameprop, reinterpret_cast<HANDLE>(const_cast<wchar_t*>(name)));
+}
+
+std::wstring nameof(HWND control) {
+    const auto* name = reinterpret_cast<const wchar_t*>(GetPropW(control, nameprop));
+    return name ? name : L"";
+}
+
+HWND findcontrol(HWND window, std::wstring_view name) {
+    for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (nameof(c) == name)
+            return c;
+    return nullptr;
+}
+
+SIZE framesize(HWND window, int clientwidth, int clientheight) {
+    const UINT dpi = dpiof(window);
+    RECT r{0, 0, scale(clientwidth, dpi), scale(clientheight, dpi)};
+    AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void centre(HWND window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    HWND owner = GetWindow(window, GW_OWNER);
+    HMONITOR monitor = MonitorFromWindow(owner ? owner : window, MONITOR_DEFAULTTOPRIMARY);
+    if (!GetMonitorInfoW(monitor, &info))
+        return;
+    RECT r;
+    GetWindowRect(window, &r);
+    const RECT& work = info.rcWork;
+    const int x = work.left + (work.right - work.left - (r.right - r.left)) / 2;
+    const int y = work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2;
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE textextent(HWND control, std::wstring_view text) {
+    SIZE size{0, 0};
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    if (text.empty()) {
+        TEXTMETRICW tm;
+        GetTextMetricsW(dc, &tm);
+        size.cy = tm.tmHeight;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
+
+bool ispushbutton(HWND control) {
+    wchar_t cls[16] = {};
+    if (!control || !GetClassNameW(control, cls, 16) || lstrcmpiW(cls, L"Button") != 0)
+        return false;
+    const auto type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+namespace {
+
+bool droppeddown(HWND focus) {
+    for (HWND w = focus; w; w = GetParent(w)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(w, cls, 16);
+        if (lstrcmpiW(cls, L"ComboBox") == 0)
+            return SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool dialogkeys(HWND window, MSG& msg) {
+    if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
+        return false;
+    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
+    if (key && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+        // An open drop-down list takes both keys itself.
+        if (droppeddown(GetFocus()))
+            return false;
+        if (msg.wParam == VK_RETURN && msg.message == WM_KEYDOWN) {
+            HWND focus = GetFocus();
+            if (ispushbutton(focus) && IsWindowEnabled(focus))
+                SendMessageW(GetParent(focus), WM_COMMAND,
+                             MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED), reinterpret_cast<LPARAM>(focus));
+        }
+        return true;
+    }
+    return IsDialogMessageW(window, &msg) != FALSE;
+}
+
+void showfocusframe(HWND window) {
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+std::wstring textof(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+}  // namespace win32

@@ -1,0 +1,26 @@
+// The program's entry on Windows: the two windows and the message loop.
+#include "dialogs.h"
+#include "form1.h"
+#include "form2.h"
+
+#include "platform.h"
+
+int main(int argc, char** argv) {
+    platform::initargs(argc, argv);
+
+    win32::SystemDialogs dialogs;
+    // Made first only because the window holds on to it; hidden until a rename asks.
+    win32::TForm2 Form2;
+    win32::TForm1 Form1(Form2, dialogs);
+    Form1.quitondestroy(true);
+    Form1.show();
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!win32::dialogkeys(Form1.hwnd(), msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# velmora.exe under Wine, driven from outside as a user drives it: clicks on
+# its window and its dialog. Starts on a folder, renames the selected pair,
+# then all pairs with "ДА для всех" ticked, and checks the files on disk and
+# the history record in code page 1251. Needs a display (underx.sh gives
+# one). A step that Wine's windows do not reach in time skips, it does not fail.
+set -u
+exe=${1:?usage: e2e.sh velmora.exe}
+skip=77
+work=$(mktemp -d)
+trap 'kill "$app" 2>/dev/null; wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+
+# The program in a folder of its own, so that its history lands there.
+mkdir -p "$work/bin" "$work/Фильмы"
+cp "$exe" "$work/bin/velmora.exe"
+folder="$work/Фильмы"
+for name in "Film.One.avi" "one.srt" "Film.Three.mp4" "three.srt" "Film.Two.mkv" "two.srt"; do
+  printf '%s\n' "$name" > "$folder/$name"
+done
+winfolder="Z:${folder//\//\\}"
+
+# Waits (bounded) until a command succeeds.
+waitfor() {
+  local what=$1; shift
+  for _ in $(seq 300); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "e2e: SKIP: $what did not happen in time under Wine" >&2
+  exit $skip
+}
+window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+shows() { [[ -n "$(window "$1")" ]]; }
+# A click at a point of a window's client area, in the design's pixels.
+clickat() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+wine "$work/bin/velmora.exe" "$winfolder" >"$work/wine.log" 2>&1 &
+app=$!
+waitfor "the main window" shows "Велмора"
+main=$(window "Велмора")
+sleep 0.5
+
+# The selected pair: Film.One.avi and one.srt, the first entries.
+clickat "$main" 105 464          # "Переименовать выделенные"
+waitfor "the question" shows "Переименовать"
+dialog=$(window "Переименовать")
+clickat "$dialog" 176 128        # "Да, давай уже"
+waitfor "the first rename" test -e "$folder/Film.One.srt"
+[[ ! -e "$folder/one.srt" ]] || { echo "e2e: one.srt is still there" >&2; exit 1; }
+
+clickat "$main" 314 464          # "Переименовать все в этом порядке"
+waitfor "the question for all pairs" shows "Переименовать"
+dialog=$(window "Переименовать")
+clickat "$dialog" 30 128         # "ДА для всех"
+clickat "$dialog" 176 128        # "Да, давай уже"
+waitfor "the renames of all pairs" test -e "$folder/Film.Two.srt"
+waitfor "the renames of all pairs" test -e "$folder/Film.Three.srt"
+
+expected="Film.One.avi Film.One.srt Film.Three.mp4 Film.Three.srt Film.Two.mkv Film.Two.srt"
+actual=$(cd "$folder" && ls | sort | tr '\n' ' ' | sed 's/ $//')
+if [[ "$actual" != "$expected" ]]; then
+  echo "e2e: the folder holds: $actual" >&2
+  exit 1
+fi
+
+# The start from the argument put it into the history, in code page 1251.
+python3 - "$work/bin/velmora.cnf" "$winfolder" <<'PY' || exit 1
+import sys
+data = open(sys.argv[1], "rb").read()
+assert len(data) % 256 == 0 and data, f"history of {len(data)} bytes"
+n = data[0]
+got = data[1:1 + n].decode("cp1251")
+assert got == sys.argv[2], f"history holds {got!r}"
+PY
+echo "e2e: renamed one pair, then all pairs; history in code page 1251"

@@ -1,0 +1,400 @@
+// The main window as real Windows controls: layout, keys, and the commands
+// run from them on a real folder.
+#include "harness.h"
+#include "testsupport.h"
+
+#include <objbase.h>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace harness;
+using namespace testsupport;
+using win32::TForm1;
+using win32::TForm2;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+struct Design {
+    TForm1::Id id;
+    const wchar_t* cls;
+    win32::Box at;
+    const wchar_t* text;
+    const wchar_t* face;
+    BYTE charset;  // DEFAULT_CHARSET: whatever the system's is
+};
+
+const Design designs[] = {
+    {TForm1::ListBox1, L"ListBox", {9, 64, 456, 361}, L"", L"Courier New", RUSSIAN_CHARSET},
+    {TForm1::ListBox2, L"ListBox", {468, 64, 453, 361}, L"", L"Courier New", RUSSIAN_CHARSET},
+    {TForm1::Button1, L"Button", {21, 440, 169, 49}, L"Переименовать выделенные", L"MS Sans Serif", DEFAULT_CHARSET},
+    {TForm1::Button2, L"Button", {210, 440, 209, 49}, L"Переименовать все в этом порядке", L"MS Sans Serif",
+     DEFAULT_CHARSET},
+    {TForm1::Button3, L"Button", {759, 440, 162, 49}, L"Сменить каталог", L"MS Sans Serif", DEFAULT_CHARSET},
+    {TForm1::RadioButton1, L"Button", {472, 32, 113, 25}, L"Сабы как фильм", L"MS Sans Serif", DEFAULT_CHARSET},
+    {TForm1::RadioButton2, L"Button", {8, 32, 129, 25}, L"Фильм как сабы", L"MS Sans Serif", DEFAULT_CHARSET},
+    {TForm1::Button4, L"Button", {544, 440, 193, 49}, L"Перечитать", L"MS Sans Serif", DEFAULT_CHARSET},
+    {TForm1::ComboBox1, L"ComboBox", {8, 8, 913, 22}, nullptr, L"Courier New", DEFAULT_CHARSET},
+};
+
+const wchar_t* names[] = {L"ListBox1", L"ListBox2", L"Button1", L"Button2", L"Button3",
+                          L"RadioButton1", L"RadioButton2", L"Button4", L"ComboBox1"};
+
+std::wstring wstr(std::u16string_view s) { return {s.begin(), s.end()}; }
+
+Names itemsof(HWND list) {
+    Names items;
+    const auto n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT k = 0; k < n; ++k) {
+        std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, k, 0)), L'\0');
+        SendMessageW(list, LB_GETTEXT, k, reinterpret_cast<LPARAM>(text.data()));
+        items.push_back(text);
+    }
+    return items;
+}
+
+class Form1 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        for (const char* sub : {"exe", "films", "series", "work"})
+            fs::create_directory(sub);
+        writefile("series/ep1.mkv");
+        writefile(fs::path("films") / pathof(u"Амели.avi"));
+        fs::current_path("work");
+        touch({u"Амели.2001.avi", u"Сталкер.mkv", u"amelie.rus.srt", u"stalker.srt", u"readme.txt"});
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    std::u16string path(std::u16string_view sub) const { return (dir_.path() / pathof(sub)).u16string(); }
+    // The window started as the program starts it, on `arg` or on the history.
+    TForm1& open(std::u16string arg) {
+        form1_.setstart(std::move(arg), path(u"exe") + u"\\");
+        form1_.show();
+        SetForegroundWindow(form1_.hwnd());
+        pump(form1_.hwnd());
+        return form1_;
+    }
+    HWND c(TForm1::Id id) const { return form1_.control(id); }
+    HWND top() const { return form1_.hwnd(); }
+    // What the user clicks or presses Enter on: the focused control.
+    void focus(TForm1::Id id) {
+        SetFocus(c(id));
+        pump(top());
+    }
+
+    TempFolder dir_;
+    TestDialogs dialogs_;
+    TForm2 form2_;
+    TForm1 form1_{form2_, dialogs_};
+};
+
+TEST_F(Form1, ControlsAtTheirPlacesWithTheirNamesTextsAndFonts) {
+    open(path(u"work"));
+    for (std::size_t k = 0; k < std::size(designs); ++k) {
+        const Design& d = designs[k];
+        SCOPED_TRACE(testing::Message() << "control " << k);
+        HWND w = c(d.id);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(win32::findcontrol(top(), names[k]), w);
+        wchar_t cls[32] = {};
+        GetClassNameW(w, cls, 32);
+        EXPECT_EQ(lstrcmpiW(cls, d.cls), 0);
+        EXPECT_EQ(placeof(w), d.at);
+        if (d.text) {
+            EXPECT_EQ(win32::textof(w), d.text);
+        }
+        EXPECT_EQ(fontface(w), d.face);
+        EXPECT_EQ(fontof(w).lfHeight, -11);
+        EXPECT_EQ(fontof(w).lfCharSet, d.charset);
+    }
+    for (TForm1::Id list : {TForm1::ListBox1, TForm1::ListBox2}) {
+        EXPECT_EQ(SendMessageW(c(list), LB_GETHORIZONTALEXTENT, 0, 0), 700);
+        EXPECT_FALSE(GetWindowLongPtrW(c(list), GWL_STYLE) & (LBS_SORT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+    }
+    EXPECT_EQ(GetWindowLongPtrW(c(TForm1::ComboBox1), GWL_STYLE) & 3, CBS_DROPDOWN);
+    EXPECT_EQ(SendMessageW(c(TForm1::RadioButton1), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(c(TForm1::RadioButton2), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    // The covered label: bold, Cyrillic, sized to the folder it names, under the box.
+    HWND label = c(TForm1::Label1);
+    EXPECT_EQ(win32::textof(label), L"[" + wstr(path(u"work")) + L"]");
+    EXPECT_EQ(fontof(label).lfWeight, FW_BOLD);
+    EXPECT_EQ(fontof(label).lfCharSet, RUSSIAN_CHARSET);
+    const win32::Box at = placeof(label);
+    EXPECT_EQ(at.x, 8);
+    EXPECT_EQ(at.y, 8);
+    EXPECT_LE(at.w, 913);
+    EXPECT_LE(at.h, 22);
+    EXPECT_EQ(GetWindow(label, GW_HWNDNEXT), nullptr) << "the last in z-order, under the folder box";
+}
+
+TEST_F(Form1, TheWindowInTheMiddleOfTheDesktopAtItsSize) {
+    open(path(u"work"));
+    EXPECT_EQ(win32::textof(top()), L"Велмора");
+    RECT client;
+    GetClientRect(top(), &client);
+    EXPECT_EQ(client.right, 934);
+    EXPECT_EQ(client.bottom, 489);
+    EXPECT_EQ(GetClassLongPtrW(top(), GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+    EXPECT_TRUE(GetClassLongPtrW(top(), GCLP_HICON)) << "the program's icon";
+
+    RECT r, work;
+    GetWindowRect(top(), &r);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_LE(std::abs((r.left + r.right) - (work.left + work.right)), 1);
+    EXPECT_LE(std::abs((r.top + r.bottom) - (work.top + work.bottom)), 1);
+
+    // No smaller than the design's client area in its frame.
+    MINMAXINFO info{};
+    SendMessageW(top(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, r.right - r.left);
+    EXPECT_EQ(info.ptMinTrackSize.y, r.bottom - r.top);
+}
+
+TEST_F(Form1, TabGoesInOrderAndOnlyTheTickedRadioButtonIsAStop) {
+    open(path(u"work"));
+    auto order = [&] {
+        std::vector<HWND> stops;
+        HWND w = c(TForm1::ListBox1);
+        do {
+            stops.push_back(w);
+            w = GetNextDlgTabItem(top(), w, FALSE);
+        } while (w && w != c(TForm1::ListBox1) && stops.size() < 20);
+        return stops;
+    };
+    using T = TForm1;
+    // The focus comes first to the film list, and the key itself moves it on.
+    EXPECT_EQ(GetFocus(), c(T::ListBox1));
+    presskey(top(), VK_TAB);
+    EXPECT_EQ(GetFocus(), c(T::ListBox2));
+    presskey(top(), VK_TAB);
+    EXPECT_EQ(GetFocus(), c(T::Button1));
+
+    EXPECT_EQ(order(), (std::vector<HWND>{c(T::ListBox1), c(T::ListBox2), c(T::Button1), c(T::Button2),
+                                          c(T::Button3), c(T::RadioButton1), c(T::Button4), c(T::ComboBox1)}));
+    EXPECT_EQ(form1_.commands().direction(), core::Direction::subsasfilm);
+
+    click(c(T::RadioButton2));
+    EXPECT_EQ(SendMessageW(c(T::RadioButton1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(form1_.commands().direction(), core::Direction::filmassubs);
+    EXPECT_EQ(order(), (std::vector<HWND>{c(T::ListBox1), c(T::ListBox2), c(T::Button1), c(T::Button2),
+                                          c(T::Button3), c(T::RadioButton2), c(T::Button4), c(T::ComboBox1)}));
+    EXPECT_EQ(GetFocus(), c(T::RadioButton2));
+    presskey(top(), VK_TAB);
+    EXPECT_EQ(GetFocus(), c(T::Button4));
+}
+
+TEST_F(Form1, AWiderAndTallerWindowMovesAndStretchesByTheAnchors) {
+    open(path(u"work"));
+    RECT r;
+    GetWindowRect(top(), &r);
+    SetWindowPos(top(), nullptr, 0, 0, r.right - r.left + 200, r.bottom - r.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+    pump(top());
+    RECT client;
+    GetClientRect(top(), &client);
+    ASSERT_EQ(client.right, 1134);
+    ASSERT_EQ(client.bottom, 589);
+    using T = TForm1;
+    EXPECT_EQ(placeof(c(T::ListBox1)), (win32::Box{9, 64, 656, 461}));
+    EXPECT_EQ(placeof(c(T::ListBox2)), (win32::Box{668, 64, 453, 461}));
+    EXPECT_EQ(placeof(c(T::ComboBox1)), (win32::Box{8, 8, 1113, 22})) << "one line high still";
+    EXPECT_EQ(placeof(c(T::RadioButton1)), (win32::Box{472, 32, 113, 25}));
+    EXPECT_EQ(placeof(c(T::RadioButton2)), (win32::Box{8, 32, 129, 25}));
+    EXPECT_EQ(placeof(c(T::Label1)).x, 8);
+    // The buttons keep their distance to the bottom and their middle's share of the width.
+    struct Button {
+        T::Id id;
+        int x, w;
+    };
+    for (const Button b : {Button{T::Button1, 21, 169}, Button{T::Button2, 210, 209}, Button{T::Button3, 759, 162},
+                           Button{T::Button4, 544, 193}}) {
+        const int middle = static_cast<int>(std::lround((b.x + b.w / 2.0) * 1134 / 934 - b.w / 2.0));
+        EXPECT_EQ(placeof(c(b.id)), (win32::Box{middle, 540, b.w, 49}));
+    }
+}
+
+TEST_F(Form1, StartsOnTheFolderGivenAndListsItWithTheFirstEntriesSelected) {
+    open(path(u"work"));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt", L"stalker.srt"}));
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(win32::textof(c(TForm1::ComboBox1)), L"") << "a start from the argument leaves the box empty";
+}
+
+TEST_F(Form1, RenamesTheSelectedPairAfterTheDialogSaysYes) {
+    open(path(u"work"));
+    // Down in each list: Сталкер.mkv and readme.txt, then back up to amelie.rus.srt.
+    focus(TForm1::ListBox1);
+    presskey(top(), VK_DOWN);
+    focus(TForm1::ListBox2);
+    presskey(top(), VK_DOWN);
+    presskey(top(), VK_DOWN);
+    EXPECT_EQ(form1_.commands().films().selected, 1);
+    EXPECT_EQ(form1_.commands().subtitles().selected, 2);
+
+    std::wstring label1, label3;
+    bool checkbox = true;
+    whileopen([&] {
+        if (!IsWindowVisible(form2_.hwnd()))
+            return false;
+        label1 = win32::textof(form2_.control(TForm2::Label1));
+        label3 = win32::textof(form2_.control(TForm2::Label3));
+        checkbox = IsWindowVisible(form2_.control(TForm2::CheckBox1));
+        presskey(form2_.hwnd(), VK_RETURN);  // on Button1, which has the focus
+        return true;
+    });
+    focus(TForm1::Button1);
+    presskey(top(), VK_RETURN);
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(label1, L"stalker.srt");
+    EXPECT_EQ(label3, L"Сталкер.srt ?");
+    EXPECT_FALSE(checkbox);
+    EXPECT_TRUE(fs::exists(pathof(u"Сталкер.srt")));
+    EXPECT_FALSE(fs::exists("stalker.srt"));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"Амели.2001.avi"});
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt"}));
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(GetFocus(), c(TForm1::Button1)) << "the focus comes back to the window";
+}
+
+TEST_F(Form1, RenamesAllPairsAfterOneQuestionWithYesForAllTicked) {
+    fs::remove("readme.txt");
+    open(path(u"work"));
+    int shown = 0;
+    whileopen([&] {
+        if (!IsWindowVisible(form2_.hwnd()))
+            return false;
+        ++shown;
+        click(form2_.control(TForm2::CheckBox1));
+        click(form2_.control(TForm2::Button1));
+        return true;
+    });
+    click(c(TForm1::Button2));
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(fs::exists(pathof(u"Амели.2001.srt")));
+    EXPECT_TRUE(fs::exists(pathof(u"Сталкер.srt")));
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST_F(Form1, EnterPressesOnlyAFocusedButton) {
+    open(path(u"work"));
+    dialogs_.answers = {TForm2::no};
+    focus(TForm1::ListBox1);
+    presskey(top(), VK_RETURN);
+    EXPECT_EQ(dialogs_.asked, 0);
+    writefile("new.avi");
+    focus(TForm1::Button4);
+    presskey(top(), VK_RETURN);
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)).size(), 3u) << "Перечитать read the folder again";
+    presskey(top(), VK_ESCAPE);
+    EXPECT_TRUE(IsWindowVisible(top()));
+}
+
+TEST_F(Form1, AFailedRenameShowsTheSystemsErrorBoxOverTheWindow) {
+    open(path(u"work"));
+    dialogs_.answers = {TForm2::yes};
+    writefile(pathof(u"Амели.2001.srt"));  // the name the subtitle would take
+    win32::SystemDialogs system;
+    std::wstring text;
+    HWND owner = nullptr;
+    whileopen([&] {
+        HWND box = nullptr;
+        while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)))
+            if (GetWindow(box, GW_OWNER) == top() && IsWindowVisible(box))
+                break;
+        if (!box)
+            return false;
+        owner = GetWindow(box, GW_OWNER);
+        text = win32::textof(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    system.error(top(), u"Не удалось переименовать amelie.rus.srt");
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(owner, top());
+    EXPECT_EQ(text, L"Не удалось переименовать amelie.rus.srt");
+
+    // From the command: the message names the file that kept its name.
+    click(c(TForm1::Button1));
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_NE(wstr(dialogs_.errors[0]).find(L"amelie.rus.srt"), std::wstring::npos);
+    EXPECT_TRUE(fs::exists("amelie.rus.srt"));
+    EXPECT_EQ(readfile(pathof(u"Амели.2001.srt")), "x");
+}
+
+TEST_F(Form1, TypedLettersCompleteFromTheRememberedFoldersAndMoveThere) {
+    writehistory(dir_.path() / "exe" / "velmora.cnf", {path(u"films"), path(u"series")});
+    open(u"");
+    HWND edit = form1_.folderedit();
+    EXPECT_EQ(win32::textof(c(TForm1::ComboBox1)), wstr(path(u"films")));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"Амели.avi"});
+
+    // All of the text selected, then the folder typed over it up to its first own letter.
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    const std::wstring typed = wstr(path(u"s"));
+    type(top(), edit, typed);
+    const std::wstring series = wstr(path(u"series"));
+    EXPECT_EQ(win32::textof(edit), series);
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, typed.size());
+    EXPECT_EQ(end, series.size());
+    EXPECT_EQ(SendMessageW(c(TForm1::ComboBox1), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"ep1.mkv"});
+
+    // Backspace takes the completed rest away and completes nothing.
+    type(top(), edit, L"\b");
+    EXPECT_EQ(win32::textof(edit), typed);
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"ep1.mkv"}) << "no folder of that name";
+}
+
+TEST_F(Form1, PickingAnEntryOfTheBoxMovesThere) {
+    writehistory(dir_.path() / "exe" / "velmora.cnf", {path(u"films"), path(u"series")});
+    open(u"");
+    focus(TForm1::ComboBox1);
+    presskey(top(), VK_DOWN);  // the next entry, as the list's own choice
+    EXPECT_EQ(SendMessageW(c(TForm1::ComboBox1), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"ep1.mkv"});
+    EXPECT_EQ(wstr(platform::getcurdir()), wstr(path(u"series")));
+}
+
+TEST_F(Form1, TheChangeOfFolderThroughThePickerFillsTheBox) {
+    open(path(u"work"));
+    dialogs_.picked = path(u"series");
+    click(c(TForm1::Button3));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"ep1.mkv"});
+    EXPECT_EQ(win32::textof(c(TForm1::ComboBox1)), wstr(path(u"series")));
+    EXPECT_EQ(SendMessageW(c(TForm1::ComboBox1), CB_GETCOUNT, 0, 0), 1) << "a new folder joins the list";
+}
+
+TEST_F(Form1, TheSystemsFolderPickerCancelledChangesNothing) {
+    open(path(u"work"));
+    win32::SystemDialogs system;
+    bool seen = false;
+    whileopen([&] {
+        HWND box = nullptr;
+        while ((box = FindWindowExW(nullptr, box, nullptr, nullptr)))
+            if (GetWindow(box, GW_OWNER) == top() && IsWindowVisible(box))
+                break;
+        if (!box)
+            return false;
+        seen = true;
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    const auto chosen = system.pickfolder(top());
+    EXPECT_TRUE(stepsdone());
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(chosen.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "harness.h"
+
+namespace harness {
+
+void pump(HWND top) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!win32::dialogkeys(top, msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+void presskey(HWND top, UINT vk) {
+    HWND to = GetFocus();
+    PostMessageW(to, WM_KEYDOWN, vk, 1);
+    PostMessageW(to, WM_KEYUP, vk, 1 | (1u << 30) | (1u << 31));
+    pump(top);
+}
+
+void type(HWND top, HWND control, std::wstring_view text) {
+    for (wchar_t c : text) {
+        PostMessageW(control, WM_CHAR, c, 1);
+        pump(top);
+    }
+}
+
+void click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+namespace {
+
+std::function<bool()> pending;
+int ticks = 0;
+bool done = true;
+
+void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
+    if (pending && !pending() && ++ticks < 500)
+        return;
+    KillTimer(nullptr, id);
+    done = ticks < 500;
+    pending = nullptr;
+}
+
+}  // namespace
+
+void whileopen(std::function<bool()> step) {
+    pending = std::move(step);
+    ticks = 0;
+    done = false;
+    SetTimer(nullptr, 0, 20, tick);
+}
+
+bool stepsdone() { return done; }
+
+win32::Box placeof(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+LOGFONTW fontof(HWND control) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return lf;
+}
+
+std::wstring fontface(HWND control) { return fontof(control).lfFaceName; }
+
+}  // namespace harness

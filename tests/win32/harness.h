@@ -1,0 +1,58 @@
+// What the window tests share: the message pump, keys posted to the focused
+// control, and a user acting while a modal window runs its own loop.
+#pragma once
+
+#include "dialogs.h"
+#include "form1.h"
+#include "form2.h"
+#include "look.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// Hands every waiting message out as the program's loop does.
+void pump(HWND top);
+// A key pressed and let go at the focused control, then the messages pumped.
+void presskey(HWND top, UINT vk);
+// Characters typed one by one into `control`, each pumped before the next.
+void type(HWND top, HWND control, std::wstring_view text);
+void click(HWND button);
+
+// Runs `step` from a timer inside whatever loop runs next, again and again
+// until it returns true; gives up after about ten seconds.
+void whileopen(std::function<bool()> step);
+bool stepsdone();
+
+// A control's place in its window's client area.
+win32::Box placeof(HWND control);
+std::wstring fontface(HWND control);
+LOGFONTW fontof(HWND control);
+
+// The dialogs a test answers: the question is the real dialog unless
+// `answers` says what to answer; the error box and the picker are recorded.
+struct TestDialogs : win32::Dialogs {
+    std::deque<int> answers;
+    int asked = 0;
+    std::vector<std::u16string> errors;
+    std::optional<std::u16string> picked;
+
+    int confirm(win32::TForm2& form, HWND owner) override {
+        ++asked;
+        if (answers.empty())
+            return form.showmodal(owner);
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void error(HWND, std::u16string_view text) override { errors.emplace_back(text); }
+    std::optional<std::u16string> pickfolder(HWND) override { return picked; }
+};
+
+}  // namespace harness
