@@ -1,12 +1,15 @@
 #include "dialogs.h"
 
 #include "form2.h"
+#include "form3.h"
 
 #include <shobjidl.h>
 
 namespace win32 {
 
 int SystemDialogs::confirm(TForm2& form, HWND owner) { return form.showmodal(owner); }
+
+int SystemDialogs::confirmundo(TForm3& form, HWND owner) { return form.showmodal(owner); }
 
 void SystemDialogs::error(HWND owner, std::u16string_view text) {
     // The system's own title and button.

@@ -11,20 +11,24 @@
 namespace win32 {
 
 class TForm2;
+class TForm3;
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // The question, modal over `owner`: 1 for yes, 2 for no.
     virtual int confirm(TForm2& form, HWND owner) = 0;
+    // The undo question, as filled in, modal over `owner`: 1 for yes, 2 for no.
+    virtual int confirmundo(TForm3& form, HWND owner) = 0;
     virtual void error(HWND owner, std::u16string_view text) = 0;
     virtual std::optional<std::u16string> pickfolder(HWND owner) = 0;
 };
 
-// The real ones: the dialog itself, the system's error box and its folder picker.
+// The real ones: the dialogs themselves, the system's error box and its folder picker.
 class SystemDialogs : public Dialogs {
 public:
     int confirm(TForm2& form, HWND owner) override;
+    int confirmundo(TForm3& form, HWND owner) override;
     void error(HWND owner, std::u16string_view text) override;
     std::optional<std::u16string> pickfolder(HWND owner) override;
 };

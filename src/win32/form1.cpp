@@ -4,6 +4,7 @@
 #include "form2.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 namespace win32 {
 
@@ -76,6 +77,25 @@ void registerclass() {
 
 std::wstring wstr(std::u16string_view text) { return {text.begin(), text.end()}; }
 
+bool down(int vk) { return GetKeyState(vk) < 0; }
+
+// The keys that are the window's, not a control's.
+enum class Key { none, undo, reread };
+
+Key windowkeyof(UINT msg, WPARAM wparam) {
+    if (msg != WM_KEYDOWN)
+        return Key::none;
+    if (wparam == 'Z' && down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::undo;
+    if (wparam == VK_F5 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::reread;
+    return Key::none;
+}
+
+// The controls that hear the window's keys for it; the folder box's edit
+// has its own subclass.
+bool keyscontrol(TForm1::Id id) { return id != TForm1::ComboBox1 && id != TForm1::Label1; }
+
 }  // namespace
 
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs) : form2_(form2), dialogs_(dialogs), window_(*this) {
@@ -95,6 +115,8 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs) : form2_(form2), dialogs_(dialog
         setname(w, c.name);
         SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font)), FALSE);
         layout_.add(w, c.at, c.anchors, c.sizing);
+        if (keyscontrol(c.id))
+            SetWindowSubclass(w, &TForm1::controlproc, 2, reinterpret_cast<DWORD_PTR>(this));
     }
     SetWindowPos(control(Label1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
@@ -107,12 +129,16 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs) : form2_(form2), dialogs_(dialog
     SendMessageW(control(RadioButton1), BM_SETCHECK, BST_CHECKED, 0);
     tabstops();
     scaletodpi();
+    DragAcceptFiles(hwnd_, TRUE);
 }
 
 TForm1::~TForm1() {
     if (!hwnd_)
         return;
     RemoveWindowSubclass(edit_, &TForm1::editproc, 1);
+    for (const ControlDesign& c : controls)
+        if (keyscontrol(c.id))
+            RemoveWindowSubclass(control(c.id), &TForm1::controlproc, 2);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
 }
@@ -175,10 +201,15 @@ LRESULT CALLBACK TForm1::proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 }
 
 LRESULT CALLBACK TForm1::editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<TForm1*>(data);
+    // F5 is the window's here too; Ctrl+Z stays the edit's, for its typing.
+    if (windowkeyof(msg, wparam) == Key::reread) {
+        self->readdir(self->control(Button4));
+        return 0;
+    }
     if (msg != WM_CHAR)
         return DefSubclassProc(hwnd, msg, wparam, lparam);
     // The box's change notice comes while the edit handles the character.
-    auto* self = reinterpret_cast<TForm1*>(data);
     const bool was = self->typing_;
     self->typing_ = wparam >= 0x20 && wparam != 0x7f;
     const LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
@@ -186,8 +217,54 @@ LRESULT CALLBACK TForm1::editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
     return r;
 }
 
+LRESULT CALLBACK TForm1::controlproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                     DWORD_PTR data) {
+    auto* self = reinterpret_cast<TForm1*>(data);
+    if (self->windowkey(msg, wparam))
+        return 0;
+    // The character Ctrl+Z makes is no search in a list.
+    if (msg == WM_CHAR && wparam == 0x1A)
+        return 0;
+    return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+bool TForm1::windowkey(UINT msg, WPARAM wparam) {
+    switch (windowkeyof(msg, wparam)) {
+    case Key::undo:
+        undo();
+        return true;
+    case Key::reread:
+        readdir(control(Button4));
+        return true;
+    case Key::none:
+        break;
+    }
+    return false;
+}
+
+void TForm1::dropped(HDROP drop) {
+    std::vector<std::u16string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT k = 0; k < count; ++k) {
+        const UINT length = DragQueryFileW(drop, k, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(drop, k, path.data(), length + 1));
+        paths.push_back(u16(path));
+    }
+    DragFinish(drop);
+    window_.dropped(paths);
+}
+
 LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
+    case WM_KEYDOWN:
+        // With no control focused.
+        if (windowkey(msg, wparam))
+            return 0;
+        break;
+    case WM_DROPFILES:
+        dropped(reinterpret_cast<HDROP>(wparam));
+        return 0;
     case WM_COMMAND:
         if (lparam)
             command(LOWORD(wparam), HIWORD(wparam));
@@ -398,5 +475,10 @@ bool TForm1::ask(app::Question& question) {
 void TForm1::error(std::u16string_view text, const app::RenameFailure&) { dialogs_.error(hwnd_, text); }
 
 std::optional<std::u16string> TForm1::pickfolder() { return dialogs_.pickfolder(hwnd_); }
+
+bool TForm1::confirm(std::u16string_view text) {
+    form3_.setlabel(TForm3::Label1, wstr(text));
+    return dialogs_.confirmundo(form3_, hwnd_) == TForm3::yes;
+}
 
 }  // namespace win32

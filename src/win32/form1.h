@@ -1,8 +1,10 @@
 // The main window: the film list, the subtitle list, the folder box, the
-// direction switch and the four commands, as real Windows controls. A view
-// of app::Window, which holds the state and decides what every command does.
+// direction switch and the four commands, as real Windows controls, with
+// Ctrl+Z, F5 and folders dropped from Explorer. A view of app::Window, which
+// holds the state and decides what every command does.
 #pragma once
 
+#include "form3.h"
 #include "layout.h"
 #include "look.h"
 
@@ -60,11 +62,18 @@ public:
     void batchrename() { window_.batchrename(); }
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
+    void undo() { window_.undo(); }
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                      DWORD_PTR data);
+    static LRESULT CALLBACK controlproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                        DWORD_PTR data);
+    // Ctrl+Z and F5 at a control other than the folder box's edit; true when
+    // the key was the window's.
+    bool windowkey(UINT msg, WPARAM wparam);
+    void dropped(HDROP drop);
     LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
     void command(int id, int code);
     void scaletodpi();
@@ -83,9 +92,11 @@ private:
     bool ask(app::Question& question) override;
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
+    bool confirm(std::u16string_view text) override;
 
     TForm2& form2_;
     Dialogs& dialogs_;
+    TForm3 form3_;  // the undo question, the window's own
     HWND hwnd_ = nullptr;
     HWND edit_ = nullptr;  // the folder box's own edit
     Fonts fonts_;

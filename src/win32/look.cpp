@@ -100,7 +100,14 @@ SIZE textextent(HWND control, std::wstring_view text) {
     SIZE size{0, 0};
     HDC dc = GetDC(control);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    if (text.find(L'\n') != std::wstring_view::npos) {
+        // Lines as a static control breaks them: the widest, all of them high.
+        RECT r{0, 0, 0, 0};
+        DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+        size = {r.right - r.left, r.bottom - r.top};
+    } else {
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    }
     if (text.empty()) {
         TEXTMETRICW tm;
         GetTextMetricsW(dc, &tm);

@@ -46,7 +46,7 @@ SIZE framesize(HWND window, int clientwidth, int clientheight);
 // Moves the window to the middle of its monitor's work area.
 void centre(HWND window);
 
-// The extent of `text` in the control's own font.
+// The extent of `text` in the control's own font, over all of its lines.
 SIZE textextent(HWND control, std::wstring_view text);
 
 // The keyboard of a window of controls, before the message is dispatched:

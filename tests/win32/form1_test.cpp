@@ -1,9 +1,10 @@
-// The main window as real Windows controls: layout, keys, and the commands
-// run from them on a real folder.
+// The main window as real Windows controls: layout, keys, files dropped on
+// it, and the commands run from them on a real folder.
 #include "harness.h"
 #include "testsupport.h"
 
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <cmath>
 
@@ -13,6 +14,7 @@ using namespace harness;
 using namespace testsupport;
 using win32::TForm1;
 using win32::TForm2;
+using win32::TForm3;
 using Names = std::vector<std::wstring>;
 
 namespace {
@@ -53,6 +55,45 @@ Names itemsof(HWND list) {
         items.push_back(text);
     }
     return items;
+}
+
+// Ctrl+Z as the keyboard gives it: Z pressed at the focused control while
+// Control is held.
+void ctrlz(HWND top) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    SetKeyboardState(keys);
+    presskey(top, 'Z');
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+// The undo question when it shows over `owner`.
+HWND undoquestion(HWND owner) {
+    HWND d = FindWindowExW(nullptr, nullptr, L"TForm3", nullptr);
+    return d && IsWindowVisible(d) && GetWindow(d, GW_OWNER) == owner ? d : nullptr;
+}
+
+// Paths as Explorer hands them over: a DROPFILES header, then the wide paths,
+// each ended by a NUL, and one NUL more.
+HDROP dropfiles(const std::vector<std::u16string>& paths) {
+    std::size_t chars = 1;
+    for (const auto& p : paths)
+        chars += p.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = {100, 100};
+    header->fWide = TRUE;
+    auto* at = reinterpret_cast<char16_t*>(reinterpret_cast<BYTE*>(header) + sizeof(DROPFILES));
+    for (const auto& p : paths) {
+        at = std::copy(p.begin(), p.end(), at);
+        *at++ = u'\0';
+    }
+    *at = u'\0';
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
 }
 
 class Form1 : public ::testing::Test {
@@ -395,6 +436,109 @@ TEST_F(Form1, TheSystemsFolderPickerCancelledChangesNothing) {
     EXPECT_TRUE(stepsdone());
     EXPECT_TRUE(seen);
     EXPECT_FALSE(chosen.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1, CtrlZAsksInTheUndoQuestionAndGivesTheNameBack) {
+    open(path(u"work"));
+    dialogs_.answers = {TForm2::yes};
+    click(c(TForm1::Button1));  // amelie.rus.srt becomes Амели.2001.srt
+    ASSERT_TRUE(fs::exists(pathof(u"Амели.2001.srt")));
+
+    // In the folder box Ctrl+Z undoes the typing and asks nothing.
+    HWND edit = form1_.folderedit();
+    SetFocus(edit);
+    type(top(), edit, L"q");
+    ASSERT_EQ(win32::textof(edit), L"q");
+    whileopen([&] {  // a question here would be a fault: answered no, so that the test goes on
+        HWND d = undoquestion(top());
+        if (d)
+            click(GetDlgItem(d, TForm3::Button2));
+        return d != nullptr;
+    });
+    ctrlz(top());
+    stopsteps();
+    EXPECT_EQ(win32::textof(edit), L"");
+    EXPECT_TRUE(dialogs_.undoquestions.empty());
+
+    // Elsewhere it asks: no keeps the new name, yes gives the old one back;
+    // each answered with the dialog's own button.
+    struct Answer {
+        TForm3::Id button;
+        const wchar_t* caption;
+        bool undone;
+    };
+    for (const Answer a : {Answer{TForm3::Button2, L"Нет, оставь", false},
+                           Answer{TForm3::Button1, L"Да, верни как было", true}}) {
+        SCOPED_TRACE(a.button);
+        std::wstring caption;
+        whileopen([&] {
+            HWND d = undoquestion(top());
+            if (!d)
+                return false;
+            caption = win32::textof(GetDlgItem(d, a.button));
+            click(GetDlgItem(d, a.button));
+            return true;
+        });
+        focus(TForm1::ListBox1);
+        ctrlz(top());
+        EXPECT_TRUE(stepsdone());
+        EXPECT_EQ(caption, a.caption);
+        EXPECT_EQ(fs::exists("amelie.rus.srt"), a.undone);
+        EXPECT_EQ(fs::exists(pathof(u"Амели.2001.srt")), !a.undone);
+    }
+    EXPECT_EQ(dialogs_.undoquestions,
+              (Names(2, L"Вернуть прежнее имя 1 файлу?\n" + wstr(path(u"work")))));
+    // The lists read anew, with the name back in them.
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt", L"stalker.srt"}));
+    EXPECT_EQ(GetFocus(), c(TForm1::ListBox1)) << "the focus comes back to the window";
+
+    // Nothing more to take back: nothing is asked.
+    ctrlz(top());
+    EXPECT_EQ(dialogs_.undoquestions.size(), 2u);
+    EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(Form1, F5ReadsTheFolderAnewWhereverTheFocusIs) {
+    open(path(u"work"));
+    const std::pair<TForm1::Id, const char*> at[] = {
+        {TForm1::ListBox2, "new1.avi"}, {TForm1::Button1, "new2.avi"}, {TForm1::ComboBox1, "new3.avi"}};
+    std::size_t films = itemsof(c(TForm1::ListBox1)).size();
+    for (const auto& [id, file] : at) {
+        SCOPED_TRACE(file);
+        writefile(file);
+        focus(id);
+        presskey(top(), VK_F5);
+        EXPECT_EQ(itemsof(c(TForm1::ListBox1)).size(), ++films);
+    }
+    EXPECT_EQ(dialogs_.asked, 0);
+}
+
+TEST_F(Form1, DroppedPathsEnterTheFirstFolderOrTheFirstFilesFolder) {
+    fs::create_directory(dir_.path() / pathof(u"Кино"));
+    writefile(dir_.path() / pathof(u"Кино") / "reel.mp4");
+    open(path(u"work"));
+    EXPECT_TRUE(GetWindowLongPtrW(top(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    struct Case {
+        std::vector<std::u16string> dropped;
+        std::u16string folder;
+        Names films;
+    };
+    const Case cases[] = {
+        {{path(u"Кино")}, path(u"Кино"), Names{L"reel.mp4"}},
+        {{path(u"series") + u"\\ep1.mkv", path(u"films")}, path(u"series"), Names{L"ep1.mkv"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(utf8(k.folder));
+        PostMessageW(top(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropfiles(k.dropped)), 0);
+        pump(top());
+        EXPECT_EQ(wstr(platform::getcurdir()), wstr(k.folder));
+        EXPECT_EQ(itemsof(c(TForm1::ListBox1)), k.films);
+        EXPECT_EQ(win32::textof(c(TForm1::ComboBox1)), wstr(k.folder));
+    }
 }
 
 }  // namespace

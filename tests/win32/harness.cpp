@@ -33,6 +33,7 @@ namespace {
 std::function<bool()> pending;
 int ticks = 0;
 bool done = true;
+UINT_PTR timer = 0;
 
 void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
     if (pending && !pending() && ++ticks < 500)
@@ -40,6 +41,7 @@ void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     done = ticks < 500;
     pending = nullptr;
+    timer = 0;
 }
 
 }  // namespace
@@ -48,7 +50,14 @@ void whileopen(std::function<bool()> step) {
     pending = std::move(step);
     ticks = 0;
     done = false;
-    SetTimer(nullptr, 0, 20, tick);
+    timer = SetTimer(nullptr, 0, 20, tick);
+}
+
+void stopsteps() {
+    if (timer)
+        KillTimer(nullptr, timer);
+    timer = 0;
+    pending = nullptr;
 }
 
 bool stepsdone() { return done; }

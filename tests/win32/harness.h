@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
 #include "look.h"
 
 #include <windows.h>
@@ -29,6 +30,8 @@ void click(HWND button);
 // until it returns true; gives up after about ten seconds.
 void whileopen(std::function<bool()> step);
 bool stepsdone();
+// Drops the steps still waiting, for a window that rightly never came.
+void stopsteps();
 
 // A control's place in its window's client area.
 win32::Box placeof(HWND control);
@@ -36,7 +39,8 @@ std::wstring fontface(HWND control);
 LOGFONTW fontof(HWND control);
 
 // The dialogs a test answers: the question is the real dialog unless
-// `answers` says what to answer; the error box and the picker are recorded.
+// `answers` says what to answer; the undo question is always the real one,
+// its texts recorded; the error box and the picker are recorded.
 struct TestDialogs : win32::Dialogs {
     std::deque<int> answers;
     int asked = 0;
@@ -50,6 +54,11 @@ struct TestDialogs : win32::Dialogs {
         const int a = answers.front();
         answers.pop_front();
         return a;
+    }
+    std::vector<std::wstring> undoquestions;
+    int confirmundo(win32::TForm3& form, HWND owner) override {
+        undoquestions.push_back(win32::textof(form.control(win32::TForm3::Label1)));
+        return form.showmodal(owner);
     }
     void error(HWND, std::u16string_view text) override { errors.emplace_back(text); }
     std::optional<std::u16string> pickfolder(HWND) override { return picked; }

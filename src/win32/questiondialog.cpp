@@ -1,0 +1,142 @@
+#include "questiondialog.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD exstyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+void registerclass(const wchar_t* classname) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(instance, classname, &wc))
+        return;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = classname;
+    RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+QuestionDialog::QuestionDialog(const wchar_t* classname, const wchar_t* name, const wchar_t* title,
+                               std::span<const ControlDesign> controls, int yesid, int noid)
+    : controls_(controls), yesid_(yesid), noid_(noid) {
+    registerclass(classname);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    hwnd_ = CreateWindowExW(exstyle, classname, title, style, 0, 0, 547, 170, nullptr, nullptr, instance, nullptr);
+    setname(hwnd_, name);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QuestionDialog::proc));
+    fonts_.make(dpiof(hwnd_));
+    for (const ControlDesign& c : controls_) {
+        HWND w = CreateWindowExW(0, c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style, 0, 0, 0, 0, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
+        setname(w, c.name);
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font)), FALSE);
+        layout_.add(w, c.at, left | top, c.cls[0] == L'S' ? Sizing::totext : Sizing::fixed);
+    }
+    scaletodpi();
+}
+
+QuestionDialog::~QuestionDialog() {
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void QuestionDialog::scaletodpi() {
+    const SIZE frame = framesize(hwnd_, 547, 170);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layout_.apply(hwnd_);
+}
+
+void QuestionDialog::setlabel(int id, const std::wstring& text) {
+    HWND label = GetDlgItem(hwnd_, id);
+    SetWindowTextW(label, text.c_str());
+    layout_.apply(hwnd_, label);  // a long name runs past the dialog, which keeps its size
+}
+
+int QuestionDialog::showmodal(HWND owner) {
+    SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    result_ = 0;
+    centre(hwnd_);
+    if (owner)
+        EnableWindow(owner, FALSE);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetActiveWindow(hwnd_);
+    // The control that had the focus last time has it again; at first the yes button.
+    HWND focus = lastfocus_ && IsWindowVisible(lastfocus_) ? lastfocus_ : GetDlgItem(hwnd_, yesid_);
+    SetFocus(focus);
+    showfocusframe(hwnd_);
+
+    MSG msg;
+    while (result_ == 0) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // the program ends: the loop above sees it too
+            result_ = no;
+            break;
+        }
+        if (got < 0) {
+            result_ = no;
+            break;
+        }
+        if (!dialogkeys(hwnd_, msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    HWND last = GetFocus();
+    if (last && IsChild(hwnd_, last))
+        lastfocus_ = last;
+    // The owner comes back first, so the activation goes back to it.
+    if (owner)
+        EnableWindow(owner, TRUE);
+    ShowWindow(hwnd_, SW_HIDE);
+    if (owner)
+        SetActiveWindow(owner);
+    return result_;
+}
+
+LRESULT CALLBACK QuestionDialog::proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<QuestionDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->handle(msg, wparam, lparam) : DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+LRESULT QuestionDialog::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == yesid_)
+            result_ = yes;
+        else if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == noid_)
+            result_ = no;
+        return 0;
+    case WM_CLOSE:
+        if (IsWindowVisible(hwnd_))
+            result_ = no;
+        return 0;  // the dialog is hidden, never destroyed, until the program ends
+    case WM_DPICHANGED: {
+        fonts_.make(HIWORD(wparam));
+        for (const ControlDesign& c : controls_)
+            SendMessageW(GetDlgItem(hwnd_, c.id), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font)), FALSE);
+        const RECT* r = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        scaletodpi();
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, msg, wparam, lparam);
+}
+
+}  // namespace win32

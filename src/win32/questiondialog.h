@@ -1,0 +1,66 @@
+// What the program's questions share: a fixed dialog on the button face,
+// two buttons that close it with yes and no, neither of them the default;
+// Escape answers nothing, the close box says no, Enter presses only the
+// focused button. Hidden between questions, made once.
+#pragma once
+
+#include "layout.h"
+#include "look.h"
+
+#include <windows.h>
+
+#include <span>
+#include <string>
+
+namespace win32 {
+
+class QuestionDialog {
+public:
+    // The results the buttons close with; the close box means no as well.
+    enum Result { yes = 1, no = 2 };
+
+    virtual ~QuestionDialog();
+    QuestionDialog(const QuestionDialog&) = delete;
+    QuestionDialog& operator=(const QuestionDialog&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+
+    // Shows the dialog modally over `owner` until a button or the close box
+    // ends it.
+    int showmodal(HWND owner);
+    // A label's text, and its size following it.
+    void setlabel(int id, const std::wstring& text);
+
+    // A control of a dialog's design.
+    struct ControlDesign {
+        int id;
+        const wchar_t* name;
+        const wchar_t* cls;
+        const wchar_t* text;
+        DWORD style;
+        Box at;  // a label's width 0: sized to its text
+        Font font;
+    };
+
+protected:
+    // `controls` in tab order, living as long as the program; `yesid` and
+    // `noid` are the buttons' ids.
+    QuestionDialog(const wchar_t* classname, const wchar_t* name, const wchar_t* title,
+                   std::span<const ControlDesign> controls, int yesid, int noid);
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
+    void scaletodpi();
+
+    std::span<const ControlDesign> controls_;
+    int yesid_;
+    int noid_;
+    HWND hwnd_ = nullptr;
+    Fonts fonts_;
+    Layout layout_{SIZE{547, 170}};
+    int result_ = 0;
+    HWND lastfocus_ = nullptr;
+};
+
+}  // namespace win32
