@@ -5,5 +5,9 @@
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
-    return cli::run(platform::arguments());
+    const int status = cli::run(platform::arguments());
+    // Out before the program ends, not from a destructor at its exit.
+    platform::flush(platform::stream::out);
+    platform::flush(platform::stream::err);
+    return status;
 }

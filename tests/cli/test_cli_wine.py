@@ -180,7 +180,11 @@ class Console:
 
     def screen(self):
         s = Screen()
-        s.feed(self.raw.decode("utf-8", "replace"))
+        # Wine's own word on a crash of one of its processes (seen once, on a
+        # fresh prefix, before the program printed anything) is no output of
+        # the program's; the program's exit status is checked on its own.
+        raw = re.sub(rb"wine: [^\r\n]*(\r?\n)?", b"", self.raw)
+        s.feed(raw.decode("utf-8", "replace"))
         return s.text()
 
     def read(self, until=None):
