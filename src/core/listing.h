@@ -2,6 +2,8 @@
 // name without regard to case, less the pairs that already match.
 #pragma once
 
+#include "platform.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,9 @@ namespace core {
 struct FolderLists {
     std::vector<std::u16string> films;
     std::vector<std::u16string> subtitles;
+    // Set when the folder could not be read, or its reading broke off
+    // part-way; the lists then hold what was read before.
+    platform::errcode error = platform::success;
 };
 
 enum class Kind { other, film, subtitle };
@@ -30,7 +35,7 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
                               std::vector<std::u16string> subtitles);
 
 // The listing of the current folder; a folder that cannot be read gives two
-// empty lists.
+// empty lists and its error.
 FolderLists readfolder();
 
 }  // namespace core
