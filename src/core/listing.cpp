@@ -507,7 +507,7 @@ public:
         List& list = kind == Kind::film ? films_ : subtitles_;
         Entry e;
         e.index = static_cast<std::uint32_t>(list.entries.size());
-        if (isascii(name)) {
+        if (allascii(name)) {
             e.at = arena_.put(name.data(), name.size());
             e.size = static_cast<std::uint32_t>(name.size());
             e.matchsize = static_cast<std::uint32_t>(dot);
@@ -539,7 +539,7 @@ private:
     };
 
     // Eight bytes at a time, the last eight overlapping the others.
-    static bool isascii(std::string_view name) {
+    static bool allascii(std::string_view name) {
         const std::size_t n = name.size();
         std::uint64_t high = 0, w;
         if (n < 8) {
