@@ -9,7 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
+#include <functional>
 #include <random>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -80,10 +83,11 @@ BENCHMARK(Listing)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // Names in memory, films and subtitles alternately, half the subtitles
 // pairing up.
 enum class Kind {
-    mixed,       // as the benchmark folder
-    longbeginning,
-    shortgroups, // groups of 31 that part only after a 200-letter run: a comparison sort rereads it
-    twoletters,  // 20 letters of a, A, b, B: each byte parts the names in two, and keys are equal but for case
+    mixed,          // as the benchmark folder
+    longbeginning,  // as the folder of names that share 240 bytes
+    shortgroups,    // groups of 31 that part only after a 200-letter run: a comparison sort rereads it
+    twoletters,     // 20 letters of a, A, b, B: each byte parts the names in two only
+    fixedhash,      // match keys that std::hash, a fixed hash, crowds into one stretch of a table
 };
 
 std::u16string ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -99,6 +103,33 @@ std::pair<Names, Names> namesof(Kind kind, int count) {
         return {f, s};
     }
     std::mt19937 rng(11);
+    if (kind == Kind::fixedhash) {
+        // An open-addressed table of twice as many slots as subtitles, taken
+        // by the hash's low bits: every key here lands in its first 64th.
+        std::size_t slots = 16;
+        while (slots < 2 * static_cast<std::size_t>(films))
+            slots *= 2;
+        const std::size_t stretch = slots / 64;
+        auto crafted = [&] {
+            std::string base(12, ' ');
+            for (;;) {
+                for (auto& c : base)
+                    c = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[rng() % 36];
+                const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(base));
+                if ((hash & (slots - 1)) < stretch)
+                    return base;
+            }
+        };
+        for (int i = 0; i < films; ++i) {
+            const std::string base = crafted();
+            std::string lower = base;
+            for (auto& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            f.push_back(ascii(base + ".avi"));
+            s.push_back(ascii((i % 2 ? crafted() : lower) + ".srt"));
+        }
+        return {f, s};
+    }
     const std::string run(200, 'x');
     auto digits = [](int v, int width) {
         std::string out;
@@ -148,6 +179,7 @@ BENCHMARK_CAPTURE(SortAndPair, mixed, Kind::mixed)->RangeMultiplier(10)->Range(1
 BENCHMARK_CAPTURE(SortAndPair, longbeginning, Kind::longbeginning)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortAndPair, shortgroups, Kind::shortgroups)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortAndPair, twoletters, Kind::twoletters)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortAndPair, fixedhash, Kind::fixedhash)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 
 // The original method reads the same folder; 1,000 films and 1,000 subtitles.
 static void ListingSmall(benchmark::State& state) {

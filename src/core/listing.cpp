@@ -102,7 +102,6 @@ struct Entry {
     std::uint32_t index;      // its place in the order of delivery
     std::uint32_t size;       // of the key
     std::uint32_t matchsize;  // of the match key, the key's beginning
-    std::uint32_t hash;       // of the match key
 };
 
 // Every key, and the bytes of the names that are not their own keys, one
@@ -185,12 +184,26 @@ private:
     std::uint64_t secret_[2];
 };
 
-void sethash(const Arena& arena, Entry& e) {
+std::uint32_t matchhash(const unsigned char* keys, const Entry& e) {
     static const KeyHash hash;
-    e.hash = static_cast<std::uint32_t>(hash(arena.data() + e.at, e.matchsize) >> 32);
+    return static_cast<std::uint32_t>(hash(keys + e.at, e.matchsize) >> 32);
 }
 
-// Two keys from `depth` on, up to xend and yend.
+// How far from `from`, up to `to`, two keys agree, letter case aside; eight
+// bytes at a time, for the long beginnings that names of a series share.
+std::size_t agree(const unsigned char* p, const unsigned char* q, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; i += 8) {
+        const std::uint64_t diff = foldedword(p + i, to - i) ^ foldedword(q + i, to - i);
+        if (diff != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff);
+            return i + static_cast<std::size_t>(bit) / 8;
+        }
+    }
+    return to;
+}
+
+// Two keys from `depth` on, up to xend and yend; by then they mostly part
+// within a few bytes.
 int compare(const unsigned char* keys, const Entry& x, std::size_t xend, const Entry& y, std::size_t yend,
             std::size_t depth) {
     const unsigned char* p = keys + x.at;
@@ -261,15 +274,8 @@ private:
     // How far, from `depth` on, all keys of the range agree.
     std::size_t common(const Entry* a, std::size_t n, std::size_t depth) const {
         std::size_t length = a[0].size;
-        const unsigned char* first = keys_ + a[0].at;
-        for (std::size_t i = 1; i < n && length > depth; ++i) {
-            const unsigned char* k = keys_ + a[i].at;
-            const std::size_t most = std::min<std::size_t>(length, a[i].size);
-            std::size_t m = depth;
-            while (m < most && fold[k[m]] == fold[first[m]])
-                ++m;
-            length = m;
-        }
+        for (std::size_t i = 1; i < n && length > depth; ++i)
+            length = agree(keys_ + a[0].at, keys_ + a[i].at, depth, std::min<std::size_t>(length, a[i].size));
         return std::max(length, depth);
     }
 
@@ -342,81 +348,102 @@ private:
     std::vector<std::uint16_t> buckets_;
 };
 
-// Orders both lists' entries by the top `bits` bits of their hashes (a
-// least-significant-digit radix sort, in passes of at most eleven bits) and
-// passes `each` the films and the subtitles of every such bucket that holds
-// both.
-template <class Each>
-void bybucket(Grow<Entry>& films, Grow<Entry>& subtitles, Each each) {
-    const unsigned bits = std::max(1u, static_cast<unsigned>(std::bit_width(films.size() + subtitles.size())));
+// An entry's place in its list, with the hash of its match key.
+struct Place {
+    std::uint32_t hash;
+    std::uint32_t at;
+};
+
+// The places of a list's entries in ascending order of the top `bits` bits
+// of their hashes: a least-significant-digit radix sort in passes of at most
+// eleven bits, each reading in order and writing to few places at once. The
+// keys are hashed here, in the order they lie in the arena.
+std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, unsigned bits,
+                          std::vector<Place>& scratch) {
+    std::vector<Place> places(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        places[i] = {matchhash(keys, list[i]), static_cast<std::uint32_t>(i)};
+    scratch.resize(list.size());
     const unsigned passes = (bits + 10) / 11;
     const unsigned digit = (bits + passes - 1) / passes;
-    auto bucket = [bits](const Entry& e) { return e.hash >> (32 - bits); };
-    std::vector<Entry> scratch(std::max(films.size(), subtitles.size()));
+    const std::uint32_t mask = (std::uint32_t{1} << digit) - 1;
     std::vector<std::uint32_t> counts(std::size_t{1} << digit);
-    for (Grow<Entry>* list : {&films, &subtitles}) {
-        for (unsigned pass = 0; pass < passes; ++pass) {
-            const unsigned shift = pass * digit;
-            const std::uint32_t mask = (std::uint32_t{1} << digit) - 1;
-            std::fill(counts.begin(), counts.end(), 0);
-            for (const Entry& e : *list)
-                ++counts[bucket(e) >> shift & mask];
-            std::uint32_t at = 0;
-            for (auto& count : counts)
-                at += std::exchange(count, at);
-            for (const Entry& e : *list)
-                scratch[counts[bucket(e) >> shift & mask]++] = e;
-            std::copy_n(scratch.begin(), list->size(), list->begin());
-        }
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        const unsigned shift = 32 - bits + pass * digit;
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const Place& p : places)
+            ++counts[p.hash >> shift & mask];
+        std::uint32_t at = 0;
+        for (auto& count : counts)
+            at += std::exchange(count, at);
+        for (const Place& p : places)
+            scratch[counts[p.hash >> shift & mask]++] = p;
+        places.swap(scratch);
     }
-    for (std::size_t i = 0, j = 0; i < films.size() && j < subtitles.size();) {
-        const std::uint32_t b = bucket(films[i]);
-        if (b != bucket(subtitles[j])) {
-            (b < bucket(subtitles[j]) ? i : j)++;
-            continue;
-        }
-        std::size_t fend = i + 1, send = j + 1;
-        while (fend < films.size() && bucket(films[fend]) == b)
-            ++fend;
-        while (send < subtitles.size() && bucket(subtitles[send]) == b)
-            ++send;
-        each(i, fend - i, j, send - j);
-        i = fend;
-        j = send;
-    }
+    return places;
 }
 
 // Takes the pairs out of both lists, then sorts what is left. Of a match key
 // with f films and s subtitles, the first min(f, s) of each in list order
 // leave, as when each film in turn takes the first subtitle of its key still
-// there. Films and subtitles of one key meet in a bucket of their hash, and
-// nearly always as one film and one subtitle, which need no order at all.
+// there. Films and subtitles of one key meet in one bucket of their hash,
+// and nearly always as one film and one subtitle, which need no order.
 void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
     if (!films.empty() && !subtitles.empty()) {
+        const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
+        std::vector<Place> scratch;
+        const std::vector<Place> f = byhash(keys, films, bits, scratch);
+        const std::vector<Place> s = byhash(keys, subtitles, bits, scratch);
+        scratch = {};
         std::vector<char> filmtaken(films.size(), 0), subtaken(subtitles.size(), 0);
-        // Within a bucket, by match key and then in list order: the k-th film
-        // of a key takes the k-th subtitle of it.
-        auto grouped = [keys](const Entry& x, const Entry& y) {
-            const int c = compare(keys, x, x.matchsize, y, y.matchsize, 0);
-            return c != 0 ? c < 0 : before(keys, x, y, x.matchsize);
+        // Within a crowded bucket, by match key and then in list order: the
+        // k-th film of a key takes the k-th subtitle of it.
+        std::vector<std::uint32_t> crowdf, crowds;
+        auto grouped = [keys](const Grow<Entry>& list) {
+            return [keys, &list](std::uint32_t x, std::uint32_t y) {
+                const int c = compare(keys, list[x], list[x].matchsize, list[y], list[y].matchsize, 0);
+                return c != 0 ? c < 0 : before(keys, list[x], list[y], list[x].matchsize);
+            };
         };
-        bybucket(films, subtitles, [&](std::size_t i, std::size_t nf, std::size_t j, std::size_t ns) {
-            Entry* f = &films[i];
-            Entry* s = &subtitles[j];
-            if (nf == 1 && ns == 1) {
-                filmtaken[i] = subtaken[j] = f->hash == s->hash && samematch(keys, *f, *s);
-                return;
+        auto bucket = [bits](const Place& p) { return p.hash >> (32 - bits); };
+        for (std::size_t i = 0, j = 0; i < f.size() && j < s.size();) {
+            const std::uint32_t b = bucket(f[i]);
+            if (b != bucket(s[j])) {
+                (b < bucket(s[j]) ? i : j)++;
+                continue;
             }
-            std::sort(f, f + nf, grouped);
-            std::sort(s, s + ns, grouped);
-            for (std::size_t x = 0, y = 0; x < nf && y < ns;) {
-                const int c = compare(keys, f[x], f[x].matchsize, s[y], s[y].matchsize, 0);
-                if (c == 0)
-                    filmtaken[i + x] = subtaken[j + y] = 1;
-                x += c <= 0;
-                y += c >= 0;
+            std::size_t fend = i + 1, send = j + 1;
+            while (fend < f.size() && bucket(f[fend]) == b)
+                ++fend;
+            while (send < s.size() && bucket(s[send]) == b)
+                ++send;
+            if (fend - i == 1 && send - j == 1) {
+                filmtaken[f[i].at] = subtaken[s[j].at] =
+                    f[i].hash == s[j].hash && samematch(keys, films[f[i].at], subtitles[s[j].at]);
+            } else {
+                crowdf.clear();
+                crowds.clear();
+                for (std::size_t k = i; k < fend; ++k)
+                    crowdf.push_back(f[k].at);
+                for (std::size_t k = j; k < send; ++k)
+                    crowds.push_back(s[k].at);
+                std::sort(crowdf.begin(), crowdf.end(), grouped(films));
+                std::sort(crowds.begin(), crowds.end(), grouped(subtitles));
+                for (std::size_t x = 0, y = 0; x < crowdf.size() && y < crowds.size();) {
+                    const Entry& film = films[crowdf[x]];
+                    const Entry& subtitle = subtitles[crowds[y]];
+                    const int c = compare(keys, film, film.matchsize, subtitle, subtitle.matchsize, 0);
+                    if (c == 0)
+                        filmtaken[crowdf[x]] = subtaken[crowds[y]] = 1;
+                    x += c <= 0;
+                    y += c >= 0;
+                }
             }
-        });
+            i = fend;
+            j = send;
+        }
+        // What is left stays in the order of delivery, the order of its keys
+        // in the arena, which the sort then reads through in order.
         auto drop = [](Grow<Entry>& list, const std::vector<char>& taken) {
             std::size_t kept = 0;
             for (std::size_t i = 0; i < list.size(); ++i)
@@ -447,7 +474,6 @@ void entriesof(const std::vector<std::u16string>& names, Arena& arena, Grow<Entr
         } else {
             writekey(name, arena, e, upper);
         }
-        sethash(arena, e);
         entries.push_back(e);
     }
 }
@@ -520,7 +546,6 @@ public:
             writekey(text_, arena_, e, upper_);
             list.namesize.push_back(static_cast<std::uint16_t>(name.size()));
         }
-        sethash(arena_, e);
         list.entries.push_back(e);
     }
 
