@@ -7,13 +7,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 namespace core {
@@ -40,62 +37,6 @@ constexpr std::array<unsigned char, 256> fold = [] {
     return table;
 }();
 
-// A growing array of plain values. It grows by realloc, which moves a large
-// block by remapping its pages instead of copying them into new ones.
-template <class T>
-class Grow {
-    static_assert(std::is_trivially_copyable_v<T>);
-
-public:
-    Grow() = default;
-    Grow(const Grow&) = delete;
-    Grow& operator=(const Grow&) = delete;
-    ~Grow() { std::free(data_); }
-
-    // Room for n more values at the end, valid until the next call.
-    T* room(std::size_t n) {
-        if (n > capacity_ - size_)
-            grow(n);
-        return data_ + size_;
-    }
-    // Keeps n values written into the room; returns where they begin.
-    std::size_t keep(std::size_t n) {
-        const std::size_t at = size_;
-        size_ += n;
-        return at;
-    }
-    void push_back(const T& value) {
-        *room(1) = value;
-        ++size_;
-    }
-    void shrink(std::size_t n) { size_ = n; }
-
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T& operator[](std::size_t i) { return data_[i]; }
-    const T& operator[](std::size_t i) const { return data_[i]; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-
-private:
-    void grow(std::size_t n) {
-        const std::size_t capacity = std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)});
-        auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
-        if (!grown)
-            throw std::bad_alloc();
-        data_ = grown;
-        capacity_ = capacity;
-    }
-
-    T* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
 // One name as the pairing and the sort see it.
 struct Entry {
     std::uint32_t at;         // its key in the arena
@@ -109,13 +50,20 @@ struct Entry {
 // be read at once from anywhere in a key.
 class Arena {
 public:
-    unsigned char* room(std::size_t n) { return bytes_.room(n + 8); }
+    // Room for n more bytes, valid until the next call.
+    unsigned char* room(std::size_t n) {
+        if (used_ + n + 8 > bytes_.size())
+            bytes_.resize(std::max(2 * bytes_.size(), used_ + n + 65536));
+        return bytes_.data() + used_;
+    }
+    // Keeps n bytes written into the room; returns their offset.
     std::uint32_t keep(std::size_t n) {
-        std::memset(bytes_.data() + bytes_.size() + n, 0, 8);
-        const std::size_t at = bytes_.keep(n);
-        if (at + n > UINT32_MAX)
+        std::memset(bytes_.data() + used_ + n, 0, 8);
+        if (used_ + n > UINT32_MAX)
             throw std::length_error("names too long for one listing");
-        return static_cast<std::uint32_t>(at);
+        const auto at = static_cast<std::uint32_t>(used_);
+        used_ += n;
+        return at;
     }
     std::uint32_t put(const char* bytes, std::size_t n) {
         std::memcpy(room(n), bytes, n);
@@ -124,7 +72,8 @@ public:
     const unsigned char* data() const { return bytes_.data(); }
 
 private:
-    Grow<unsigned char> bytes_;
+    std::vector<unsigned char> bytes_;
+    std::size_t used_ = 0;
 };
 
 // The key bytes from p, up to n of them and at most eight, in one word in the
@@ -142,46 +91,45 @@ std::uint64_t foldedword(const unsigned char* p, std::size_t n) {
     return w ^ ((froma & ~pastz & ~w & 0x8080808080808080) >> 2);
 }
 
-// SipHash-1-3 of a match key, upper-cased as it is read, under a secret
-// chosen afresh by each process: names made without knowing it cannot be
-// made to fall together.
+// The hash of a match key, upper-cased as it is read, under secrets chosen
+// afresh by each process, so that names made without knowing them cannot be
+// made to fall together. Each eight bytes of the key, as two halves each
+// plus its own secret, are multiplied and summed up (NH, as in UMAC: two
+// keys of one length sum alike with a chance of 2^-32); longer keys start
+// again every 256 bytes, with the sum so far mixed in. The length is added
+// and the sum's bits are mixed so that its top bits can choose a bucket.
 class KeyHash {
 public:
     KeyHash() {
         std::random_device random;
         for (auto& k : secret_)
-            k = static_cast<std::uint64_t>(random()) << 32 | random();
+            k = random();
     }
 
     std::uint64_t operator()(const unsigned char* p, std::size_t n) const {
-        std::uint64_t v0 = secret_[0] ^ 0x736f6d6570736575, v1 = secret_[1] ^ 0x646f72616e646f6d;
-        std::uint64_t v2 = secret_[0] ^ 0x6c7967656e657261, v3 = secret_[1] ^ 0x7465646279746573;
-        auto round = [&] {
-            v0 += v1, v1 = std::rotl(v1, 13), v1 ^= v0, v0 = std::rotl(v0, 32);
-            v2 += v3, v3 = std::rotl(v3, 16), v3 ^= v2;
-            v0 += v3, v3 = std::rotl(v3, 21), v3 ^= v0;
-            v2 += v1, v1 = std::rotl(v1, 17), v1 ^= v2, v2 = std::rotl(v2, 32);
-        };
-        auto absorb = [&](std::uint64_t m) {
-            v3 ^= m;
-            round();
-            v0 ^= m;
-        };
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8)
-            absorb(foldedword(p + i, 8));
-        // The last bytes with the length in the byte that they leave free.
-        const std::uint64_t length = n & 0xFF;
-        absorb(foldedword(p + i, n - i) | (std::endian::native == std::endian::little ? length << 56 : length));
-        v2 ^= 0xFF;
-        round();
-        round();
-        round();
-        return v0 ^ v1 ^ v2 ^ v3;
+        std::uint64_t sum = n;
+        for (std::size_t i = 0; i < n;) {
+            sum = mix(sum);
+            for (std::size_t k = 0, end = std::min(n, i + 4 * secret_.size()); i < end; i += 8, k += 2) {
+                const std::uint64_t w = foldedword(p + i, end - i);
+                sum += std::uint64_t{static_cast<std::uint32_t>(w) + secret_[k]} *
+                       static_cast<std::uint32_t>((w >> 32) + secret_[k + 1]);
+            }
+        }
+        return mix(sum);
     }
 
 private:
-    std::uint64_t secret_[2];
+    // Every bit of the result depends on every bit of v.
+    static std::uint64_t mix(std::uint64_t v) {
+        v ^= v >> 33;
+        v *= 0xff51afd7ed558ccd;
+        v ^= v >> 33;
+        v *= 0xc4ceb9fe1a85ec53;
+        return v ^ (v >> 33);
+    }
+
+    std::array<std::uint32_t, 64> secret_;
 };
 
 std::uint32_t matchhash(const unsigned char* keys, const Entry& e) {
@@ -266,7 +214,7 @@ class Sorter {
 public:
     explicit Sorter(const unsigned char* keys) : keys_(keys) {}
 
-    void sort(Grow<Entry>& list) { sort(list.data(), list.size(), 0); }
+    void sort(std::vector<Entry>& list) { sort(list.data(), list.size(), 0); }
 
 private:
     unsigned byte(const Entry& e, std::size_t depth) const { return fold[keys_[e.at + depth]]; }
@@ -358,7 +306,7 @@ struct Place {
 // of their hashes: a least-significant-digit radix sort in passes of at most
 // eleven bits, each reading in order and writing to few places at once. The
 // keys are hashed here, in the order they lie in the arena.
-std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, unsigned bits,
+std::vector<Place> byhash(const unsigned char* keys, const std::vector<Entry>& list, unsigned bits,
                           std::vector<Place>& scratch) {
     std::vector<Place> places(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -388,7 +336,7 @@ std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, un
 // leave, as when each film in turn takes the first subtitle of its key still
 // there. Films and subtitles of one key meet in one bucket of their hash,
 // and nearly always as one film and one subtitle, which need no order.
-void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
+void pairandsort(const unsigned char* keys, std::vector<Entry>& films, std::vector<Entry>& subtitles) {
     if (!films.empty() && !subtitles.empty()) {
         const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
         std::vector<Place> scratch;
@@ -399,7 +347,7 @@ void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& sub
         // Within a crowded bucket, by match key and then in list order: the
         // k-th film of a key takes the k-th subtitle of it.
         std::vector<std::uint32_t> crowdf, crowds;
-        auto grouped = [keys](const Grow<Entry>& list) {
+        auto grouped = [keys](const std::vector<Entry>& list) {
             return [keys, &list](std::uint32_t x, std::uint32_t y) {
                 const int c = compare(keys, list[x], list[x].matchsize, list[y], list[y].matchsize, 0);
                 return c != 0 ? c < 0 : before(keys, list[x], list[y], list[x].matchsize);
@@ -444,12 +392,12 @@ void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& sub
         }
         // What is left stays in the order of delivery, the order of its keys
         // in the arena, which the sort then reads through in order.
-        auto drop = [](Grow<Entry>& list, const std::vector<char>& taken) {
+        auto drop = [](std::vector<Entry>& list, const std::vector<char>& taken) {
             std::size_t kept = 0;
             for (std::size_t i = 0; i < list.size(); ++i)
                 if (!taken[i])
                     list[kept++] = list[i];
-            list.shrink(kept);
+            list.resize(kept);
         };
         drop(films, filmtaken);
         drop(subtitles, subtaken);
@@ -460,7 +408,7 @@ void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& sub
 }
 
 // The entries of names given as UTF-16.
-void entriesof(const std::vector<std::u16string>& names, Arena& arena, Grow<Entry>& entries) {
+void entriesof(const std::vector<std::u16string>& names, Arena& arena, std::vector<Entry>& entries) {
     std::u16string upper;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::u16string& name = names[i];
@@ -559,8 +507,8 @@ public:
 
 private:
     struct List {
-        Grow<Entry> entries;
-        Grow<std::uint16_t> namesize;  // 0: the name is its key's own bytes
+        std::vector<Entry> entries;
+        std::vector<std::uint16_t> namesize;  // 0: the name is its key's own bytes
     };
 
     // Eight bytes at a time, the last eight overlapping the others.
@@ -638,7 +586,7 @@ Kind kindof(std::u16string_view name) {
 
 FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16string> subtitles) {
     Arena arena;
-    Grow<Entry> filmentries, subentries;
+    std::vector<Entry> filmentries, subentries;
     entriesof(films, arena, filmentries);
     entriesof(subtitles, arena, subentries);
     pairandsort(arena.data(), filmentries, subentries);
