@@ -169,6 +169,7 @@ bool before(const unsigned char* keys, const Entry& x, const Entry& y, std::size
     return c != 0 ? c < 0 : x.index > y.index;
 }
 
+// Whether two entries' match keys are the same, letter case aside.
 bool samematch(const unsigned char* keys, const Entry& x, const Entry& y) {
     if (x.matchsize != y.matchsize)
         return false;
