@@ -7,10 +7,13 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace core {
@@ -37,6 +40,63 @@ constexpr std::array<unsigned char, 256> fold = [] {
     return table;
 }();
 
+// A growing array of plain values. It grows by realloc, which moves a large
+// block by remapping its pages: no copy, and no second set of pages touched,
+// so that a big folder costs fewer page faults and a lower peak of memory.
+template <class T>
+class Grow {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Grow() = default;
+    Grow(const Grow&) = delete;
+    Grow& operator=(const Grow&) = delete;
+    ~Grow() { std::free(data_); }
+
+    // Room for n more values at the end, valid until the next call.
+    T* room(std::size_t n) {
+        if (n > capacity_ - size_)
+            grow(n);
+        return data_ + size_;
+    }
+    // Keeps n values written into the room; returns where they begin.
+    std::size_t keep(std::size_t n) {
+        const std::size_t at = size_;
+        size_ += n;
+        return at;
+    }
+    void push_back(const T& value) {
+        *room(1) = value;
+        ++size_;
+    }
+    void shrink(std::size_t n) { size_ = n; }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    void grow(std::size_t n) {
+        const std::size_t capacity = std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)});
+        auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
+        if (!grown)
+            throw std::bad_alloc();
+        data_ = grown;
+        capacity_ = capacity;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // One name as the pairing and the sort see it.
 struct Entry {
     std::uint32_t at;         // its key in the arena
@@ -50,20 +110,13 @@ struct Entry {
 // be read at once from anywhere in a key.
 class Arena {
 public:
-    // Room for n more bytes, valid until the next call.
-    unsigned char* room(std::size_t n) {
-        if (used_ + n + 8 > bytes_.size())
-            bytes_.resize(std::max(2 * bytes_.size(), used_ + n + 65536));
-        return bytes_.data() + used_;
-    }
-    // Keeps n bytes written into the room; returns their offset.
+    unsigned char* room(std::size_t n) { return bytes_.room(n + 8); }
     std::uint32_t keep(std::size_t n) {
-        std::memset(bytes_.data() + used_ + n, 0, 8);
-        if (used_ + n > UINT32_MAX)
+        std::memset(bytes_.data() + bytes_.size() + n, 0, 8);
+        const std::size_t at = bytes_.keep(n);
+        if (at + n > UINT32_MAX)
             throw std::length_error("names too long for one listing");
-        const auto at = static_cast<std::uint32_t>(used_);
-        used_ += n;
-        return at;
+        return static_cast<std::uint32_t>(at);
     }
     std::uint32_t put(const char* bytes, std::size_t n) {
         std::memcpy(room(n), bytes, n);
@@ -72,8 +125,7 @@ public:
     const unsigned char* data() const { return bytes_.data(); }
 
 private:
-    std::vector<unsigned char> bytes_;
-    std::size_t used_ = 0;
+    Grow<unsigned char> bytes_;
 };
 
 // The key bytes from p, up to n of them and at most eight, in one word in the
@@ -215,7 +267,7 @@ class Sorter {
 public:
     explicit Sorter(const unsigned char* keys) : keys_(keys) {}
 
-    void sort(std::vector<Entry>& list) { sort(list.data(), list.size(), 0); }
+    void sort(Grow<Entry>& list) { sort(list.data(), list.size(), 0); }
 
 private:
     unsigned byte(const Entry& e, std::size_t depth) const { return fold[keys_[e.at + depth]]; }
@@ -307,7 +359,7 @@ struct Place {
 // of their hashes: a least-significant-digit radix sort in passes of at most
 // eleven bits, each reading in order and writing to few places at once. The
 // keys are hashed here, in the order they lie in the arena.
-std::vector<Place> byhash(const unsigned char* keys, const std::vector<Entry>& list, unsigned bits,
+std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, unsigned bits,
                           std::vector<Place>& scratch) {
     std::vector<Place> places(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -337,7 +389,7 @@ std::vector<Place> byhash(const unsigned char* keys, const std::vector<Entry>& l
 // leave, as when each film in turn takes the first subtitle of its key still
 // there. Films and subtitles of one key meet in one bucket of their hash,
 // and nearly always as one film and one subtitle, which need no order.
-void pairandsort(const unsigned char* keys, std::vector<Entry>& films, std::vector<Entry>& subtitles) {
+void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
     if (!films.empty() && !subtitles.empty()) {
         const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
         std::vector<Place> scratch;
@@ -348,7 +400,7 @@ void pairandsort(const unsigned char* keys, std::vector<Entry>& films, std::vect
         // Within a crowded bucket, by match key and then in list order: the
         // k-th film of a key takes the k-th subtitle of it.
         std::vector<std::uint32_t> crowdf, crowds;
-        auto grouped = [keys](const std::vector<Entry>& list) {
+        auto grouped = [keys](const Grow<Entry>& list) {
             return [keys, &list](std::uint32_t x, std::uint32_t y) {
                 const int c = compare(keys, list[x], list[x].matchsize, list[y], list[y].matchsize, 0);
                 return c != 0 ? c < 0 : before(keys, list[x], list[y], list[x].matchsize);
@@ -393,12 +445,12 @@ void pairandsort(const unsigned char* keys, std::vector<Entry>& films, std::vect
         }
         // What is left stays in the order of delivery, the order of its keys
         // in the arena, which the sort then reads through in order.
-        auto drop = [](std::vector<Entry>& list, const std::vector<char>& taken) {
+        auto drop = [](Grow<Entry>& list, const std::vector<char>& taken) {
             std::size_t kept = 0;
             for (std::size_t i = 0; i < list.size(); ++i)
                 if (!taken[i])
                     list[kept++] = list[i];
-            list.resize(kept);
+            list.shrink(kept);
         };
         drop(films, filmtaken);
         drop(subtitles, subtaken);
@@ -409,7 +461,7 @@ void pairandsort(const unsigned char* keys, std::vector<Entry>& films, std::vect
 }
 
 // The entries of names given as UTF-16.
-void entriesof(const std::vector<std::u16string>& names, Arena& arena, std::vector<Entry>& entries) {
+void entriesof(const std::vector<std::u16string>& names, Arena& arena, Grow<Entry>& entries) {
     std::u16string upper;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::u16string& name = names[i];
@@ -508,8 +560,8 @@ public:
 
 private:
     struct List {
-        std::vector<Entry> entries;
-        std::vector<std::uint16_t> namesize;  // 0: the name is its key's own bytes
+        Grow<Entry> entries;
+        Grow<std::uint16_t> namesize;  // 0: the name is its key's own bytes
     };
 
     // Eight bytes at a time, the last eight overlapping the others.
@@ -587,7 +639,7 @@ Kind kindof(std::u16string_view name) {
 
 FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16string> subtitles) {
     Arena arena;
-    std::vector<Entry> filmentries, subentries;
+    Grow<Entry> filmentries, subentries;
     entriesof(films, arena, filmentries);
     entriesof(subtitles, arena, subentries);
     pairandsort(arena.data(), filmentries, subentries);
