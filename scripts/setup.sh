@@ -14,6 +14,9 @@ packages=(
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
   packages+=(mingw-w64 wine wine64 locales xdotool imagemagick)
 fi
+if [[ "${VELMORA_BENCHTOOLS:-0}" != 0 ]]; then
+  packages+=(hyperfine time)  # scripts/bench-process.sh
+fi
 
 missing=()
 for p in "${packages[@]}"; do

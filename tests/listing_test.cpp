@@ -49,6 +49,7 @@ TEST(Listing, RealFolders) {
         const FolderLists lists = readfolder();
         EXPECT_EQ(lists.films, c.films);
         EXPECT_EQ(lists.subtitles, c.subtitles);
+        EXPECT_EQ(lists.error, platform::success);
     }
 }
 
@@ -63,6 +64,23 @@ TEST(Listing, AFolderThatCannotBeReadGivesTwoEmptyLists) {
     const FolderLists lists = readfolder();
     EXPECT_TRUE(lists.films.empty());
     EXPECT_TRUE(lists.subtitles.empty());
+    EXPECT_NE(lists.error, platform::success);
+}
+
+TEST(Listing, AFolderThatCanBeEnteredButNotReadSaysSo) {
+    if (privileged())
+        GTEST_SKIP() << "permissions do not bind this user";
+    TempFolder dir;
+    fs::create_directory("locked");
+    touch({u"locked/a.avi", u"locked/b.srt"});
+    fs::permissions("locked", fs::perms::owner_write | fs::perms::owner_exec);
+    fs::current_path("locked");
+    const FolderLists lists = readfolder();
+    fs::current_path(dir.path());
+    fs::permissions("locked", fs::perms::owner_all);
+    EXPECT_TRUE(lists.films.empty());
+    EXPECT_TRUE(lists.subtitles.empty());
+    EXPECT_NE(lists.error, platform::success);
 }
 
 TEST(Listing, NamesEqualButForCaseComeLaterDeliveredFirst) {
@@ -109,18 +127,24 @@ TEST(Listing, NamesThatGrowOneLetterAtATime) {
         EXPECT_LT(fast.subtitles[k - 1].size(), fast.subtitles[k].size());
 }
 
+// Letters that upper-case in every way: ASCII, other BMP letters, dotless ı
+// and long ſ that become I and S, letters beyond the BMP (whose surrogates
+// sort below ｱ), a lone surrogate, and the dot.
+const std::vector<std::u16string> letters = {u"a", u"A", u"b", u"B", u"é", u"É", u"ж", u"Ж", u"€", u"ｱ", u"ı",
+                                             u"I", u"ſ", u"s", u"S", u"\U00010428", u"\U00010400", u".", u" "};
+
 TEST(Listing, SameResultAsTheOriginalMethod) {
     std::mt19937 rng(2024);
-    const std::u16string letters = u"aAbBéÉжЖ€ｱ.";
-    const std::u16string_view filmexts[] = {u".avi", u".MKV", u".Mp4"};
-    const std::u16string_view subexts[] = {u".srt", u".SUB", u".txt"};
+    const std::vector<std::u16string> odd = {std::u16string(1, char16_t{0xDC80})};
+    const std::u16string_view filmexts[] = {u".avi", u".MKV", u".Mp4", u".avı"};
+    const std::u16string_view subexts[] = {u".srt", u".SUB", u".txt", u".ſrt"};
     // Short names collide often; the long ones share long beginnings, as
     // the episodes of a series do, and make lists long enough to be sorted
     // by more than a few comparisons.
     auto name = [&](std::u16string_view ext, bool longer) {
         std::u16string n = longer ? u"Series.S01E" : u"";
         for (unsigned k = 0, len = 1 + rng() % 3; k < len; ++k)
-            n.push_back(letters[rng() % letters.size()]);
+            n += rng() % 50 ? letters[rng() % letters.size()] : odd[0];
         return n + std::u16string(ext);
     };
     for (int round = 0; round < 600; ++round) {
@@ -128,9 +152,9 @@ TEST(Listing, SameResultAsTheOriginalMethod) {
         const unsigned most = longer ? 400 : 12;
         Names films, subtitles;
         for (unsigned k = rng() % most; k > 0; --k)
-            films.push_back(name(filmexts[rng() % 3], longer));
+            films.push_back(name(filmexts[rng() % 4], longer));
         for (unsigned k = rng() % most; k > 0; --k)
-            subtitles.push_back(name(subexts[rng() % 3], longer));
+            subtitles.push_back(name(subexts[rng() % 4], longer));
         // Names within one folder are distinct.
         std::sort(films.begin(), films.end());
         films.erase(std::unique(films.begin(), films.end()), films.end());
@@ -143,5 +167,34 @@ TEST(Listing, SameResultAsTheOriginalMethod) {
         const FolderLists literal = sortandpairliteral(films, subtitles);
         ASSERT_EQ(fast.films, literal.films) << "round " << round;
         ASSERT_EQ(fast.subtitles, literal.subtitles) << "round " << round;
+    }
+}
+
+TEST(Listing, RealFoldersGiveWhatTheOriginalMethodGives) {
+    // The listing judges and keys the names in the system's own form of
+    // them; the original method works on them as the enumeration gives them.
+    std::mt19937 rng(5);
+    const std::u16string_view exts[] = {u".avi", u".AVI", u".mkv", u".avı", u".srt", u".ſrt",
+                                        u".SUB", u".txt", u".nfo", u".idx", u""};
+    for (int round = 0; round < 6; ++round) {
+        TempFolder dir;
+        Names names;
+        for (int k = 0; k < 150; ++k) {
+            std::u16string n;
+            for (unsigned len = 1 + rng() % 4; len > 0; --len)
+                n += letters[rng() % (letters.size() - 2)];  // no dot or space at the ends
+            names.push_back(n + std::u16string(exts[rng() % std::size(exts)]));
+        }
+        touch(names);
+        Names films, subtitles;
+        platform::listfolder(u"", platform::maskall, [&](std::u16string&& n) {
+            const Kind kind = kindof(n);
+            if (kind != Kind::other)
+                (kind == Kind::film ? films : subtitles).push_back(n);
+        });
+        const FolderLists literal = sortandpairliteral(films, subtitles);
+        const FolderLists lists = readfolder();
+        ASSERT_EQ(lists.films, literal.films) << "round " << round;
+        ASSERT_EQ(lists.subtitles, literal.subtitles) << "round " << round;
     }
 }

@@ -178,12 +178,37 @@ TEST(ListFolder, MasksLetHiddenAndSpecialEntriesThroughOrNot) {
 TEST(ListFolder, AFolderThatCannotBeOpenedYieldsNothing) {
     TempFolder dir;
     writefile("file");
+    fs::create_directory("locked");
+    writefile("locked/inside.avi");
+    const bool locked = !privileged();  // permissions bind this user
+    if (locked)
+        fs::permissions("locked", fs::perms::owner_write | fs::perms::owner_exec);
     int calls = 0;
-    EXPECT_NE(platform::listfolder(u"file", platform::maskall, [&](std::u16string&&) { ++calls; }),
-              platform::success);
-    EXPECT_NE(platform::listfolder(u"missing", platform::maskall, [&](std::u16string&&) { ++calls; }),
-              platform::success);
+    for (const char16_t* folder : {u"file", u"missing", locked ? u"locked" : u"missing"}) {
+        EXPECT_NE(platform::listfolder(folder, platform::maskall, [&](std::u16string&&) { ++calls; }),
+                  platform::success);
+        EXPECT_NE(platform::listfolderbytes(folder, platform::maskall, [&](std::string_view) { ++calls; }),
+                  platform::success);
+    }
+    fs::permissions("locked", fs::perms::owner_all);
     EXPECT_EQ(calls, 0);
+}
+
+TEST(ListFolder, TheByteFormGivesTheSameNames) {
+    TempFolder dir;
+    touch({u"plain.avi", u"Амели.srt", u"\U00010428.mkv", u"é"});
+    std::set<std::u16string> names, reused;
+    std::set<std::string> bytesof;
+    std::u16string room = u"longer than any name here, left over";
+    platform::listfolderbytes(u"", platform::maskall, [&](std::string_view bytes) {
+        names.insert(platform::namefrombytes(bytes));
+        platform::namefrombytes(bytes, room);
+        reused.insert(room);
+        bytesof.insert(std::string(bytes));
+    });
+    EXPECT_EQ(names, listed(u"", platform::maskall));
+    EXPECT_EQ(reused, names);
+    EXPECT_TRUE(bytesof.count("plain.avi"));  // ASCII is its own bytes
 }
 
 TEST(FindPath, ExactPathWithTheNormalMask) {

@@ -13,7 +13,8 @@ namespace core {
 struct FolderLists {
     std::vector<std::u16string> films;
     std::vector<std::u16string> subtitles;
-    // The folder could not be read (the lists then hold what it gave).
+    // Set when the folder could not be read, or its reading broke off
+    // part-way; the lists then hold what was read before.
     platform::errcode error = platform::success;
 };
 
@@ -34,7 +35,7 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
                               std::vector<std::u16string> subtitles);
 
 // The listing of the current folder; a folder that cannot be read gives two
-// empty lists.
+// empty lists and its error.
 FolderLists readfolder();
 
 }  // namespace core

@@ -69,22 +69,22 @@ const Table& tablefor(unsigned cp) {
 
 std::u16string decodeutf8(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
+    decodeutf8(bytes, out);
+    return out;
+}
+
+void decodeutf8(std::string_view bytes, std::u16string& text) {
+    // Never more units than bytes: written in place, cut to length at the end.
+    text.resize(bytes.size());
+    char16_t* out = text.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            // A run of ASCII, the most of most paths, in one step.
-            std::size_t end = i + 1;
-            while (end < n && p[end] < 0x80)
-                ++end;
-            const std::size_t at = out.size();
-            out.resize(at + (end - i));
-            for (std::size_t k = i; k < end; ++k)
-                out[at + (k - i)] = p[k];
-            i = end;
+            *out++ = b;
+            ++i;
             continue;
         }
         // Lengths and the ranges of the second byte that keep a sequence
@@ -106,7 +106,7 @@ std::u16string decodeutf8(std::string_view bytes) {
         for (std::size_t k = 2; valid && k < len; ++k)
             valid = iscont(p[i + k]);
         if (!valid) {
-            out.push_back(static_cast<char16_t>(escapebase + b));
+            *out++ = static_cast<char16_t>(escapebase + b);
             ++i;
             continue;
         }
@@ -115,14 +115,14 @@ std::u16string decodeutf8(std::string_view bytes) {
             cp = (cp << 6) | (p[i + k] & 0x3F);
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            *out++ = static_cast<char16_t>(cp);
         }
         i += len;
     }
-    return out;
+    text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
 bool encodeutf8(std::u16string_view text, std::string& out, std::size_t maxbytes, bool replace) {

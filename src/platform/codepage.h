@@ -12,6 +12,7 @@ inline constexpr unsigned utf8 = 65001;
 
 // Every byte that is not part of a valid UTF-8 sequence becomes U+DC80..U+DCFF.
 std::u16string decodeutf8(std::string_view bytes);
+void decodeutf8(std::string_view bytes, std::u16string& out);  // over out, reusing its memory
 
 // The reverse; such an escape gives its byte back. A code unit that no bytes
 // stand for (any other lone surrogate) becomes '?' with `replace`, and makes

@@ -60,10 +60,14 @@ bool isnormal(const struct stat& st) { return S_ISDIR(st.st_mode) || S_ISREG(st.
 
 bool isreadonly(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
+// Bytes of folder entries fetched per system call (larger buffers measured
+// no faster, on folders of 100,000 and 1,000,000 entries).
+constexpr std::size_t listbuffersize = 32768;
+
 }  // namespace
 
-errcode listfolder(std::u16string_view folder, unsigned mask,
-                   const std::function<void(std::u16string&&)>& each) {
+errcode listfolderbytes(std::u16string_view folder, unsigned mask,
+                        const std::function<void(std::string_view)>& each) {
     std::string path = ".";
     if (!folder.empty()) {
         auto sys = tosys(folder);
@@ -71,32 +75,53 @@ errcode listfolder(std::u16string_view folder, unsigned mask,
             return EILSEQ;
         path = std::move(*sys);
     }
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return errno;
     const bool all = (mask & maskall) == maskall;
+    // The system's entries are read straight into one buffer, many per call.
+    alignas(dirent64) char buffer[listbuffersize];
+    errcode err = success;
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry)
-            break;  // the end, or an error part-way: both end the enumeration
-        const std::string_view name(entry->d_name);
-        if (!all) {
-            if (ishiddenname(name))
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
                 continue;
-            bool normal = entry->d_type == DT_DIR || entry->d_type == DT_REG;
-            if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-                struct stat st {};
-                normal = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && isnormal(st);
-            }
-            if (!normal)
-                continue;
+            err = errno;  // what came before stays delivered
+            break;
         }
-        each(codepage::decodeutf8(name));
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (!all) {
+                if (ishiddenname(name))
+                    continue;
+                bool normal = entry->d_type == DT_DIR || entry->d_type == DT_REG;
+                if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+                    struct stat st {};
+                    normal = ::fstatat(fd, entry->d_name, &st, 0) == 0 && isnormal(st);
+                }
+                if (!normal)
+                    continue;
+            }
+            each(name);
+        }
     }
-    ::closedir(dir);
-    return success;
+    ::close(fd);
+    return err;
 }
+
+errcode listfolder(std::u16string_view folder, unsigned mask,
+                   const std::function<void(std::u16string&&)>& each) {
+    return listfolderbytes(folder, mask, [&](std::string_view name) { each(codepage::decodeutf8(name)); });
+}
+
+std::u16string namefrombytes(std::string_view bytes) { return codepage::decodeutf8(bytes); }
+
+void namefrombytes(std::string_view bytes, std::u16string& out) { codepage::decodeutf8(bytes, out); }
 
 bool findpath(std::u16string_view path, unsigned mask) {
     const auto sys = tosys(path);
@@ -539,6 +564,11 @@ errcode RecordFile::close() {
 
 std::u16string upperfull(std::u16string_view text) {
     std::u16string out(text);
+    upperfullinplace(out);
+    return out;
+}
+
+void upperfullinplace(std::u16string& out) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const char16_t c = out[i];
         if (c < 0x80) {
@@ -563,7 +593,6 @@ std::u16string upperfull(std::u16string_view text) {
         if (up < 0x10000)
             out[i] = static_cast<char16_t>(up);
     }
-    return out;
 }
 
 unsigned ansicodepage() {

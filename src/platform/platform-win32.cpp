@@ -37,6 +37,32 @@ bool passes(DWORD attributes, unsigned mask) {
     return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
+// The byte form of a name: UTF-8, where a lone surrogate takes the three
+// bytes of any other unit of its range.
+void tobytes(std::u16string_view name, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char32_t c = name[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+                   name[i + 1] <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
 HANDLE handleof(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 }  // namespace
@@ -55,9 +81,50 @@ errcode listfolder(std::u16string_view folder, unsigned mask,
     do {
         if (passes(data.dwFileAttributes, mask))
             each(u16(data.cFileName, wcslen(data.cFileName)));
-    } while (FindNextFileW(find, &data));  // an error part-way ends it as the end does
+    } while (FindNextFileW(find, &data));
+    const DWORD err = GetLastError();
     FindClose(find);
-    return success;
+    return err == ERROR_NO_MORE_FILES ? success : static_cast<errcode>(err);
+}
+
+errcode listfolderbytes(std::u16string_view folder, unsigned mask,
+                        const std::function<void(std::string_view)>& each) {
+    std::string bytes;
+    return listfolder(folder, mask, [&](std::u16string&& name) {
+        tobytes(name, bytes);
+        each(bytes);
+    });
+}
+
+std::u16string namefrombytes(std::string_view bytes) {
+    std::u16string out;
+    namefrombytes(bytes, out);
+    return out;
+}
+
+void namefrombytes(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned b = p[i];
+        const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (i + len > n) {
+            out.push_back(0xFFFD);  // cut short: not of the form tobytes makes
+            break;
+        }
+        char32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
+        for (std::size_t k = 1; k < len; ++k)
+            c = (c << 6) | (p[i + k] & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += len;
+    }
 }
 
 bool findpath(std::u16string_view path, unsigned mask) {
@@ -320,10 +387,14 @@ errcode RecordFile::close() {
 }
 
 std::u16string upperfull(std::u16string_view text) {
-    std::wstring buf = wide(text);
-    if (!buf.empty())
-        CharUpperBuffW(buf.data(), static_cast<DWORD>(buf.size()));
-    return u16(buf.data(), buf.size());
+    std::u16string out(text);
+    upperfullinplace(out);
+    return out;
+}
+
+void upperfullinplace(std::u16string& text) {
+    if (!text.empty())
+        CharUpperBuffW(reinterpret_cast<wchar_t*>(text.data()), static_cast<DWORD>(text.size()));
 }
 
 unsigned ansicodepage() { return GetACP(); }

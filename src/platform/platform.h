@@ -22,10 +22,24 @@ inline constexpr unsigned maskall = 511;    // every entry, "." and ".." too
 inline constexpr unsigned masknormal = 16;  // folders and plain files, nothing hidden or system
 
 // Calls `each` with the name (no path) of every entry of `folder` that the
-// mask lets through; an empty folder means the current one. An error part-way
-// ends the enumeration quietly; a folder that cannot be opened returns its code.
+// mask lets through; an empty folder means the current one. Returns the code
+// of a folder that cannot be opened, or of an error that ended the
+// enumeration part-way (the names before it have been delivered).
 errcode listfolder(std::u16string_view folder, unsigned mask,
                    const std::function<void(std::u16string&&)>& each);
+
+// The same names in a byte form, straight from the system's buffers, for a
+// caller that judges many names and keeps few: on POSIX a name's own bytes, on
+// Windows its UTF-8 with a lone surrogate in the three-byte form of any other
+// unit. A byte below 0x80 is always that ASCII character and never part of
+// another one. The view lasts for the call only.
+errcode listfolderbytes(std::u16string_view folder, unsigned mask,
+                        const std::function<void(std::string_view)>& each);
+
+// A name in that byte form as listfolder gives it; the second form writes
+// over `out`, reusing its memory.
+std::u16string namefrombytes(std::string_view bytes);
+void namefrombytes(std::string_view bytes, std::u16string& out);
 
 // Whether exactly this path names an entry that the mask lets through.
 bool findpath(std::u16string_view path, unsigned mask);
@@ -108,6 +122,7 @@ private:
 
 // Full upper-casing, one code point to one code point, so the length stays.
 std::u16string upperfull(std::u16string_view text);
+void upperfullinplace(std::u16string& text);
 
 // The system's 8-bit code page (1251, 1252, ...), or 65001 where the system
 // works in UTF-8. Asked afresh on every call.
