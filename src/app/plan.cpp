@@ -10,16 +10,21 @@ namespace app {
 
 namespace {
 
-// The index file of a subtitle among the folder's names: its base name and
-// ".idx" in any case, the lower-case one first.
-std::u16string findindex(const std::unordered_set<std::u16string>& names, const core::RenamePlan& plan) {
-    if (names.count(plan.indexfrom))
-        return plan.indexfrom;
-    const std::u16string_view base = core::basename(plan.from);
-    for (const auto& name : names)
-        if (name.size() == base.size() + 4 && std::u16string_view(name).substr(0, base.size()) == base &&
-            core::upperascii(std::u16string_view(name).substr(base.size())) == u".IDX")
+using Names = std::unordered_set<std::u16string>;
+
+// The index file of a subtitle among the names: its base name and ".idx" in
+// any case, the lower-case one first, as the rename finds it.
+std::u16string findindex(const Names& names, const core::RenamePlan& plan) {
+    std::u16string name = plan.indexfrom;
+    if (name.size() < 4)
+        return {};
+    const std::size_t dot = name.size() - 4;
+    for (const unsigned upper : {0u, 7u, 1u, 2u, 3u, 4u, 5u, 6u}) {
+        for (unsigned k = 0; k < 3; ++k)
+            name[dot + 1 + k] = static_cast<char16_t>(u"idx"[k] - ((upper >> (2 - k)) & 1u) * 32);
+        if (names.count(name))
             return name;
+    }
     return {};
 }
 
@@ -27,27 +32,44 @@ std::u16string findindex(const std::unordered_set<std::u16string>& names, const 
 
 std::vector<PlanStep> makeplan(const std::vector<std::u16string>& films,
                                const std::vector<std::u16string>& subtitles, core::Direction dir) {
-    std::unordered_set<std::u16string> names;
-    platform::listfolder(u"", platform::maskall, [&](std::u16string&& n) { names.insert(std::move(n)); });
+    const std::size_t n = std::min(films.size(), subtitles.size());
+    std::vector<core::RenamePlan> renames;
+    renames.reserve(n);
+    for (std::size_t k = 0; k < n; ++k)
+        renames.push_back(core::composerename(films[k], subtitles[k], dir));
+
+    // Only the names the plan asks about are kept from the folder, not the
+    // whole folder: the renames' own names and the index files.
+    Names wanted;
+    for (const auto& r : renames) {
+        wanted.insert(r.from);
+        wanted.insert(r.to);
+        if (r.withindex)
+            wanted.insert(r.indexto);
+    }
+    Names names;
+    platform::listfolder(u"", platform::maskall, [&](std::u16string&& name) {
+        if (wanted.count(name) || core::upperascii(core::fileext(name)) == u".IDX")
+            names.insert(std::move(name));
+    });
 
     std::vector<PlanStep> steps;
-    const std::size_t n = std::min(films.size(), subtitles.size());
-    for (std::size_t k = 0; k < n; ++k) {
+    for (core::RenamePlan& r : renames) {
         PlanStep step;
-        step.rename = core::composerename(films[k], subtitles[k], dir);
-        const core::RenamePlan& r = step.rename;
-        if (platform::checkname(r.to) != platform::success)
+        step.rename = std::move(r);
+        const core::RenamePlan& s = step.rename;
+        if (platform::checkname(s.to) != platform::success)
             step.outcome = PlanStep::badname;
-        else if (names.count(r.to))
+        else if (names.count(s.to))
             step.outcome = PlanStep::exists;
         if (step.outcome == PlanStep::ok) {
-            names.erase(r.from);
-            names.insert(r.to);
-            if (r.withindex) {
-                step.indexfrom = findindex(names, r);
-                if (!step.indexfrom.empty() && !names.count(r.indexto)) {
+            names.erase(s.from);
+            names.insert(s.to);
+            if (s.withindex) {
+                step.indexfrom = findindex(names, s);
+                if (!step.indexfrom.empty() && !names.count(s.indexto)) {
                     names.erase(step.indexfrom);
-                    names.insert(r.indexto);
+                    names.insert(s.indexto);
                 } else {
                     step.indexfrom.clear();
                 }
