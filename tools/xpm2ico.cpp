@@ -1,13 +1,13 @@
 // Turns the program's XPM icon into a Windows .ico of one 32 x 32 image in
 // 16 colours, so that the picture has one source.
+#include "xpm.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -31,33 +31,12 @@ void put32(std::string& out, std::uint32_t v) {
 int main(int argc, char** argv) {
     if (argc != 3)
         return fail("usage: xpm2ico ICON.xpm ICON.ico");
-    std::ifstream in(argv[1]);
-    std::vector<std::string> quoted;
-    for (std::string line; std::getline(in, line);) {
-        const auto open = line.find('"');
-        const auto close = line.rfind('"');
-        if (open != std::string::npos && close > open)
-            quoted.push_back(line.substr(open + 1, close - open - 1));
-    }
-    if (quoted.empty())
-        return fail("no XPM data");
-    int width = 0, height = 0, colours = 0, perpixel = 0;
-    std::istringstream(quoted[0]) >> width >> height >> colours >> perpixel;
-    if (width != 32 || height != 32 || perpixel != 1 || colours < 1 || colours > 16 ||
-        quoted.size() != static_cast<std::size_t>(1 + colours + height))
-        return fail("expected 32 x 32, one character a pixel, at most 16 colours");
-
-    std::map<char, int> index;
+    std::string why;
+    const xpm::Image xpm = xpm::read(argv[1], 16, why);
+    if (xpm.rows.empty())
+        return fail(why.c_str());
     std::array<std::uint32_t, 16> palette{};
-    std::map<char, bool> transparent;
-    for (int c = 0; c < colours; ++c) {
-        const std::string& def = quoted[1 + c];
-        const auto hash = def.find('#', 1);  // past the pixel's own character, which may be '#'
-        index[def[0]] = c;
-        transparent[def[0]] = hash == std::string::npos;
-        if (hash != std::string::npos)
-            palette[c] = static_cast<std::uint32_t>(std::stoul(def.substr(hash + 1, 6), nullptr, 16));
-    }
+    std::copy(xpm.rgb.begin(), xpm.rgb.end(), palette.begin());
 
     // The image: a bitmap header, the palette, 4-bit pixels and a 1-bit
     // mask, both bottom-up.
@@ -79,22 +58,17 @@ int main(int argc, char** argv) {
         image += static_cast<char>((rgb >> 16) & 0xFF);
         image += '\0';
     }
-    for (int y = height - 1; y >= 0; --y) {
-        const std::string& row = quoted[1 + colours + y];
-        if (row.size() != 32)
-            return fail("a row is not 32 pixels wide");
-        for (int x = 0; x < 32; x += 2) {
-            if (!index.count(row[x]) || !index.count(row[x + 1]))
-                return fail("a pixel of no colour");
-            image += static_cast<char>((index[row[x]] << 4) | index[row[x + 1]]);
-        }
+    for (int y = 31; y >= 0; --y) {
+        const std::string& row = xpm.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < 32; x += 2)
+            image += static_cast<char>((xpm.colour(row[x]) << 4) | xpm.colour(row[x + 1]));
     }
-    for (int y = height - 1; y >= 0; --y) {
-        const std::string& row = quoted[1 + colours + y];
+    for (int y = 31; y >= 0; --y) {
+        const std::string& row = xpm.rows[static_cast<std::size_t>(y)];
         for (int byte = 0; byte < 4; ++byte) {
             unsigned bits = 0;
             for (int k = 0; k < 8; ++k)
-                bits = (bits << 1) | (transparent[row[byte * 8 + k]] ? 1u : 0u);
+                bits = (bits << 1) | (xpm.transparent[xpm.colour(row[byte * 8 + k])] ? 1u : 0u);
             image += static_cast<char>(bits);
         }
     }

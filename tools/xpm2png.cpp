@@ -3,14 +3,14 @@
 // drawing's own, so the picture stays sharp with no blur. The PNG is
 // palette-indexed and its image data goes in stored (uncompressed) deflate
 // blocks, so no compression library is needed.
+#include "xpm.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,46 +84,20 @@ int main(int argc, char** argv) {
     const int size = std::atoi(argv[2]);
     if (size < 1 || size > 1024)
         return fail("the size is 1 to 1024 pixels");
-    std::ifstream in(argv[1]);
-    std::vector<std::string> quoted;
-    for (std::string line; std::getline(in, line);) {
-        const auto open = line.find('"');
-        const auto close = line.rfind('"');
-        if (open != std::string::npos && close > open)
-            quoted.push_back(line.substr(open + 1, close - open - 1));
-    }
-    if (quoted.empty())
-        return fail("no XPM data");
-    int width = 0, height = 0, colours = 0, perpixel = 0;
-    std::istringstream(quoted[0]) >> width >> height >> colours >> perpixel;
-    if (width != 32 || height != 32 || perpixel != 1 || colours < 1 || colours > 256 ||
-        quoted.size() != static_cast<std::size_t>(1 + colours + height))
-        return fail("expected 32 x 32, one character a pixel, at most 256 colours");
+    std::string why;
+    const xpm::Image xpm = xpm::read(argv[1], 256, why);
+    if (xpm.rows.empty())
+        return fail(why.c_str());
 
-    // The palette in the XPM's order; a colour without "#" is transparent.
-    std::map<char, int> index;
+    // The palette in the XPM's order, with an alpha only where one is clear.
     std::string palette, alpha;
     bool anytransparent = false;
-    for (int c = 0; c < colours; ++c) {
-        const std::string& def = quoted[1 + c];
-        const auto hash = def.find('#', 1);  // past the pixel's own character, which may be '#'
-        index[def[0]] = c;
-        std::uint32_t rgb = 0;
-        if (hash != std::string::npos && def.size() >= hash + 7)
-            rgb = static_cast<std::uint32_t>(std::stoul(def.substr(hash + 1, 6), nullptr, 16));
-        palette += static_cast<char>((rgb >> 16) & 0xFF);
-        palette += static_cast<char>((rgb >> 8) & 0xFF);
-        palette += static_cast<char>(rgb & 0xFF);
-        alpha += static_cast<char>(hash == std::string::npos ? 0 : 0xFF);
-        anytransparent = anytransparent || hash == std::string::npos;
-    }
-    for (int y = 0; y < height; ++y) {
-        const std::string& row = quoted[1 + colours + y];
-        if (row.size() != 32)
-            return fail("a row is not 32 pixels wide");
-        for (const char p : row)
-            if (!index.count(p))
-                return fail("a pixel of no colour");
+    for (std::size_t c = 0; c < xpm.rgb.size(); ++c) {
+        palette += static_cast<char>((xpm.rgb[c] >> 16) & 0xFF);
+        palette += static_cast<char>((xpm.rgb[c] >> 8) & 0xFF);
+        palette += static_cast<char>(xpm.rgb[c] & 0xFF);
+        alpha += static_cast<char>(xpm.transparent[c] ? 0 : 0xFF);
+        anytransparent = anytransparent || xpm.transparent[c];
     }
 
     // Each row: filter type 0, then one palette index a pixel, each taken
@@ -131,10 +105,10 @@ int main(int argc, char** argv) {
     std::string raw;
     raw.reserve(static_cast<std::size_t>(size) * (size + 1));
     for (int y = 0; y < size; ++y) {
-        const std::string& row = quoted[1 + colours + y * 32 / size];
+        const std::string& row = xpm.rows[static_cast<std::size_t>(y * 32 / size)];
         raw += '\0';
         for (int x = 0; x < size; ++x)
-            raw += static_cast<char>(index[row[x * 32 / size]]);
+            raw += static_cast<char>(xpm.colour(row[static_cast<std::size_t>(x * 32 / size)]));
     }
 
     std::string header;
