@@ -11,18 +11,8 @@ TForm2::TForm2(QWidget* parent) : QuestionDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Переименовать"));
 
-    auto* layout = new AnchorLayout(QSize(547, 170), this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    AnchorLayout* layout = designlayout();
     using A = AnchorLayout;
-    auto button = [&](const char* name, const QString& text, QRect at) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        // Neither is the default: Enter presses whichever button has the focus.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        layout->addWidget(b, at, A::Left | A::Top);
-        return b;
-    };
     auto label = [&](const char* name, const QString& text, QPoint at, const QFont& font) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
@@ -33,8 +23,8 @@ TForm2::TForm2(QWidget* parent) : QuestionDialog(parent) {
     };
 
     // Created in tab order.
-    Button1 = button("Button1", QStringLiteral("Да, давай уже"), QRect(112, 104, 129, 49));
-    Button2 = button("Button2", QStringLiteral("Стоп, тут чёто не то"), QRect(288, 104, 137, 49));
+    Button1 = answerbutton("Button1", QStringLiteral("Да, давай уже"), QRect(112, 104, 129, 49), yes);
+    Button2 = answerbutton("Button2", QStringLiteral("Стоп, тут чёто не то"), QRect(288, 104, 137, 49), no);
     CheckBox1 = new QCheckBox(QStringLiteral("ДА для всех"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     layout->addWidget(CheckBox1, QRect(16, 112, 89, 33), A::Left | A::Top);
@@ -44,9 +34,5 @@ TForm2::TForm2(QWidget* parent) : QuestionDialog(parent) {
     watchlabel(Label1);
     watchlabel(Label3);
 
-    setFixedSize(547, 170);
     Button1->setFocus();
-
-    connect(Button1, &QPushButton::clicked, this, [this] { done(yes); });
-    connect(Button2, &QPushButton::clicked, this, [this] { done(no); });
 }

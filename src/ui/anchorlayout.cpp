@@ -1,9 +1,10 @@
 #include "anchorlayout.h"
 
+#include "anchors.h"
+
 #include <QWidget>
 #include <QWidgetItem>
 
-#include <cmath>
 
 AnchorLayout::AnchorLayout(QSize designsize, QWidget* parent)
     : QLayout(parent), designsize_(designsize) {
@@ -21,27 +22,10 @@ void AnchorLayout::addWidget(QWidget* widget, QRect design, Anchors anchors, Siz
     invalidate();
 }
 
-namespace {
-
-// One axis: start and length of the design, the anchors at its two ends.
-std::pair<int, int> placeaxis(int start, int length, bool nearedge, bool faredge, int designtotal,
-                              int nowtotal) {
-    if (nearedge && faredge)
-        return {start, length + nowtotal - designtotal};
-    if (faredge)
-        return {start + nowtotal - designtotal, length};
-    if (nearedge || designtotal <= 0)
-        return {start, length};
-    const double middle = (start + length / 2.0) * nowtotal / designtotal;
-    return {static_cast<int>(std::lround(middle - length / 2.0)), length};
-}
-
-}  // namespace
-
 QRect AnchorLayout::place(QRect design, Anchors anchors, QSize designsize, QSize now) {
-    const auto [x, w] = placeaxis(design.x(), design.width(), anchors & Left, anchors & Right,
+    const auto [x, w] = app::placeaxis(design.x(), design.width(), anchors & Left, anchors & Right,
                                   designsize.width(), now.width());
-    const auto [y, h] = placeaxis(design.y(), design.height(), anchors & Top, anchors & Bottom,
+    const auto [y, h] = app::placeaxis(design.y(), design.height(), anchors & Top, anchors & Bottom,
                                   designsize.height(), now.height());
     return QRect(x, y, w, h);
 }

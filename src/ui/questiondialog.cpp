@@ -1,5 +1,6 @@
 #include "questiondialog.h"
 
+#include "anchorlayout.h"
 #include "fonts.h"
 #include "windowlook.h"
 
@@ -12,9 +13,22 @@
 
 QuestionDialog::QuestionDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      layout_(new AnchorLayout(QSize(547, 170), this)) {
     setFont(windowfont());
     buttonfacebackground(this);
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    setFixedSize(547, 170);
+}
+
+QPushButton* QuestionDialog::answerbutton(const char* name, const QString& text, QRect at, Result result) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    layout_->addWidget(b, at, AnchorLayout::Left | AnchorLayout::Top);
+    connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+    return b;
 }
 
 void QuestionDialog::watchlabel(QLabel* label) { label->installEventFilter(this); }

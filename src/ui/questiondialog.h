@@ -6,7 +6,9 @@
 
 #include <QDialog>
 
+class AnchorLayout;
 class QLabel;
+class QPushButton;
 
 class QuestionDialog : public QDialog {
     Q_OBJECT
@@ -17,6 +19,11 @@ public:
     explicit QuestionDialog(QWidget* parent = nullptr);
 
 protected:
+    // The questions' fixed 547 x 170 client area, laid out at design places.
+    AnchorLayout* designlayout() const { return layout_; }
+    // A button at its design place that closes the question with `result`;
+    // never the default, so Enter presses whichever button has the focus.
+    QPushButton* answerbutton(const char* name, const QString& text, QRect at, Result result);
     // A label whose text may not fit.
     void watchlabel(QLabel* label);
 
@@ -24,4 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AnchorLayout* layout_;
 };

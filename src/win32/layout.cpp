@@ -2,30 +2,15 @@
 
 #include "look.h"
 
+#include "anchors.h"
+
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 namespace win32 {
 
-namespace {
-
-std::pair<int, int> placeaxis(int start, int length, bool nearedge, bool faredge, int designtotal, int nowtotal) {
-    if (nearedge && faredge)
-        return {start, length + nowtotal - designtotal};
-    if (faredge)
-        return {start + nowtotal - designtotal, length};
-    if (nearedge || designtotal <= 0)
-        return {start, length};
-    const double middle = (start + length / 2.0) * nowtotal / designtotal;
-    return {static_cast<int>(std::lround(middle - length / 2.0)), length};
-}
-
-}  // namespace
-
 Box place(Box design, unsigned anchors, SIZE designsize, SIZE now) {
-    const auto [x, w] = placeaxis(design.x, design.w, anchors & left, anchors & right, designsize.cx, now.cx);
-    const auto [y, h] = placeaxis(design.y, design.h, anchors & top, anchors & bottom, designsize.cy, now.cy);
+    const auto [x, w] = app::placeaxis(design.x, design.w, anchors & left, anchors & right, designsize.cx, now.cx);
+    const auto [y, h] = app::placeaxis(design.y, design.h, anchors & top, anchors & bottom, designsize.cy, now.cy);
     return {x, y, w, h};
 }
 

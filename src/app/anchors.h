@@ -1,0 +1,16 @@
+// How a control follows the window's edges when the window is resized, the
+// same in every front end.
+#pragma once
+
+#include <utility>
+
+namespace app {
+
+// One axis of a control: its design start and length, whether it is anchored
+// to the near and the far edge, and the client area's design and present
+// extent. Anchored to both it stretches, to one it keeps its distance to that
+// edge, to neither its middle keeps its fraction. The new start and length.
+std::pair<int, int> placeaxis(int start, int length, bool nearedge, bool faredge, int designtotal,
+                              int nowtotal);
+
+}  // namespace app
