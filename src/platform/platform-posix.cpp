@@ -639,8 +639,6 @@ std::vector<std::u16string> arguments() {
     return out;
 }
 
-bool stdinisterminal() { return ::isatty(0) == 1; }
-
 std::string tooutput(std::u16string_view text) {
     std::string out;
     codepage::encodeutf8(text, out, std::string::npos, true);

@@ -498,8 +498,6 @@ std::u16string firstarg() {
     return words.size() < 2 ? std::u16string() : words[1];
 }
 
-bool stdinisterminal() { return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR; }
-
 std::string tooutput(std::u16string_view text) {
     if (text.empty())
         return {};

@@ -139,12 +139,10 @@ void initargs(int argc, char** argv);
 std::u16string exepath();
 std::u16string firstarg();
 
-// Every argument after the program's name, and whether standard input is a
-// terminal (for the command-line program). On Windows the arguments follow
-// the C run time's rule (\" is a quote inside an argument), as console
-// programs do; firstarg() follows splitcommandline().
+// Every argument after the program's name, for the command-line program. On
+// Windows they follow the C run time's rule (\" is a quote inside an
+// argument), as console programs do; firstarg() follows splitcommandline().
 std::vector<std::u16string> arguments();
-bool stdinisterminal();
 
 // The window's rule for a Windows command line: a double quote opens or
 // closes a quoted stretch and is dropped, a space or tab outside quotes ends
