@@ -29,12 +29,12 @@ std::u16string errortext(std::u16string_view oldname) {
 
 platform::errcode renamefile(const RenamePlan& plan) { return platform::movefile(plan.from, plan.to); }
 
-std::u16string indexfile(const RenamePlan& plan) {
+std::u16string findindex(const RenamePlan& plan, const std::function<bool(const std::u16string&)>& exists) {
     if (!plan.withindex)
         return {};
     const std::u16string_view given = plan.indexfrom;
     if (given.size() < 4 || upperascii(given.substr(given.size() - 4)) != u".IDX")
-        return platform::findpath(given, platform::maskall) ? plan.indexfrom : std::u16string();
+        return exists(plan.indexfrom) ? plan.indexfrom : std::u16string();
     // Where case tells names apart the suffix may be written in any case; the
     // base name is the subtitle's exactly. Eight spellings at most, lower
     // case first; where case does not count the first one finds them all.
@@ -43,10 +43,14 @@ std::u16string indexfile(const RenamePlan& plan) {
     for (const unsigned upper : {0u, 7u, 1u, 2u, 3u, 4u, 5u, 6u}) {
         for (unsigned k = 0; k < 3; ++k)
             name[dot + 1 + k] = static_cast<char16_t>(u"idx"[k] - ((upper >> (2 - k)) & 1u) * 32);
-        if (platform::findpath(name, platform::maskall))
+        if (exists(name))
             return name;
     }
     return {};
+}
+
+std::u16string indexfile(const RenamePlan& plan) {
+    return findindex(plan, [](const std::u16string& name) { return platform::findpath(name, platform::maskall); });
 }
 
 std::optional<std::u16string> renameindex(const RenamePlan& plan) {

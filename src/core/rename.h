@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ std::u16string errortext(std::u16string_view oldname);
 
 // Never replaces an existing file; names count from the current folder.
 platform::errcode renamefile(const RenamePlan& plan);
+// The first spelling of indexfrom, its ".idx" in any case (lower case
+// first), for which `exists` says yes; empty when none or no index.
+std::u16string findindex(const RenamePlan& plan, const std::function<bool(const std::u16string&)>& exists);
 // The index file on disk that renameindex would rename: indexfrom with its
 // ".idx" in whatever case the folder has it (lower case first where several
 // are there), or empty when there is none or the plan has no index.
