@@ -150,8 +150,9 @@ private:
             }
             return true;
         }
-        if (!number(w, at, 1, seasondigits, e.season) || !skip(w, at, u"x") ||
-            !number(w, at, 1, episodedigits, e.first) || at != w.size())
+        // "5.1x264" is sound and a codec: after an x, two digits at most.
+        if (!number(w, at, 1, seasondigits, e.season) || !skip(w, at, u"x") || !number(w, at, 1, 2, e.first) ||
+            at != w.size())
             return false;
         e.last = e.first;
         return true;
