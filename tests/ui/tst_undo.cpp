@@ -118,7 +118,9 @@ void TestUndo::f6AndTheListsMenuLineUpTheEpisodes() {
         if (menu->isVisible())
             menu->close();
     });
-    QTest::mouseClick(f.ListBox1->viewport(), Qt::RightButton, {}, QPoint(30, 5));
+    // Through the window, as the system delivers the click, so that the
+    // toolkit makes its context-menu event of it.
+    QTest::mouseClick(f.windowHandle(), Qt::RightButton, {}, f.ListBox1->viewport()->mapTo(&f, QPoint(30, 5)));
     QTRY_COMPARE(entry, QString("Выстроить по номерам серий\tF6"));
     QCOMPARE(w_->films(), films);
     QCOMPARE(w_->subtitles(), subtitles);
