@@ -96,7 +96,7 @@ public:
     explicit Reader(std::u16string_view text) : words_(wordsof(text)) {}
 
     // Every reading the name's words give, each where it starts.
-    std::vector<Episode> readings() {
+    std::vector<Episode> readings() const {
         std::vector<Episode> found;
         for (std::size_t i = 0; i < words_.size();) {
             Episode e;

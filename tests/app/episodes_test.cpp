@@ -149,7 +149,7 @@ TEST_F(Episodes, TheRunOfAllPairsRenamesEpisodeWithEpisodeAndUndoGivesTheNamesBa
     Names all = season;
     std::sort(all.begin(), all.end());
     EXPECT_EQ(onDisk(), all);
-    // The undo reads the folder anew: the seed's lists again.
+    // The undo reads the folder anew: its lists sorted by name again.
     EXPECT_EQ(w.subtitles().items.front(), u"Expanse.117.srt");
     expectShown();
 }
