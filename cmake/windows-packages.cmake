@@ -12,7 +12,6 @@ set(VELMORA_MSI ${CMAKE_BINARY_DIR}/${VELMORA_PACKAGE_NAME}.msi)
 set(stripped ${CMAKE_BINARY_DIR}/stripped)
 set(readme ${CMAKE_BINARY_DIR}/res/readme.txt)
 set(licence ${CMAKE_BINARY_DIR}/res/license.txt)
-set(VELMORA_ICO ${CMAKE_BINARY_DIR}/res/velmora.ico)
 if(NOT CMAKE_STRIP)
   message(FATAL_ERROR "no strip for the Windows programs")
 endif()
@@ -39,14 +38,26 @@ add_custom_command(OUTPUT ${VELMORA_ZIP}
 add_custom_target(zip ALL DEPENDS ${VELMORA_ZIP})
 
 find_program(VELMORA_WIXL wixl)
-if(VELMORA_WIXL)
-  set(msi_velmora ${stripped}/velmora.exe)
-  set(msi_cli ${stripped}/velmora-cli.exe)
-  set(msi_readme ${readme})
-  set(msi_license ${licence})
+find_program(VELMORA_MSIBUILD msibuild)
+if(VELMORA_WIXL AND VELMORA_MSIBUILD)
+  # wixl finds its files by paths relative to where it runs.
+  file(RELATIVE_PATH msi_velmora ${CMAKE_BINARY_DIR} ${stripped}/velmora.exe)
+  file(RELATIVE_PATH msi_cli ${CMAKE_BINARY_DIR} ${stripped}/velmora-cli.exe)
+  file(RELATIVE_PATH msi_readme ${CMAKE_BINARY_DIR} ${readme})
+  file(RELATIVE_PATH msi_license ${CMAKE_BINARY_DIR} ${licence})
+  set(VELMORA_ICO res/velmora.ico)
   configure_file(${PROJECT_SOURCE_DIR}/res/velmora.wxs.in ${CMAKE_BINARY_DIR}/velmora.wxs @ONLY)
+  # The database's code page, 1251, set before any Russian text goes in.
+  file(WRITE ${CMAKE_BINARY_DIR}/_ForceCodepage.idt "\n\n1251\t_ForceCodepage\n")
   add_custom_command(OUTPUT ${VELMORA_MSI}
-    COMMAND ${VELMORA_WIXL} --arch x64 -o ${VELMORA_MSI} ${CMAKE_BINARY_DIR}/velmora.wxs
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${VELMORA_MSI}
+    COMMAND ${VELMORA_WIXL} --arch x64 -o ${VELMORA_MSI} velmora.wxs
+    COMMAND ${VELMORA_MSIBUILD} ${VELMORA_MSI} -i _ForceCodepage.idt
+    COMMAND ${VELMORA_MSIBUILD} ${VELMORA_MSI}
+            -q "UPDATE `Property` SET `Value`='Велмора' WHERE `Property`='ProductName'"
+    COMMAND ${VELMORA_MSIBUILD} ${VELMORA_MSI}
+            -q "UPDATE `Shortcut` SET `Name`='VELMORA|Велмора', `Target`='[#velmora.exe]', `Description`='Имена файлов субтитров в лад с фильмами' WHERE `Shortcut`='menu'"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DEPENDS ${CMAKE_BINARY_DIR}/velmora.wxs ${stripped}/velmora.exe ${stripped}/velmora-cli.exe ${readme}
             ${licence} velmora_icon
     COMMENT "Making ${VELMORA_MSI}" VERBATIM)
