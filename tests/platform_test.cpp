@@ -375,8 +375,8 @@ TEST(UserFolders, WhetherAFolderCanBeWritten) {
     EXPECT_EQ(listed(u"folder", platform::maskall).size(), 2u) << "nothing left behind";
     // Nothing made and gone again either: a file that came and went would
     // have moved the folder's time.
-    const auto past = fs::last_write_time("folder") - std::chrono::hours(24);
-    fs::last_write_time("folder", past);
+    agefolder("folder");
+    const auto past = fs::last_write_time("folder");
     EXPECT_TRUE(platform::folderwritable(u"folder"));
     EXPECT_EQ(fs::last_write_time("folder"), past) << "the folder was written to find out";
     if (!privileged()) {

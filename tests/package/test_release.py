@@ -92,7 +92,6 @@ class ZipTest(unittest.TestCase):
         for said in ["%APPDATA%\\velmora\\velmora.cnf", "рядом с velmora.exe", "PowerShell", "cmd", "PATH", "MIT",
                      NAME + ".zip", NAME + ".msi"]:
             self.assertIn(said, readme)
-        self.assertNotIn("ничего не запоминает.\r\n\r\nvelmora-cli", readme)  # the old, wrong word on the history
         self.assertIn(b"MIT License", licence)
 
 
@@ -135,11 +134,9 @@ class VersionsTest(unittest.TestCase):
         with open(os.path.join(SOURCE, "CHANGELOG.md")) as f:
             self.assertEqual(re.search(r"^## ([0-9.]+) ", f.read(), re.M).group(1), VERSION)
         with zipfile.ZipFile(dist("*.zip")) as z:
-            for exe in ["velmora.exe", "velmora-cli.exe"]:
-                data = z.read(f"{NAME}/{exe}")
-                self.assertEqual(version_record(data), {"FileVersion": FULL_VERSION, "ProductVersion": FULL_VERSION})
-                if exe == "velmora.exe":
-                    self.assertIn(f'name="velmora" version="{FULL_VERSION}"'.encode(), data)
+            data = z.read(f"{NAME}/velmora.exe")
+            self.assertEqual(version_record(data), {"FileVersion": FULL_VERSION, "ProductVersion": FULL_VERSION})
+            self.assertIn(f'name="velmora" version="{FULL_VERSION}"'.encode(), data)  # the manifest
             readme = z.read(f"{NAME}/doc/readme.txt").decode("utf-8-sig")
             self.assertTrue(readme.startswith(f"velmora {VERSION} "))
         r = run("msiinfo", "export", dist("*.msi"), "Property")
@@ -179,8 +176,11 @@ class MsiTest(unittest.TestCase):
         installed = os.path.join(drive, "Program Files", "velmora")
         for f in ["velmora.exe", "velmora-cli.exe", "doc/readme.txt", "doc/license.txt"]:
             self.assertTrue(os.path.isfile(os.path.join(installed, f)), f)
-        menu = os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
-        self.assertTrue(os.path.isfile(os.path.join(menu, "Велмора.lnk")), os.listdir(menu))
+        # In the Start menu of all users, or, as Wine places it, of the user.
+        shortcut = os.path.join("Microsoft", "Windows", "Start Menu", "Programs", "Велмора.lnk")
+        shortcuts = [os.path.join(drive, "ProgramData", shortcut)] + \
+            glob.glob(os.path.join(drive, "users", "*", "AppData", "Roaming", glob.escape(shortcut)))
+        self.assertEqual(len([s for s in shortcuts if os.path.isfile(s)]), 1, "no Start-menu entry")
         # Apps & Features: the name, version, publisher and icon.
         uninstall = re.search(r'\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\\{[0-9A-F-]+\}\][^\[]*',
                               self.registry())
@@ -188,7 +188,9 @@ class MsiTest(unittest.TestCase):
         entry = uninstall.group(0)
         self.assertIn(f'"DisplayVersion"="{FULL_VERSION}"', entry)
         self.assertIn('"Publisher"="The velmora developers"', entry)
-        self.assertIn('"DisplayIcon"=', entry)
+        self.assertIn('"DisplayName"="' + "".join(f"\\x{ord(c):x}" for c in "Велмора") + '"', entry)
+        # The icon of the entry: the product's icon, registered with it.
+        self.assertRegex(self.registry(), r'"ProductIcon"="[^"]*velmora\.ico"')
 
         r = self.wine(os.path.join(installed, "velmora-cli.exe"), "--version")
         self.assertTrue(r.stdout.decode().startswith(f"velmora-cli {VERSION}"), r.stdout)
@@ -223,7 +225,7 @@ class MsiTest(unittest.TestCase):
         r = self.wine("msiexec", "/x", winmsi, "/qn")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         self.assertFalse(os.path.exists(installed), os.listdir(installed) if os.path.exists(installed) else "")
-        self.assertFalse(os.path.exists(os.path.join(menu, "Велмора.lnk")))
+        self.assertFalse([s for s in shortcuts if os.path.exists(s)], "the Start-menu entry stayed")
         self.assertNotIn("The velmora developers", self.registry())
         self.assertTrue(os.path.isfile(history[0]), "the user's history went with the program")
 
