@@ -24,9 +24,9 @@ _velmora_cli() {
 
     local options="--help -h --version"
     case $command in
-        list) options+=" --json" ;;
-        plan) options+=" --film-as-subs --json" ;;
-        rename-all) options+=" --film-as-subs --yes -y --quiet --journal" ;;
+        list) options+=" --by-episode --json" ;;
+        plan) options+=" --film-as-subs --by-episode --json" ;;
+        rename-all) options+=" --film-as-subs --by-episode --yes -y --quiet --journal" ;;
         rename) options+=" --film-as-subs --quiet --journal" ;;
         undo) options+=" --all --quiet --journal" ;;
     esac

@@ -27,13 +27,18 @@ TEST(Listing, RealFolders) {
         {"non-ASCII letters upper-cased for the key", {u"Amélie.avi", u"AMÉLIE.srt", u"Zoo.avi"}, {}, {u"Zoo.avi"}, {}},
         {"é sorts as É, after every ASCII letter", {u"éa.avi", u"z.avi", u"E.avi"}, {}, {u"E.avi", u"z.avi", u"éa.avi"}, {}},
         {"hidden files are listed", {u".hidden.avi", u"a.srt"}, {u".hidden.mkv"}, {u".hidden.avi", u".hidden.mkv"}, {u"a.srt"}},
-        {"other extensions never appear", {u"a.idx", u"a.nfo", u"a.sup", u"a.mp3", u"b.AVI", u"b.Srt"}, {}, {}, {}},
+        {"other extensions never appear",
+         {u"a.idx", u"a.nfo", u"a.mp3", u"a.t", u"a.tsv", u"a.vtt2", u"a.webmx", u"b.AVI", u"b.Srt"}, {}, {}, {}},
         {"every extension of both kinds",
-         {u"1.avi", u"2.MP4", u"3.mpg", u"4.mpeg", u"5.mkv", u"6.wmv", u"7.divx", u"8.mov",
-          u"a.srt", u"b.ssa", u"c.ASS", u"d.sub", u"e.txt"},
+         {u"1.avi", u"2.MP4", u"3.mpg", u"4.mpeg", u"5.mkv", u"6.wmv", u"7.divx", u"8.mov", u"9.m4v", u"9a.WebM",
+          u"9b.ts", u"9c.M2TS", u"9d.flv", u"9e.ogv", u"a.srt", u"b.ssa", u"c.ASS", u"d.sub", u"e.txt", u"f.vtt",
+          u"g.SUP"},
          {},
-         {u"1.avi", u"2.MP4", u"3.mpg", u"4.mpeg", u"5.mkv", u"6.wmv", u"7.divx", u"8.mov"},
-         {u"a.srt", u"b.ssa", u"c.ASS", u"d.sub", u"e.txt"}},
+         {u"1.avi", u"2.MP4", u"3.mpg", u"4.mpeg", u"5.mkv", u"6.wmv", u"7.divx", u"8.mov", u"9.m4v", u"9a.WebM",
+          u"9b.ts", u"9c.M2TS", u"9d.flv", u"9e.ogv"},
+         {u"a.srt", u"b.ssa", u"c.ASS", u"d.sub", u"e.txt", u"f.vtt", u"g.SUP"}},
+        {"the new extensions pair by base name as the others do",
+         {u"Film.webm", u"film.VTT", u"Clip.ts", u"Clip.sup", u"Other.m2ts"}, {}, {u"Other.m2ts"}, {}},
         {"an empty folder", {}, {}, {}, {}},
         {"no films or subtitles", {u"readme", u"cover.jpg"}, {u"Extras"}, {}, {}},
     };
@@ -174,8 +179,8 @@ TEST(Listing, RealFoldersGiveWhatTheOriginalMethodGives) {
     // The listing judges and keys the names in the system's own form of
     // them; the original method works on them as the enumeration gives them.
     std::mt19937 rng(5);
-    const std::u16string_view exts[] = {u".avi", u".AVI", u".mkv", u".avı", u".srt", u".ſrt",
-                                        u".SUB", u".txt", u".nfo", u".idx", u""};
+    const std::u16string_view exts[] = {u".avi", u".AVI", u".mkv", u".avı", u".srt", u".ſrt", u".SUB",
+                                        u".txt", u".nfo", u".idx", u"", u".ts", u".Ts", u".ſup", u".vtt"};
     for (int round = 0; round < 6; ++round) {
         TempFolder dir;
         Names names;

@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "completion.h"
+#include "episodes.h"
 #include "history.h"
 #include "listing.h"
 #include "startfolder.h"
@@ -44,6 +45,13 @@ void Window::readdir(Sender sender) {
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
     subtitles_ = pairlist(std::move(lists.subtitles));
+    view_.listsfilled(films_, subtitles_);
+}
+
+void Window::byepisode() {
+    EpisodePairs pairs = episodepairs(films_.items, subtitles_.items);
+    films_ = pairlist(std::move(pairs.films));
+    subtitles_ = pairlist(std::move(pairs.subtitles));
     view_.listsfilled(films_, subtitles_);
 }
 

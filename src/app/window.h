@@ -51,6 +51,9 @@ public:
     void batchrename();
     void trychangedir();
     void chdirr();
+    // F6: the episode view, only the films and subtitles that carry the same
+    // season and episode, opposite each other, until the next refresh.
+    void byepisode();
     // What chdirr does once a folder is chosen.
     void changefolder(std::u16string_view chosen);
     // Paths dropped onto the window: the first of them, a folder or a

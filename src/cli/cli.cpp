@@ -23,11 +23,12 @@ namespace {
 constexpr std::u16string_view helptext =
     u"velmora-cli: имена субтитров в лад с фильмами, из терминала\n"
     u"\n"
-    u"  velmora-cli list [--json] [КАТАЛОГ]\n"
+    u"  velmora-cli list [--by-episode] [--json] [КАТАЛОГ]\n"
     u"      фильмы и субтитры без пары, бок о бок, через табуляцию\n"
-    u"  velmora-cli plan [--film-as-subs] [--json] [КАТАЛОГ]\n"
+    u"  velmora-cli plan [--film-as-subs] [--by-episode] [--json] [КАТАЛОГ]\n"
     u"      что сделает rename-all, ничего не переименовывая\n"
-    u"  velmora-cli rename-all [--film-as-subs] [--yes] [--quiet] [--journal ФАЙЛ] [КАТАЛОГ]\n"
+    u"  velmora-cli rename-all [--film-as-subs] [--by-episode] [--yes] [--quiet] [--journal ФАЙЛ]\n"
+    u"                         [КАТАЛОГ]\n"
     u"      переименовать все пары по порядку, спросив один раз\n"
     u"  velmora-cli rename [--film-as-subs] [--quiet] [--journal ФАЙЛ] ФИЛЬМ СУБТИТРЫ [КАТАЛОГ]\n"
     u"      переименовать одну пару из списков\n"
@@ -40,6 +41,10 @@ constexpr std::u16string_view helptext =
     u"запуска. undo ничего не заменяет и отмечает отменённое в том же журнале, так\n"
     u"что следующий undo идёт дальше назад. Без --journal не пишется ничего, кроме\n"
     u"самих переименований.\n"
+    u"\n"
+    u"--by-episode выстраивает списки по номерам серий (S01E02, 1x02, \"Season 1 Episode 2\",\n"
+    u"\"1 сезон 2 серия\"): остаются только фильмы и субтитры с одним и тем же сезоном\n"
+    u"и серией, друг против друга, в порядке фильмов; прочие в эти списки не попадают.\n"
     u"\n"
     u"Субтитры получают имя фильма; с --film-as-subs фильм получает имя субтитров.\n"
     u"После переименований выводится каждое (старое → новое) и их число; --quiet\n"
@@ -129,6 +134,7 @@ struct Options {
     bool asjson = false;
     bool quiet = false;
     bool all = false;
+    bool byepisode = false;
     std::optional<std::u16string> journal;
 };
 
@@ -257,6 +263,8 @@ public:
             err_.name(folder.empty() ? platform::getcurdir() : folder) << u"\n";
             return usage;
         }
+        if (o_.byepisode)
+            window_.byepisode();
         if (o_.command == u"list")
             return list();
         if (o_.command == u"plan")
@@ -473,6 +481,8 @@ int run(const std::vector<std::u16string>& args) {
                 o.quiet = true;
             } else if (arg == u"--all") {
                 o.all = true;
+            } else if (arg == u"--by-episode") {
+                o.byepisode = true;
             } else if (arg == u"--journal" || arg.starts_with(u"--journal=")) {
                 if (arg == u"--journal" && i + 1 == args.size()) {
                     err << u"velmora-cli: после --journal нужен файл; velmora-cli --help расскажет, как надо\n";
@@ -516,6 +526,8 @@ int run(const std::vector<std::u16string>& args) {
         return usageerror(u"--journal бывает только у rename-all и rename");
     if (o.all && o.command != u"undo")
         return usageerror(u"--all бывает только у undo");
+    if (o.byepisode && o.command != u"list" && o.command != u"plan" && o.command != u"rename-all")
+        return usageerror(u"--by-episode бывает только у list, plan и rename-all");
     if (o.command == u"undo") {
         if (o.operands.size() != 1)
             return usageerror(u"undo ждёт один файл журнала");

@@ -20,10 +20,17 @@ namespace core {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 8> videoexts = {
-    u".AVI", u".MP4", u".MPG", u".MPEG", u".MKV", u".WMV", u".DIVX", u".MOV"};
-constexpr std::array<std::u16string_view, 5> subtitleexts = {u".SRT", u".SSA", u".ASS", u".SUB",
-                                                             u".TXT"};
+constexpr std::array<std::u16string_view, 14> videoexts = {
+    u".AVI", u".MP4", u".MPG", u".MPEG", u".MKV", u".WMV", u".DIVX", u".MOV",
+    u".M4V", u".WEBM", u".TS", u".M2TS", u".FLV", u".OGV"};
+constexpr std::array<std::u16string_view, 7> subtitleexts = {u".SRT", u".SSA", u".ASS", u".SUB",
+                                                             u".TXT", u".VTT", u".SUP"};
+// The lengths of the extensions above, dot included.
+constexpr std::size_t shortestext = 3, longestext = 5;
+static_assert(std::all_of(videoexts.begin(), videoexts.end(),
+                          [](auto e) { return e.size() >= shortestext && e.size() <= longestext; }) &&
+              std::all_of(subtitleexts.begin(), subtitleexts.end(),
+                          [](auto e) { return e.size() >= shortestext && e.size() <= longestext; }));
 
 // Sort keys are bytes whose order is exactly the order of the upper-cased
 // names' UTF-16 code units: a unit below 0x80 is its own byte, any other
@@ -582,7 +589,7 @@ private:
     }
 
     static Kind kindofascii(std::string_view ext) {
-        if (ext.size() < 4 || ext.size() > 5)
+        if (ext.size() < shortestext || ext.size() > longestext)
             return Kind::other;
         std::uint64_t code = 0;
         for (const char c : ext)
@@ -619,9 +626,9 @@ private:
 
 Kind kindof(std::u16string_view name) {
     const auto ext = fileext(name);
-    if (ext.size() < 4 || ext.size() > 5)
+    if (ext.size() < shortestext || ext.size() > longestext)
         return Kind::other;
-    char16_t buf[5];
+    char16_t buf[longestext];
     bool ascii = true;
     for (std::size_t i = 0; i < ext.size(); ++i) {
         const char16_t c = ext[i];

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,6 +119,19 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     selection(ListBox1, app::Side::films);
     selection(ListBox2, app::Side::subtitles);
 
+    // The lists' context menu, with the key that does the same.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* byepisodeitem = PopupMenu1->addAction(QStringLiteral("Выстроить по номерам серий\tF6"));
+    byepisodeitem->setObjectName(QStringLiteral("MenuItem1"));
+    connect(byepisodeitem, &QAction::triggered, this, [this] { byepisode(); });
+    for (ListBox* box : {ListBox1, ListBox2}) {
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
+            PopupMenu1->exec(box->viewport()->mapToGlobal(at));
+        });
+    }
+
     connect(Button1, &QPushButton::clicked, this, [this] { dorename(); });
     connect(Button2, &QPushButton::clicked, this, [this] { batchrename(); });
     connect(Button3, &QPushButton::clicked, this, [this] { chdirr(); });
@@ -162,6 +176,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         readdir(Button4);
+        return;
+    }
+    if (event->key() == Qt::Key_F6 && event->modifiers() == Qt::NoModifier) {
+        byepisode();
         return;
     }
     // Enter presses the button that has the focus, as Space does.

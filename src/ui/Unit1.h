@@ -15,6 +15,7 @@ class Dialogs;
 class ListBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class TForm2;
@@ -39,6 +40,7 @@ public:
     QPushButton* Button4;
     QComboBox* ComboBox1;
     QLabel* Label1;
+    QMenu* PopupMenu1;  // the lists' context menu
 
     // The handlers. readdir runs the start-folder step first when its sender
     // is none of Button3, Button4 and ComboBox1, which is the show event.
@@ -48,6 +50,7 @@ public:
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
     void undo() { window_.undo(); }
+    void byepisode() { window_.byepisode(); }
 
     const app::Window& commands() const { return window_; }
 

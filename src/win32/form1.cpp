@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 namespace win32 {
 
@@ -80,7 +81,7 @@ std::wstring wstr(std::u16string_view text) { return {text.begin(), text.end()};
 bool down(int vk) { return GetKeyState(vk) < 0; }
 
 // The keys that are the window's, not a control's.
-enum class Key { none, undo, reread };
+enum class Key { none, undo, reread, byepisode };
 
 Key windowkeyof(UINT msg, WPARAM wparam) {
     if (msg != WM_KEYDOWN)
@@ -89,6 +90,8 @@ Key windowkeyof(UINT msg, WPARAM wparam) {
         return Key::undo;
     if (wparam == VK_F5 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
         return Key::reread;
+    if (wparam == VK_F6 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::byepisode;
     return Key::none;
 }
 
@@ -202,10 +205,17 @@ LRESULT CALLBACK TForm1::proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 
 LRESULT CALLBACK TForm1::editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
     auto* self = reinterpret_cast<TForm1*>(data);
-    // F5 is the window's here too; Ctrl+Z stays the edit's, for its typing.
-    if (windowkeyof(msg, wparam) == Key::reread) {
+    // F5 and F6 are the window's here too; Ctrl+Z stays the edit's, for its
+    // typing.
+    switch (windowkeyof(msg, wparam)) {
+    case Key::reread:
         self->readdir(self->control(Button4));
         return 0;
+    case Key::byepisode:
+        self->byepisode();
+        return 0;
+    default:
+        break;
     }
     if (msg != WM_CHAR)
         return DefSubclassProc(hwnd, msg, wparam, lparam);
@@ -236,6 +246,9 @@ bool TForm1::windowkey(UINT msg, WPARAM wparam) {
     case Key::reread:
         readdir(control(Button4));
         return true;
+    case Key::byepisode:
+        byepisode();
+        return true;
     case Key::none:
         break;
     }
@@ -255,8 +268,31 @@ void TForm1::dropped(HDROP drop) {
     window_.dropped(paths);
 }
 
+void TForm1::contextmenu(HWND list, POINT at) {
+    if (at.x == -1 && at.y == -1) {
+        RECT r;
+        GetWindowRect(list, &r);
+        at = {r.left + 8, r.top + 8};
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, MenuItem1, L"Выстроить по номерам серий\tF6");
+    const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_,
+                                       nullptr);
+    DestroyMenu(menu);
+    if (chosen == MenuItem1)
+        byepisode();
+}
+
 LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
+    case WM_CONTEXTMENU: {
+        const auto from = reinterpret_cast<HWND>(wparam);
+        if (from == control(ListBox1) || from == control(ListBox2)) {
+            contextmenu(from, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+            return 0;
+        }
+        break;
+    }
     case WM_KEYDOWN:
         // With no control focused.
         if (windowkey(msg, wparam))

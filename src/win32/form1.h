@@ -35,6 +35,8 @@ public:
         ComboBox1,
         Label1,
     };
+    // The lists' context menu, its one entry.
+    enum MenuId { MenuItem1 = 201 };
 
     TForm1(TForm2& form2, Dialogs& dialogs);
     ~TForm1() override;
@@ -63,6 +65,7 @@ public:
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
     void undo() { window_.undo(); }
+    void byepisode() { window_.byepisode(); }
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -70,10 +73,13 @@ private:
                                      DWORD_PTR data);
     static LRESULT CALLBACK controlproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                         DWORD_PTR data);
-    // Ctrl+Z and F5 at a control other than the folder box's edit; true when
-    // the key was the window's.
+    // Ctrl+Z, F5 and F6 at a control other than the folder box's edit; true
+    // when the key was the window's.
     bool windowkey(UINT msg, WPARAM wparam);
     void dropped(HDROP drop);
+    // The lists' context menu at `at` (screen), or under the list when the
+    // keyboard asked for it.
+    void contextmenu(HWND list, POINT at);
     LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
     void command(int id, int code);
     void scaletodpi();

@@ -383,12 +383,72 @@ class JournalTest(unittest.TestCase):
             self.assertIn("a.srt", f.names())
 
 
+class ByEpisodeTest(unittest.TestCase):
+    """--by-episode: only the films and subtitles of one season and episode,
+    opposite each other."""
+
+    SEASON = ["The.Expanse.S01E01.1080p.x264-GRP.mkv", "The.Expanse.S01E02.1080p.x264-GRP.mkv",
+              "The.Expanse.S01E10.1080p.x264-GRP.mkv", "The.Expanse.S02E02.mkv",
+              "Expanse.1x1.srt", "Expanse.1x2.srt", "Expanse.1x10.srt", "Expanse.1x9.srt", "Expanse.3x2.srt"]
+    FILMS = SEASON[:3]
+    SUBTITLES = ["Expanse.1x1.srt", "Expanse.1x2.srt", "Expanse.1x10.srt"]
+
+    def test_list_and_plan_line_up_the_episodes(self):
+        with Folder(*self.SEASON) as f:
+            plain = run("list", f.path).stdout.decode().splitlines()
+            self.assertEqual(plain[1], "The.Expanse.S01E02.1080p.x264-GRP.mkv\tExpanse.1x10.srt")
+            r = run("list", "--by-episode", f.path)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(r.stdout.decode().splitlines(),
+                             [a + "\t" + b for a, b in zip(self.FILMS, self.SUBTITLES)])
+            data = json.loads(run("list", "--by-episode", "--json", f.path).stdout)
+            self.assertEqual((data["films"], data["subtitles"]), (self.FILMS, self.SUBTITLES))
+            self.assertEqual(run("plan", "--by-episode", f.path).stdout.decode().splitlines(),
+                             [b + " -> " + a[:-4] + ".srt" for a, b in zip(self.FILMS, self.SUBTITLES)])
+            planned = json.loads(run("plan", "--by-episode", "--json", "--film-as-subs", f.path).stdout)
+            self.assertEqual([(s["from"], s["to"]) for s in planned["renames"]],
+                             [(a, b[:-4] + ".mkv") for a, b in zip(self.FILMS, self.SUBTITLES)])
+            self.assertEqual(f.names(), sorted(self.SEASON))
+
+    def test_rename_all_renames_episode_with_episode_and_the_journal_takes_it_back(self):
+        with Folder(*self.SEASON) as f:
+            journal = os.path.join(f.path, "..", os.path.basename(f.path) + ".journal")
+            try:
+                r = run("rename-all", "--by-episode", "--yes", "--journal", journal, f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn("Переименовано файлов: 3", r.stdout.decode())
+                for film, sub in zip(self.FILMS, self.SUBTITLES):
+                    self.assertEqual(f.read(film[:-4] + ".srt"), sub.encode())
+                # The decoys one episode and one season away kept their names.
+                self.assertIn("Expanse.1x9.srt", f.names())
+                self.assertIn("Expanse.3x2.srt", f.names())
+                self.assertEqual(run("undo", "--yes", journal).returncode, 0)
+                self.assertEqual(f.names(), sorted(self.SEASON))
+            finally:
+                if os.path.exists(journal):
+                    os.remove(journal)
+
+    def test_nothing_pairs_nothing_is_renamed(self):
+        with Folder("Film.1917.mkv", "rus.srt", "Show.117.mkv", "Show.117.srt.txt") as f:
+            self.assertEqual(run("list", "--by-episode", f.path).stdout, b"")
+            r = run("rename-all", "--by-episode", "--yes", f.path)
+            self.assertEqual((r.returncode, r.stdout.decode()), (0, "Переименовывать нечего.\n"))
+            self.assertEqual(f.names(), sorted(["Film.1917.mkv", "rus.srt", "Show.117.mkv", "Show.117.srt.txt"]))
+
+    def test_the_new_extensions_are_listed(self):
+        with Folder("a.webm", "b.m4v", "c.ts", "d.m2ts", "e.flv", "f.ogv", "x.vtt", "y.sup", "z.tsv") as f:
+            data = json.loads(run("list", "--json", f.path).stdout)
+            self.assertEqual(data["films"], ["a.webm", "b.m4v", "c.ts", "d.m2ts", "e.flv", "f.ogv"])
+            self.assertEqual(data["subtitles"], ["x.vtt", "y.sup"])
+
+
 class UsageTest(unittest.TestCase):
     def test_usage_errors_and_missing_folders(self):
         with Folder("a.avi") as f:
             missing = os.path.join(f.path, "missing")
             for args in [[], ["frobnicate"], ["list", "--bogus"], ["list", "a", "b"], ["rename", "a.avi"],
-                         ["plan", "--yes"], ["rename-all", "--json"], ["list", missing],
+                         ["plan", "--yes"], ["rename-all", "--json"], ["rename", "--by-episode", "a.avi", "b.srt"],
+                         ["undo", "--by-episode", "journal"], ["list", missing],
                          ["rename-all", "--yes", missing]]:
                 with self.subTest(args=args):
                     r = run(*args)

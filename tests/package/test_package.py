@@ -220,7 +220,7 @@ class ToolsTest(unittest.TestCase):
             text = run("man", "-l", root("usr/share/man/man1/velmora-cli.1.gz"),
                        env=dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")).stdout.decode()
             text = re.sub(r"‐\n\s*", "", text)  # no word broken at a line's end
-            for word in ["list", "plan", "rename-all", "rename", "undo", "--json", "--film-as-subs", "--yes",
+            for word in ["list", "plan", "rename-all", "rename", "undo", "--json", "--film-as-subs", "--by-episode", "--yes",
                          "-y", "--quiet", "--journal", "--all", "--help", "-h", "--version"]:
                 self.assertRegex(text, r"(?<![\w-])" + re.escape(word) + r"(?![\w-])")
             text = run("man", "-l", root("usr/share/man/man1/velmora.1.gz"),
@@ -252,9 +252,11 @@ class ToolsTest(unittest.TestCase):
             ("velmora-cli ", ["list", "plan", "rename", "rename-all", "undo"]),
             ("velmora-cli re", ["rename", "rename-all"]),
             ("velmora-cli -", ["--help", "--version", "-h"]),
-            ("velmora-cli plan -", ["--film-as-subs", "--help", "--json", "--version", "-h"]),
-            ("velmora-cli rename-all --", ["--film-as-subs", "--help", "--journal", "--quiet", "--version",
-                                           "--yes"]),
+            ("velmora-cli plan -", ["--by-episode", "--film-as-subs", "--help", "--json", "--version", "-h"]),
+            ("velmora-cli rename-all --", ["--by-episode", "--film-as-subs", "--help", "--journal", "--quiet",
+                                           "--version", "--yes"]),
+            ("velmora-cli list --b", ["--by-episode"]),
+            ("velmora-cli rename --b", []),  # one pair named: no order to choose
             ("velmora-cli undo --a", ["--all"]),
             ("velmora-cli list ", ["-odd", "Films"]),  # folders only
             ("velmora-cli --json list F", ["Films"]),  # the option before the command

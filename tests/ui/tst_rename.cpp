@@ -73,7 +73,7 @@ void TestRename::selectedPairBothDirections_data() {
     QTest::addColumn<QStringList>("after");
     QTest::newRow("the subtitle and its index take the film's name")
         << true << "B.sub" << QStringList{"A.avi", "A.idx", "A.sub"};
-    QTest::newRow("a .sup is no .SUB, and no subtitle either") << true << "B.sup" << QStringList{};
+    QTest::newRow("a .sup is no .SUB: the index stays") << true << "B.sup" << QStringList{"A.avi", "A.sup", "B.idx"};
     QTest::newRow("the film takes the subtitle's name, the index stays")
         << false << "B.sub" << QStringList{"B.avi", "B.idx", "B.sub"};
 }
@@ -83,10 +83,6 @@ void TestRename::selectedPairBothDirections() {
     QFETCH(QString, subtitle);
     QFETCH(QStringList, after);
     open({u"A.avi", us(subtitle), u"B.idx"});
-    if (after.isEmpty()) {
-        QCOMPARE(w_->subtitles(), QStringList{});
-        return;
-    }
     w_->form1.RadioButton2->setChecked(!subsasfilm);
     QTest::mouseClick(w_->form1.Button1, Qt::LeftButton);
     QStringList names;

@@ -1,5 +1,6 @@
-// Ctrl+Z, F5, a dropped folder and the tooltips of names that do not fit, as
-// a user meets them; what the commands decide is tested on app::Window.
+// Ctrl+Z, F5, F6 and the lists' menu, a dropped folder and the tooltips of
+// names that do not fit, as a user meets them; what the commands decide is
+// tested on app::Window.
 #include "convert.h"
 #include "fakedialogs.h"
 #include "listbox.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +26,7 @@ private slots:
     void cleanup();
     void ctrlZAsksAndGivesTheNamesBack();
     void f5ReadsTheFolderAnew();
+    void f6AndTheListsMenuLineUpTheEpisodes();
     void droppingAFileEntersItsFolder();
     void aNameThatDoesNotFitShowsInATooltip();
     void theUndoQuestionIgnoresEscape();
@@ -80,6 +83,55 @@ void TestUndo::f5ReadsTheFolderAnew() {
     writefile("b.avi");
     QTest::keyClick(w_->form1.ListBox1, Qt::Key_F5);
     QCOMPARE(w_->films(), (QStringList{"a.avi", "b.avi"}));
+}
+
+void TestUndo::f6AndTheListsMenuLineUpTheEpisodes() {
+    open({u"Show.S01E01.720p.mkv", u"Show.S01E02.720p.mkv", u"Show.S01E10.720p.mkv", u"Extras.mkv", u"show.1x1.srt",
+          u"show.1x10.srt", u"show.1x2.srt", u"show.1x3.srt"});
+    TForm1& f = w_->form1;
+    const QStringList films = {"Show.S01E01.720p.mkv", "Show.S01E02.720p.mkv", "Show.S01E10.720p.mkv"};
+    const QStringList subtitles = {"show.1x1.srt", "show.1x2.srt", "show.1x10.srt"};
+    QCOMPARE(w_->subtitles(), (QStringList{"show.1x1.srt", "show.1x10.srt", "show.1x2.srt", "show.1x3.srt"}));
+
+    // F6 wherever the focus is, the folder box too; F5 gives the folder back.
+    for (QWidget* at : {static_cast<QWidget*>(f.ListBox2), static_cast<QWidget*>(f.ComboBox1)}) {
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_F6);
+        QCOMPARE(w_->films(), films);
+        QCOMPARE(w_->subtitles(), subtitles);
+        QCOMPARE(f.ListBox1->itemindex(), 0);
+        QCOMPARE(f.ListBox2->itemindex(), 0);
+        QTest::keyClick(at, Qt::Key_F5);
+        QCOMPARE(w_->films().size(), 4);
+    }
+
+    // A right click on a list opens its menu; its one entry, chosen with the
+    // keys, does what F6 does.
+    QString entry;
+    QTimer::singleShot(0, &f, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        entry = menu->actions().value(0)->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        if (menu->isVisible())
+            menu->close();
+    });
+    // Through the window, as the system delivers the click, so that the
+    // toolkit makes its context-menu event of it.
+    QTest::mouseClick(f.windowHandle(), Qt::RightButton, {}, f.ListBox1->viewport()->mapTo(&f, QPoint(30, 5)));
+    QTRY_COMPARE(entry, QString("Выстроить по номерам серий\tF6"));
+    QCOMPARE(w_->films(), films);
+    QCOMPARE(w_->subtitles(), subtitles);
+
+    // "Переименовать все в этом порядке" renames episode with episode.
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    QCOMPARE(w_->dialogs.questions.size(), 3);
+    for (qsizetype k = 0; k < films.size(); ++k)
+        QCOMPARE(QString::fromStdString(readfile(pathof(us(films[k]).substr(0, 16) + u".srt"))), subtitles[k]);
+    QVERIFY(fs::exists("show.1x3.srt"));
+    QVERIFY(w_->films().isEmpty() && w_->subtitles().isEmpty());
 }
 
 void TestUndo::droppingAFileEntersItsFolder() {

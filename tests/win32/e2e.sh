@@ -2,7 +2,8 @@
 # velmora.exe under Wine, driven from outside as a user drives it: clicks on
 # its window and its dialog. Starts on a folder, renames the selected pair,
 # then all pairs with "ДА для всех" ticked, and checks the files on disk and
-# the history record in code page 1251. Needs a display (underx.sh gives
+# the history record in code page 1251; then a season lined up by episode,
+# from the lists' menu and with F6, before all its pairs are renamed. Needs a display (underx.sh gives
 # one). A step that Wine's windows do not reach in time skips, it does not fail.
 set -u
 exe=${1:?usage: e2e.sh velmora.exe}
@@ -74,4 +75,49 @@ n = data[0]
 got = data[1:1 + n].decode("cp1251")
 assert got == sys.argv[2], f"history holds {got!r}"
 PY
-echo "e2e: renamed one pair, then all pairs; history in code page 1251"
+
+# A season whose subtitles sort otherwise than its films (1x10 before 1x2):
+# lined up by episode, once from the lists' menu and once with F6, then all
+# pairs renamed.
+kill "$app" 2>/dev/null
+wineserver -w 2>/dev/null
+for how in menu f6; do
+  series="$work/Сериал $how"
+  mkdir -p "$series"
+  for name in "Show.S01E01.720p.mkv" "Show.S01E02.720p.mkv" "Show.S01E10.720p.mkv" \
+              "show.1x1.srt" "show.1x10.srt" "show.1x2.srt" "show.1x3.srt"; do
+    printf '%s\n' "$name" > "$series/$name"
+  done
+  wine "$work/bin/velmora.exe" "Z:${series//\//\\}" >"$work/wine.log" 2>&1 &
+  app=$!
+  waitfor "the main window on the series" shows "Велмора"
+  main=$(window "Велмора")
+  sleep 0.5
+  if [[ $how == menu ]]; then
+    xdotool mousemove --window "$main" 200 150 click 3
+    sleep 1                        # the menu opens at the pointer; its entry is just below
+    xdotool mousemove_relative 20 10 click 1
+  else
+    clickat "$main" 200 150      # the film list takes the focus
+    xdotool key F6
+  fi
+  sleep 0.5
+  clickat "$main" 314 464          # "Переименовать все в этом порядке"
+  waitfor "the question for the episodes" shows "Переименовать"
+  dialog=$(window "Переименовать")
+  clickat "$dialog" 30 128         # "ДА для всех"
+  clickat "$dialog" 176 128        # "Да, давай уже"
+  waitfor "the episodes renamed" test -e "$series/Show.S01E10.720p.srt"
+  for pair in "S01E01:1x1" "S01E02:1x2" "S01E10:1x10"; do
+    got=$(cat "$series/Show.${pair%%:*}.720p.srt")
+    if [[ "$got" != "show.${pair##*:}.srt" ]]; then
+      echo "e2e ($how): Show.${pair%%:*}.720p.srt holds $got" >&2
+      exit 1
+    fi
+  done
+  [[ -e "$series/show.1x3.srt" ]] || { echo "e2e ($how): show.1x3.srt was renamed" >&2; exit 1; }
+  kill "$app" 2>/dev/null
+  wineserver -w 2>/dev/null
+done
+
+echo "e2e: renamed one pair, then all pairs; history in code page 1251; a season lined up by episode from the menu and with F6"

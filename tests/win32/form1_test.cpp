@@ -517,6 +517,64 @@ TEST_F(Form1, F5ReadsTheFolderAnewWhereverTheFocusIs) {
     EXPECT_EQ(dialogs_.asked, 0);
 }
 
+TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
+    fs::create_directory("../episodes");
+    fs::current_path("../episodes");
+    touch({u"Show.S01E01.720p.mkv", u"Show.S01E02.720p.mkv", u"Show.S01E10.720p.mkv", u"Extras.mkv",
+           u"show.1x1.srt", u"show.1x10.srt", u"show.1x2.srt", u"show.1x3.srt"});
+    open(path(u"episodes"));
+    const Names films = {L"Show.S01E01.720p.mkv", L"Show.S01E02.720p.mkv", L"Show.S01E10.720p.mkv"};
+    const Names subtitles = {L"show.1x1.srt", L"show.1x2.srt", L"show.1x10.srt"};
+    ASSERT_EQ(itemsof(c(TForm1::ListBox2)),
+              (Names{L"show.1x1.srt", L"show.1x10.srt", L"show.1x2.srt", L"show.1x3.srt"}));
+
+    // F6 wherever the focus is, the folder box too; F5 gives the folder back.
+    for (TForm1::Id id : {TForm1::ListBox2, TForm1::Button1, TForm1::ComboBox1}) {
+        SCOPED_TRACE(id);
+        focus(id);
+        presskey(top(), VK_F6);
+        EXPECT_EQ(itemsof(c(TForm1::ListBox1)), films);
+        EXPECT_EQ(itemsof(c(TForm1::ListBox2)), subtitles);
+        EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCURSEL, 0, 0), 0);
+        presskey(top(), VK_F5);
+        EXPECT_EQ(itemsof(c(TForm1::ListBox1)).size(), 4u);
+    }
+
+    // A right click on a list opens its menu; its one entry, chosen with the
+    // keys, does what F6 does.
+    std::wstring entry;
+    whileopen([&] {
+        HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
+        if (!menu || !IsWindowVisible(menu))
+            return false;
+        HMENU m = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        wchar_t text[64] = {};
+        GetMenuStringW(m, 0, text, 64, MF_BYPOSITION);
+        entry = text;
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+        return true;
+    });
+    HWND list = c(TForm1::ListBox1);
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 5));
+    PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(30, 5));
+    pump(top());
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(entry, L"Выстроить по номерам серий\tF6");
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), films);
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), subtitles);
+
+    // "Переименовать все в этом порядке" renames episode with episode.
+    dialogs_.answers = {TForm2::yes, TForm2::yes, TForm2::yes};
+    click(c(TForm1::Button2));
+    EXPECT_EQ(dialogs_.asked, 3);
+    for (std::size_t k = 0; k < films.size(); ++k)
+        EXPECT_EQ(readfile(fs::path(films[k].substr(0, 16) + L".srt")), std::string(subtitles[k].begin(), subtitles[k].end()));
+    EXPECT_TRUE(fs::exists("show.1x3.srt"));
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCOUNT, 0, 0), 0);
+}
+
 TEST_F(Form1, DroppedPathsEnterTheFirstFolderOrTheFirstFilesFolder) {
     fs::create_directory(dir_.path() / pathof(u"Кино"));
     writefile(dir_.path() / pathof(u"Кино") / "reel.mp4");

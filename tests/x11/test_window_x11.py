@@ -98,6 +98,48 @@ class WindowTest(unittest.TestCase):
                         os.listdir(self.films))
 
 
+    def test_the_lists_menu_and_f6_line_up_the_episodes_for_the_run_of_all_pairs(self):
+        # Sorted by name, 1x10 comes before 1x2: only the episode view lines
+        # them up with their films.
+        films = ["Show.S01E01.720p.mkv", "Show.S01E02.720p.mkv", "Show.S01E10.720p.mkv"]
+        subtitles = ["show.1x1.srt", "show.1x2.srt", "show.1x10.srt"]
+        for how in ("menu", "F6"):
+            with self.subTest(how=how):
+                folder = os.path.join(self.root, "Series " + how)
+                os.mkdir(folder)
+                for name in films + subtitles + ["show.1x3.srt"]:
+                    with open(os.path.join(folder, name), "w") as f:
+                        f.write(name)
+                self.app = subprocess.Popen([self.velmora, folder], cwd=self.start, env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                win = self.window("Велмора")
+                self.assertTrue(wait_for(lambda: self.cwd() == folder))
+                x, y = self.geometry(win)
+                if how == "menu":
+                    # A right click on the film list, then its one entry.
+                    self.xdotool("mousemove", str(x + 200), str(y + 64 + 100), "click", "3")
+                    time.sleep(0.5)
+                    self.xdotool("mousemove_relative", "20", "10", "click", "1")
+                else:
+                    self.xdotool("mousemove", str(x + 700), str(y + 64 + 100), "click", "1")
+                    self.xdotool("key", "F6")
+                # "Переименовать все в этом порядке", yes to each question.
+                time.sleep(0.5)
+                self.xdotool("mousemove", str(x + 210 + 100), str(y + 440 + 24), "click", "1")
+                for _ in films:
+                    self.window("Переименовать")
+                    self.xdotool("key", "Return")
+                    time.sleep(0.3)
+                want = sorted(films + [f[:16] + ".srt" for f in films] + ["show.1x3.srt"])
+                self.assertTrue(wait_for(lambda: sorted(os.listdir(folder)) == want), os.listdir(folder))
+                for film, sub in zip(films, subtitles):
+                    with open(os.path.join(folder, film[:16] + ".srt")) as f:
+                        self.assertEqual(f.read(), sub)
+                self.app.kill()
+                self.app.wait()
+                self.app = None
+
+
 if __name__ == "__main__":
     VELMORA = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=1)
