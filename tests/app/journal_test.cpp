@@ -47,7 +47,7 @@ TEST(Journal, DamagedLinesSayWhere) {
         std::string line;
         const char* what;
     } cases[] = {
-        {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"a\"", "cut short"},
+        {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"a\"}", "no new name"},
         {"not json", "not an object"},
         {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"a\", \"new\": 5}", "a number"},
         {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"../a\", \"new\": \"b\"}", "a name reaching out"},
@@ -99,7 +99,7 @@ TEST_F(JournalUndo, TheLastRunThenTheOneBefore) {
     run(u"two", {{u"2.sub", u"b.sub"}, {u"2.idx", u"b.idx"}});
     auto result = undo(false);
     EXPECT_EQ(result.undone, 2u);
-    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_TRUE(has(u"2.sub") && has(u"2.idx") && has(u"a.srt"));
     result = undo(false);
     EXPECT_EQ(result.undone, 1u);
@@ -113,15 +113,15 @@ TEST_F(JournalUndo, AllRunsAndAStopThatKeepsTheRest) {
     run(u"two", {{u"2.srt", u"b.srt"}, {u"3.srt", u"c.srt"}});
     writefile(dir_.path() / "films" / "2.srt", "new here");
     auto result = undo(true);
-    ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->kind, platform::errorkind::exists);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].failure.kind, platform::errorkind::exists);
     EXPECT_EQ(result.undone, 1u);
     EXPECT_TRUE(has(u"3.srt") && has(u"b.srt") && has(u"a.srt"));
     EXPECT_EQ(readfile(dir_.path() / "films" / "2.srt"), "new here");
 
     fs::remove(dir_.path() / "films" / "2.srt");
     result = undo(true);
-    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(result.undone, 2u);
     EXPECT_TRUE(has(u"1.srt") && has(u"2.srt") && has(u"3.srt"));
     EXPECT_FALSE(has(u"a.srt") || has(u"b.srt") || has(u"c.srt"));

@@ -356,7 +356,7 @@ class JournalTest(unittest.TestCase):
             missing = os.path.join(f.path, "missing", "j.jsonl")
             damaged = os.path.join(f.path, "damaged.jsonl")
             with open(damaged, "w") as g:
-                g.write('{"run": "r", "folder": "/x", "old": "a", "new": "b"}\n{"run": \n')
+                g.write('{"run": "r", "folder": "/x", "old": "a", "new": "b"}\n{"run": 5}\n')
             for args, status in [
                 (["rename-all", "--yes", "--journal", missing, f.path], 2),
                 (["rename-all", "--yes", "--journal", f.path, f.path], 2),  # a folder
