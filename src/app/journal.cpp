@@ -194,7 +194,9 @@ std::u16string hex(std::uint64_t v) {
     return ascii(buf);
 }
 
-std::u16string idtext(const platform::FileId& id) { return hex(id.volume) + u":" + hex(id.file); }
+std::u16string idtext(const platform::FileId& id) {
+    return hex(id.volume) + u":" + hex(id.file) + (id.birth ? u":" + hex(id.birth) : u"");
+}
 
 bool parsehex(std::u16string_view text, std::uint64_t& v) {
     if (text.empty() || text.size() > 16)
@@ -209,10 +211,15 @@ bool parsehex(std::u16string_view text, std::uint64_t& v) {
     return true;
 }
 
+// "volume:file", or "volume:file:birth".
 bool parseid(std::u16string_view text, platform::FileId& id) {
     const auto colon = text.find(u':');
-    id.known = colon != std::u16string_view::npos && parsehex(text.substr(0, colon), id.volume) &&
-               parsehex(text.substr(colon + 1), id.file);
+    if (colon == std::u16string_view::npos || !parsehex(text.substr(0, colon), id.volume))
+        return false;
+    text.remove_prefix(colon + 1);
+    const auto second = text.find(u':');
+    id.known = parsehex(text.substr(0, second), id.file) &&
+               (second == std::u16string_view::npos || parsehex(text.substr(second + 1), id.birth));
     return id.known;
 }
 

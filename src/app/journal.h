@@ -8,7 +8,8 @@
 //
 // Names are kept exactly: a code unit that is no character (a byte of a name
 // that was not UTF-8) is written as its \u escape. "file" is the renamed
-// file's identity ("volume:file" in hex), by which an undo knows a file it
+// file's identity ("volume:file:birth" in hex, birth where the
+// file system keeps it), by which an undo knows a file it
 // has given back already; a line without it is read as well.
 #pragma once
 

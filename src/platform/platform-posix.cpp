@@ -5,6 +5,7 @@
 #include "platform.h"
 
 #include "codepage.h"
+#include "fileid-posix.h"
 
 #include <unicode/uchar.h>
 
@@ -273,12 +274,22 @@ errcode movefile(std::u16string_view from, std::u16string_view to) {
     return moveat(AT_FDCWD, src->c_str(), dst->c_str());
 }
 
+FileId fileidat(int dir, const char* name, bool follow) {
+    struct statx st {};
+    const int flags = (follow ? 0 : AT_SYMLINK_NOFOLLOW) | (*name ? 0 : AT_EMPTY_PATH);
+    if (::statx(dir, name, flags, STATX_INO | STATX_BTIME, &st) != 0)
+        return {};
+    const std::uint64_t birth = (st.stx_mask & STATX_BTIME)
+                                    ? static_cast<std::uint64_t>(st.stx_btime.tv_sec) * 1000000000u + st.stx_btime.tv_nsec
+                                    : 0;
+    return {(static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor, st.stx_ino, birth, true};
+}
+
 FileId fileid(std::u16string_view path, bool follow) {
     const auto sys = tosys(path);
-    struct stat st {};
-    if (!sys || sys->empty() || ::fstatat(AT_FDCWD, sys->c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+    if (!sys || sys->empty())
         return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
+    return fileidat(AT_FDCWD, sys->c_str(), follow);
 }
 
 FolderHandle::~FolderHandle() {
@@ -332,11 +343,9 @@ errcode FolderHandle::move(std::u16string_view from, std::u16string_view to) {
 
 FileId FolderHandle::id(std::u16string_view name) {
     const auto sys = tosys(name);
-    struct stat st {};
-    if (handle_ < 0 || !sys || sys->empty() ||
-        ::fstatat(static_cast<int>(handle_), sys->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (handle_ < 0 || !sys || sys->empty())
         return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
+    return fileidat(static_cast<int>(handle_), sys->c_str(), false);
 }
 
 bool FolderHandle::has(std::u16string_view name) {

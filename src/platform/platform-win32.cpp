@@ -164,7 +164,7 @@ FileId idofhandle(HANDLE h) {
     if (!GetFileInformationByHandle(h, &info))
         return {};
     return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-            true};
+            0, true};
 }
 
 FileId idofpath(const std::wstring& path, bool follow) {

@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include "codepage.h"
+#include "fileid-posix.h"
 
 #include <cerrno>
 
@@ -93,12 +94,7 @@ errcode AppendFile::append(std::string_view text) {
     return success;
 }
 
-FileId AppendFile::id() const {
-    struct stat st {};
-    if (handle_ < 0 || ::fstat(static_cast<int>(handle_), &st) != 0)
-        return {};
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
-}
+FileId AppendFile::id() const { return handle_ < 0 ? FileId{} : fileidat(static_cast<int>(handle_), "", true); }
 
 void AppendFile::close() {
     if (handle_ >= 0)

@@ -88,7 +88,7 @@ FileId AppendFile::id() const {
     if (handle_ == -1 || !GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &info))
         return {};
     return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-            true};
+            0, true};
 }
 
 void AppendFile::close() {

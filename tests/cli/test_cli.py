@@ -529,6 +529,26 @@ class UsageTest(unittest.TestCase):
         self.assertEqual(r.returncode, 2)
         self.assertIn("frobnicate", r.stderr.decode())
 
+    def test_the_manual_and_the_help_name_the_same_options_for_each_command(self):
+        import re
+        def options(text):
+            return frozenset(re.findall(r"--[a-z-]+", text))
+        helped = {}
+        for line in run("--help").stdout.decode().splitlines():
+            m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
+            if m:
+                helped.setdefault(m.group(1), set()).add(options(m.group(2)))
+        manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "velmora-cli.1")
+        with open(manual) as f:
+            roff = f.read().replace("\\-", "-")
+        synopsis = roff.split(".SH SYNOPSIS")[1].split(".SH")[0]
+        shown = {}
+        for usage in synopsis.split(".br"):
+            m = re.match(r"\s*\.B velmora-cli ([a-z-]+)(.*)", usage, re.S)
+            if m:
+                shown.setdefault(m.group(1), set()).add(options(m.group(2)))
+        self.assertEqual(helped, shown)
+
     def test_help_and_version(self):
         for flag in ["--help", "--version"]:
             r = run(flag)
