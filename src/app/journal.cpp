@@ -167,13 +167,14 @@ private:
 };
 
 // A name the journal may hold: one file's name in its folder, nothing that
-// reaches out of it, and one the system can hold.
+// reaches out of it, and none longer than a file system holds.
 bool plainname(std::u16string_view name) {
     if (name.empty() || name == u"." || name == u"..")
         return false;
     return name.find(u'/') == std::u16string_view::npos &&
            name.find(platform::pathseparator()) == std::u16string_view::npos &&
-           name.find(u'\0') == std::u16string_view::npos && platform::checkname(name) == platform::success;
+           name.find(u'\0') == std::u16string_view::npos &&
+           platform::kindoferror(platform::checkname(name)) != platform::errorkind::toolong;
 }
 
 // How many bytes at the end of `raw` begin a UTF-8 sequence they do not finish.

@@ -164,7 +164,8 @@ FileId idofhandle(HANDLE h) {
     if (!GetFileInformationByHandle(h, &info))
         return {};
     return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-            0, true};
+            (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime,
+            true};
 }
 
 FileId idofpath(const std::wstring& path, bool follow) {

@@ -214,13 +214,12 @@ errcode makefolders(std::u16string_view folder);
 // Which file an entry is, whatever its name: device and inode on POSIX,
 // volume serial and file index on Windows. An inode number freed by a
 // deleted file may be given to a new one: where the file system keeps a
-// file's birth time, it tells the two apart (0 where it keeps none; the
-// Windows file index has a sequence number of its own). Unknown when it
-// could not be asked.
+// file's birth time, it tells the two apart (0 where it keeps none).
+// Unknown when it could not be asked.
 struct FileId {
     std::uint64_t volume = 0;
     std::uint64_t file = 0;
-    std::uint64_t birth = 0;  // nanoseconds since 1970, or 0
+    std::uint64_t birth = 0;  // POSIX: nanoseconds since 1970; Windows: the creation FILETIME
     bool known = false;
     bool operator==(const FileId&) const = default;
 };

@@ -175,8 +175,8 @@ TEST_F(Undo, AFileBackUnderItsOldNameAlreadyIsPassedOver) {
     tickonce();
     w.batchrename();
     // An inode number freed may come back for the new file; only a birth
-    // time (or Windows' file index, which counts reuse) tells them apart.
-    if (platform::pathseparator() == u'/' && platform::fileid(u"b.srt").birth == 0)
+    // time tells them apart.
+    if (platform::fileid(u"b.srt").birth == 0)
         GTEST_SKIP() << "a file system that keeps no birth time";
     fs::remove("b.srt");
     writefile("2.srt", "someone else's");
