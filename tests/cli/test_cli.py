@@ -538,7 +538,7 @@ class UsageTest(unittest.TestCase):
             m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
             if m:
                 helped.setdefault(m.group(1), set()).add(options(m.group(2)))
-        manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "velmora-cli.1")
+        manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "velmora-cli.1.in")
         with open(manual) as f:
             roff = f.read().replace("\\-", "-")
         synopsis = roff.split(".SH SYNOPSIS")[1].split(".SH")[0]
