@@ -1,6 +1,6 @@
 # bash completion for velmora-cli: its commands, each command's options, a
-# file after --journal, and folders (or, for rename, the folder's files) as
-# operands.
+# file after --journal, and folders (for rename the folder's files, for undo
+# the journal's file) as operands.
 
 _velmora_cli() {
     local cur prev words cword
@@ -10,13 +10,16 @@ _velmora_cli() {
         _filedir
         return
     fi
+    if [[ $prev == --skip-run ]]; then
+        return  # a run's identifier, from the journal
+    fi
 
     # The command is the first word that is no option; "--" ends the options.
     local command="" operandsonly="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --) operandsonly=1 ;;
-            --journal) [[ $operandsonly ]] || ((i++)) ;;
+            --journal | --skip-run) [[ $operandsonly ]] || ((i++)) ;;
             -?*) [[ $operandsonly ]] && [[ -z $command ]] && command=${words[i]} ;;
             *) [[ -z $command ]] && command=${words[i]} ;;
         esac
@@ -25,10 +28,10 @@ _velmora_cli() {
     local options="--help -h --version"
     case $command in
         list) options+=" --by-episode --json" ;;
-        plan) options+=" --film-as-subs --by-episode --json" ;;
+        plan) options+=" --film-as-subs --by-episode --json --journal" ;;
         rename-all) options+=" --film-as-subs --by-episode --yes -y --quiet --journal" ;;
         rename) options+=" --film-as-subs --quiet --journal" ;;
-        undo) options+=" --all --quiet --journal" ;;
+        undo) options+=" --all --yes -y --quiet --skip-run" ;;
     esac
 
     if [[ -z $operandsonly && $cur == -* ]]; then
@@ -39,10 +42,10 @@ _velmora_cli() {
         "")
             COMPREPLY=($(compgen -W "list plan rename-all rename undo" -- "$cur"))
             ;;
-        rename)
-            _filedir  # the film, the subtitle file, then the folder
+        rename | undo)
+            _filedir  # the film, the subtitle file, then the folder; the journal
             ;;
-        list | plan | rename-all | undo)
+        list | plan | rename-all)
             _filedir -d
             ;;
     esac

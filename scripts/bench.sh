@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 VELMORA_WINDOWS=0 VELMORA_BENCHTOOLS=1 scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
 cmake --build build-bench
-for b in listing window rename history plan; do
+for b in listing window rename history plan journal; do
   echo "== bench_$b"
   build-bench/bench/bench_$b "$@"
 done

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <set>
+#include <unordered_map>
 
 namespace app {
 
@@ -58,6 +60,9 @@ bool fromutf8(std::string_view in, std::u16string& out) {
 class LineParser {
 public:
     explicit LineParser(std::u16string_view text) : s_(text) {}
+
+    // Whether the last parse failed for want of text: a line cut short.
+    bool ranout() const { return i_ >= s_.size(); }
 
     bool parse(std::vector<std::pair<std::u16string, std::u16string>>& fields, std::u16string& why) {
         space();
@@ -162,12 +167,61 @@ private:
 };
 
 // A name the journal may hold: one file's name in its folder, nothing that
-// reaches out of it.
+// reaches out of it, and none longer than a file system holds.
 bool plainname(std::u16string_view name) {
     if (name.empty() || name == u"." || name == u"..")
         return false;
     return name.find(u'/') == std::u16string_view::npos &&
-           name.find(platform::pathseparator()) == std::u16string_view::npos;
+           name.find(platform::pathseparator()) == std::u16string_view::npos &&
+           name.find(u'\0') == std::u16string_view::npos &&
+           platform::kindoferror(platform::checkname(name)) != platform::errorkind::toolong;
+}
+
+// How many bytes at the end of `raw` begin a UTF-8 sequence they do not finish.
+std::size_t unfinishedtail(std::string_view raw) {
+    for (std::size_t back = 1; back <= 3 && back <= raw.size(); ++back) {
+        const auto b = static_cast<unsigned char>(raw[raw.size() - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const std::size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+std::u16string hex(std::uint64_t v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(v));
+    return ascii(buf);
+}
+
+std::u16string idtext(const platform::FileId& id) {
+    return hex(id.volume) + u":" + hex(id.file) + (id.birth ? u":" + hex(id.birth) : u"");
+}
+
+bool parsehex(std::u16string_view text, std::uint64_t& v) {
+    if (text.empty() || text.size() > 16)
+        return false;
+    v = 0;
+    for (const char16_t c : text) {
+        const int d = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
+        if (d < 0)
+            return false;
+        v = v * 16 + static_cast<unsigned>(d);
+    }
+    return true;
+}
+
+// "volume:file", or "volume:file:birth".
+bool parseid(std::u16string_view text, platform::FileId& id) {
+    const auto colon = text.find(u':');
+    if (colon == std::u16string_view::npos || !parsehex(text.substr(0, colon), id.volume))
+        return false;
+    text.remove_prefix(colon + 1);
+    const auto second = text.find(u':');
+    id.known = parsehex(text.substr(0, second), id.file) &&
+               (second == std::u16string_view::npos || parsehex(text.substr(second + 1), id.birth));
+    return id.known;
 }
 
 std::string line(std::initializer_list<std::pair<const char*, std::u16string_view>> fields) {
@@ -259,30 +313,75 @@ std::u16string newrunid() {
     return id + u"-" + ascii(buf);
 }
 
+namespace {
+
+using Fields = std::vector<std::pair<std::u16string, std::u16string>>;
+
+enum class LineRead { ok, torn, damaged };
+
+// One line's fields; a line cut short is torn, not damaged.
+LineRead parseline(std::string_view raw, Fields& fields, std::u16string& why) {
+    fields.clear();
+    std::u16string text;
+    const std::size_t tail = unfinishedtail(raw);
+    if (!fromutf8(raw.substr(0, raw.size() - tail), text)) {
+        why = u"не UTF-8";
+        return LineRead::damaged;
+    }
+    LineParser parser(text);
+    if (parser.parse(fields, why))
+        return tail ? (why = u"не UTF-8", LineRead::damaged) : LineRead::ok;
+    return parser.ranout() ? LineRead::torn : LineRead::damaged;
+}
+
+}  // namespace
+
 std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journal) {
     journal.runs.clear();
-    auto find = [&](std::u16string_view id) -> JournalRun* {
-        for (auto& run : journal.runs)
-            if (run.id == id)
-                return &run;
-        return nullptr;
+    journal.torn.clear();
+    // A byte-order mark that an editor may have put in front.
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    // Runs by identifier: a journal of many runs is read in one pass.
+    std::unordered_map<std::u16string, std::size_t> byid;
+    auto find = [&](const std::u16string& id) -> JournalRun* {
+        const auto it = byid.find(id);
+        return it == byid.end() ? nullptr : &journal.runs[it->second];
     };
     std::size_t number = 0;
+    Fields fields;
+    std::u16string why;
     while (!bytes.empty()) {
         ++number;
         const std::size_t end = bytes.find('\n');
-        const std::string_view raw = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        const bool last = end == std::string_view::npos;
+        std::string_view raw = bytes.substr(0, end);
+        bytes.remove_prefix(last ? bytes.size() : end + 1);
+        auto damaged = [&](std::u16string text) { return JournalDamage{number, std::move(text)}; };
+        if (raw.size() > maxjournalline)
+            return damaged(u"строка длиннее " + ascii(std::to_string(maxjournalline / 1024)) + u" КиБ");
         if (raw.find_first_not_of(" \t\r") == std::string_view::npos)
             continue;
-        auto damaged = [&](std::u16string why) { return JournalDamage{number, std::move(why)}; };
 
-        std::u16string text;
-        if (!fromutf8(raw, text))
-            return damaged(u"не UTF-8");
-        std::vector<std::pair<std::u16string, std::u16string>> fields;
-        std::u16string why;
-        if (!LineParser(text).parse(fields, why))
+        LineRead read = parseline(raw, fields, why);
+        if (read == LineRead::damaged) {
+            // A torn line with the next one glued on (as a journal written
+            // before lines began anew after a tear may hold): the whole line
+            // at its end counts, the torn piece before it does not.
+            for (std::size_t at = raw.find('{', 1); at != std::string_view::npos; at = raw.find('{', at + 1)) {
+                std::u16string ignored;
+                if (parseline(raw.substr(at), fields, ignored) == LineRead::ok) {
+                    journal.torn.push_back(number);
+                    read = LineRead::ok;
+                    break;
+                }
+            }
+        }
+        if (read == LineRead::torn || (read == LineRead::damaged && last)) {
+            journal.torn.push_back(number);
+            continue;
+        }
+        if (read == LineRead::damaged)
             return damaged(why);
         auto field = [&](std::u16string_view key) -> const std::u16string* {
             for (const auto& [k, v] : fields)
@@ -292,33 +391,46 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
         };
         const std::u16string* run = field(u"run");
         const std::u16string* undone = field(u"undone");
+        const std::u16string* setaside = field(u"setaside");
         const std::u16string* folder = field(u"folder");
         const std::u16string* from = field(u"old");
         const std::u16string* to = field(u"new");
-        if ((run != nullptr) == (undone != nullptr))
-            return damaged(u"нужно ровно одно из полей «run» и «undone»");
+        const std::u16string* file = field(u"file");
+        if ((run != nullptr) + (undone != nullptr) + (setaside != nullptr) != 1)
+            return damaged(u"нужно ровно одно из полей «run», «undone» и «setaside»");
         if (run && run->empty())
             return damaged(u"пустой «run»");
         const bool named = folder || from || to;
         if ((run || named) && !(folder && from && to))
             return damaged(u"нужны поля «folder», «old» и «new»");
-        if (named && (folder->empty() || !plainname(*from) || !plainname(*to)))
+        if (named && (folder->empty() || folder->find(u'\0') != std::u16string::npos || !plainname(*from) ||
+                      !plainname(*to)))
             return damaged(u"«old» и «new» должны быть именами файлов, «folder» — каталогом");
+        platform::FileId id;
+        if (file && !parseid(*file, id))
+            return damaged(u"«file» не вида «том:файл»");
 
         if (run) {
             JournalRun* r = find(*run);
             if (!r) {
+                byid.emplace(*run, journal.runs.size());
                 journal.runs.push_back({*run, {}, 0});
                 r = &journal.runs.back();
-            } else if (r->undone > 0) {
+            } else if (r->undone > 0 || r->setaside) {
                 return damaged(u"переименование прогона, который уже отменялся");
             }
-            r->renames.push_back({*folder, *from, *to});
+            r->renames.push_back({*folder, *from, *to, id});
             continue;
         }
-        JournalRun* r = find(*undone);
+        JournalRun* r = find(setaside ? *setaside : *undone);
         if (!r)
             return damaged(u"отмена прогона, которого в журнале нет");
+        if (setaside) {
+            if (named)
+                return damaged(u"у «setaside» нет имён");
+            r->setaside = true;
+            continue;
+        }
         if (!named) {
             r->undone = r->renames.size();
             continue;
@@ -334,7 +446,7 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
 std::vector<JournalRun*> runstoundo(Journal& journal, bool all) {
     std::vector<JournalRun*> runs;
     for (auto it = journal.runs.rbegin(); it != journal.runs.rend(); ++it) {
-        if (it->left() == 0)
+        if (it->left() == 0 || it->setaside)
             continue;
         runs.push_back(&*it);
         if (!all)
@@ -343,9 +455,19 @@ std::vector<JournalRun*> runstoundo(Journal& journal, bool all) {
     return runs;
 }
 
+JournalRun* findrun(Journal& journal, std::u16string_view id) {
+    for (auto& run : journal.runs)
+        if (run.id == id)
+            return &run;
+    return nullptr;
+}
+
 platform::errcode JournalWriter::renamed(const DoneRename& r) {
+    if (!r.file.known)
+        return file_.append(line({{"run", run_}, {"time", utcnow()}, {"folder", r.folder}, {"old", r.from},
+                                  {"new", r.to}}));
     return file_.append(line({{"run", run_}, {"time", utcnow()}, {"folder", r.folder}, {"old", r.from},
-                              {"new", r.to}}));
+                              {"new", r.to}, {"file", idtext(r.file)}}));
 }
 
 platform::errcode JournalWriter::undone(std::u16string_view run, const DoneRename& r) {
@@ -357,25 +479,57 @@ platform::errcode JournalWriter::runundone(std::u16string_view run) {
     return file_.append(line({{"undone", run}, {"time", utcnow()}}));
 }
 
+platform::errcode JournalWriter::setaside(std::u16string_view run) {
+    return file_.append(line({{"setaside", run}, {"time", utcnow()}}));
+}
+
 JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,
-                     const std::function<void(const DoneRename&)>& undone) {
+                     const std::function<bool(const DoneRename&)>& undone, bool goon) {
     JournalUndo result;
+    // The names that the runs which stopped left where they are: a run that
+    // touches one of them waits for those.
+    std::set<std::pair<std::u16string, std::u16string>> held;
+    auto touches = [&](const JournalRun& run) {
+        for (std::size_t k = 0; k < run.left(); ++k) {
+            const DoneRename& r = run.renames[k];
+            if (held.count({r.folder, r.from}) || held.count({r.folder, r.to}))
+                return true;
+        }
+        return false;
+    };
+    auto hold = [&](const JournalRun& run) {
+        for (std::size_t k = 0; k < run.left(); ++k) {
+            held.insert({run.renames[k].folder, run.renames[k].from});
+            held.insert({run.renames[k].folder, run.renames[k].to});
+        }
+    };
     for (JournalRun* run : runs) {
+        if (!held.empty() && touches(*run)) {
+            result.blocked.push_back(run->id);
+            hold(*run);
+            continue;
+        }
         std::vector<DoneRename> left(run->renames.begin(), run->renames.begin() + static_cast<std::ptrdiff_t>(run->left()));
-        // Each mark follows its rename at once; the first that cannot be
-        // written ends the undo, since the journal would no longer say where
-        // the files are.
-        result.failure = undorenames(left, [&](const DoneRename& r) {
+        // Each mark follows its rename at once.
+        const auto failure = undorenames(left, [&](const DoneRename& r) {
             ++run->undone;
             ++result.undone;
-            if (undone)
-                undone(r);
+            result.stopped = undone && !undone(r);
             result.writeerror = writer.undone(run->id, r);
-            return result.writeerror == platform::success;
+            return result.writeerror == platform::success && !result.stopped;
         });
-        if (result.failure || result.writeerror != platform::success)
+        if (result.writeerror != platform::success)
             return result;
-        if ((result.writeerror = writer.runundone(run->id)) != platform::success)
+        if (failure) {
+            result.failures.push_back({run->id, *failure});
+            if (!goon)
+                return result;
+            hold(*run);
+            continue;
+        }
+        if (run->left() == 0 && (result.writeerror = writer.runundone(run->id)) != platform::success)
+            return result;
+        if (result.stopped)
             return result;
     }
     return result;

@@ -1,12 +1,16 @@
 // The command-line program's journal of renames: one JSON object a line, in
 // UTF-8, appended as each rename is done, so that a run can be undone later.
 //
-//   {"run": ID, "time": T, "folder": F, "old": A, "new": B}   a rename done
-//   {"undone": ID, "time": T, "folder": F, "old": A, "new": B} that rename undone
-//   {"undone": ID, "time": T}                                  the whole run undone
+//   {"run": ID, "time": T, "folder": F, "old": A, "new": B, "file": I}  a rename done
+//   {"undone": ID, "time": T, "folder": F, "old": A, "new": B}          that rename undone
+//   {"undone": ID, "time": T}                                           the whole run undone
+//   {"setaside": ID, "time": T}                      the run left as it is for good
 //
 // Names are kept exactly: a code unit that is no character (a byte of a name
-// that was not UTF-8) is written as its \u escape.
+// that was not UTF-8) is written as its \u escape. "file" is the renamed
+// file's identity ("volume:file:birth" in hex, birth where the
+// file system keeps it), by which an undo knows a file it
+// has given back already; a line without it is read as well.
 #pragma once
 
 #include "state.h"
@@ -36,13 +40,19 @@ struct JournalRun {
     std::u16string id;
     std::vector<DoneRename> renames;  // in the order done
     std::size_t undone = 0;           // how many of the last ones are undone
+    bool setaside = false;            // never to be undone
     std::size_t left() const { return renames.size() - undone; }
 };
 
-// The runs in the order they began.
+// The runs in the order they began, and the lines a crash or a full disk
+// cut short (from 1), which are passed over.
 struct Journal {
     std::vector<JournalRun> runs;
+    std::vector<std::size_t> torn;
 };
+
+// The longest line a journal holds: a rename's line is a few hundred bytes.
+inline constexpr std::size_t maxjournalline = 64 * 1024;
 
 // Where a journal is damaged, and how.
 struct JournalDamage {
@@ -50,12 +60,18 @@ struct JournalDamage {
     std::u16string why;
 };
 
-// Reads the journal's lines; a damaged line stops the reading with where and why.
+// Reads the journal's lines; a damaged line stops the reading with where and
+// why. A line cut short (by a crash or a full disk: it ends inside its
+// object) is no damage but torn, and so is anything that does not end in a
+// line end at the very end.
 std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journal);
 
 // The runs an undo takes back, last first: the last that is not wholly
-// undone, or with `all` every one of them.
+// undone nor set aside, or with `all` every one of them.
 std::vector<JournalRun*> runstoundo(Journal& journal, bool all);
+
+// The run of that identifier, or nothing.
+JournalRun* findrun(Journal& journal, std::u16string_view id);
 
 // Appends to a journal file as renames and undos are done.
 class JournalWriter {
@@ -71,23 +87,39 @@ public:
     platform::errcode renamed(const DoneRename& r);
     platform::errcode undone(std::u16string_view run, const DoneRename& r);
     platform::errcode runundone(std::u16string_view run);
+    platform::errcode setaside(std::u16string_view run);
+    // The journal file's identity, while it is open.
+    platform::FileId id() const { return file_.id(); }
 
 private:
     std::u16string run_;
     platform::AppendFile file_;
 };
 
+// A run whose undo stopped at a rename that could not be undone.
+struct RunFailure {
+    std::u16string run;
+    RenameFailure failure;
+};
+
 // What an undo of journal runs did.
 struct JournalUndo {
-    std::size_t undone = 0;                 // renames given back
-    std::optional<RenameFailure> failure;   // the rename that could not be undone
+    std::size_t undone = 0;            // renames given back
+    std::vector<RunFailure> failures;  // in the order met
+    // Runs not tried because they touch a file of a run that stopped.
+    std::vector<std::u16string> blocked;
     platform::errcode writeerror = platform::success;  // the journal took no mark
+    bool stopped = false;              // `undone` said stop
 };
 
 // Undoes the runs in turn, each last rename first, never replacing, marking
-// each undone rename in the journal right after it. Stops at the first
-// rename that cannot be undone or the first mark that cannot be written.
+// each undone rename in the journal right after it; `undone` hears of each
+// and may stop the undo there by saying false. A rename that cannot be
+// undone stops its run; with `goon` the runs after it that touch none of
+// the names it left behind are undone all the same. The first mark that
+// cannot be written ends it all, as the journal would no longer say where
+// the files are.
 JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,
-                     const std::function<void(const DoneRename&)>& undone = {});
+                     const std::function<bool(const DoneRename&)>& undone = {}, bool goon = false);
 
 }  // namespace app

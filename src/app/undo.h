@@ -3,6 +3,8 @@
 
 #include "state.h"
 
+#include "platform.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,16 +13,25 @@
 
 namespace app {
 
-// One rename that was done: in `folder` (a full path), `from` became `to`.
+// One rename that was done: in `folder` (a full path), `from` became `to`;
+// `file` is which file it was, so that an undo can tell a file it gave back
+// already (an undo cut short before it could say so) from one that is gone.
 struct DoneRename {
     std::u16string folder;
     std::u16string from;
     std::u16string to;
-    bool operator==(const DoneRename&) const = default;
+    platform::FileId file = {};
+    // The same rename, whichever file it was.
+    bool operator==(const DoneRename& o) const { return folder == o.folder && from == o.from && to == o.to; }
 };
 
 // The full path of `name` in `folder`.
 std::u16string inside(std::u16string_view folder, std::u16string_view name);
+
+// Gives one rename its former name in its folder, never replacing a file.
+// A rename already given back counts as undone: its new name is gone and
+// its old name holds the very file it moved.
+platform::errcode undorename(const DoneRename& r);
 
 // Gives the renames their former names, last first, never replacing a file;
 // each one undone leaves the back of `renames`, and `undone` hears of it (and
@@ -31,6 +42,9 @@ std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
 
 // The message of an undo that stopped, naming the file.
 std::u16string undoerrortext(const RenameFailure& failure);
+
+// Why a file operation failed, in a few words ("нет прав", "диск заполнен").
+std::u16string_view errorreason(platform::errorkind kind);
 
 // "1 файлу", "3 файлам": how many files get their names back.
 std::u16string filecount(std::size_t n);

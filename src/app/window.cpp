@@ -41,7 +41,7 @@ void Window::readdir(Sender sender) {
 
     label1_ = u"[" + platform::getcurdir() + u"]";
     view_.folderlabel(label1_);
-    core::FolderLists lists = core::readfolder();
+    core::FolderLists lists = core::readfolder(leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
     subtitles_ = pairlist(std::move(lists.subtitles));
@@ -74,12 +74,14 @@ std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
     if (code != platform::success)
         return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
     const std::u16string folder = platform::getcurdir();
-    group_.push_back({folder, plan.from, plan.to});
+    group_.push_back({folder, plan.from, plan.to, platform::fileid(plan.to)});
     view_.renamed(folder, plan.from, plan.to);
-    // The index file follows only a subtitle that did move; its own outcome
-    // matters to nobody.
+    // The index file follows only a subtitle that did move, and not once the
+    // view has said stop; its own outcome matters to nobody.
+    if (stopped_)
+        return std::nullopt;
     if (const auto index = core::renameindex(plan)) {
-        group_.push_back({folder, *index, plan.indexto});
+        group_.push_back({folder, *index, plan.indexto, platform::fileid(plan.indexto)});
         view_.renamed(folder, *index, plan.indexto);
     }
     return std::nullopt;
@@ -104,10 +106,16 @@ void Window::removeentries(Side side, std::size_t first, std::size_t count, int 
     view_.entriesremoved(side, first, count, list.selected);
 }
 
+void Window::leaveout(std::u16string name, platform::FileId file) {
+    leaveoutname_ = std::move(name);
+    leaveout_ = file;
+}
+
 void Window::dorename() {
     if (films_.items.empty() || subtitles_.items.empty())
         return;
     question_.checkboxvisible = false;
+    stopped_ = false;
     const int i = films_.selected;
     const int j = subtitles_.selected;
     if (i < 0 || j < 0)

@@ -68,9 +68,13 @@ public:
     // undo gave back has left it.
     const std::vector<std::vector<DoneRename>>& undolist() const { return undolist_; }
 
-    // Called by a view while a command renames (from View::renamed): the run
-    // of all pairs ends after the pair being renamed.
+    // Called by a view while a command renames (from View::renamed): nothing
+    // more is renamed, not even the index file of the pair in hand.
     void stop() { stopped_ = true; }
+
+    // A file the listing never shows, whatever it is called: the
+    // command-line program's journal, by its name and identity.
+    void leaveout(std::u16string name, platform::FileId file);
 
 private:
     void startfolder();
@@ -94,6 +98,8 @@ private:
     std::vector<std::vector<DoneRename>> undolist_;
     std::vector<DoneRename> group_;  // the running command's renames
     bool stopped_ = false;
+    std::u16string leaveoutname_;
+    platform::FileId leaveout_;
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;

@@ -25,7 +25,8 @@ constexpr std::u16string_view helptext =
     u"\n"
     u"  velmora-cli list [--by-episode] [--json] [КАТАЛОГ]\n"
     u"      фильмы и субтитры без пары, бок о бок, через табуляцию\n"
-    u"  velmora-cli plan [--film-as-subs] [--by-episode] [--json] [КАТАЛОГ]\n"
+    u"  velmora-cli plan [--film-as-subs] [--by-episode] [--json] [--journal ФАЙЛ]\n"
+    u"                   [КАТАЛОГ]\n"
     u"      что сделает rename-all, ничего не переименовывая\n"
     u"  velmora-cli rename-all [--film-as-subs] [--by-episode] [--yes] [--quiet] [--journal ФАЙЛ]\n"
     u"                         [КАТАЛОГ]\n"
@@ -35,12 +36,17 @@ constexpr std::u16string_view helptext =
     u"  velmora-cli undo [--all] [--yes] [--quiet] ФАЙЛ\n"
     u"      вернуть прежние имена файлам последнего запуска из журнала ФАЙЛ\n"
     u"      (с --all всех запусков), с последнего переименования к первому\n"
+    u"  velmora-cli undo --skip-run МЕТКА ФАЙЛ\n"
+    u"      отложить запуск МЕТКА навсегда, чтобы undo шёл к тем, что раньше\n"
     u"\n"
     u"--journal ФАЙЛ дописывает в ФАЙЛ каждое сделанное переименование, сразу после\n"
     u"него: строка JSON с каталогом, старым и новым именем, временем (UTC) и меткой\n"
     u"запуска. undo ничего не заменяет и отмечает отменённое в том же журнале, так\n"
-    u"что следующий undo идёт дальше назад. Без --journal не пишется ничего, кроме\n"
-    u"самих переименований.\n"
+    u"что следующий undo идёт дальше назад; прерванный undo можно просто повторить.\n"
+    u"Сам журнал никогда не переименовывается, даже если лежит в КАТАЛОГЕ (plan с тем\n"
+    u"же --journal его тоже пропускает). Без --journal не пишется ничего, кроме\n"
+    u"самих переименований. Ctrl+C (SIGINT, SIGTERM, SIGHUP) останавливает после\n"
+    u"переименования, которое уже идёт, и его записи в журнал.\n"
     u"\n"
     u"--by-episode выстраивает списки по номерам серий (S01E02, 1x02, \"Season 1 Episode 2\",\n"
     u"\"1 сезон 2 серия\"): остаются только фильмы и субтитры с одним и тем же сезоном\n"
@@ -57,31 +63,53 @@ constexpr std::u16string_view helptext =
     u"Имена могут содержать табуляции и переводы строк: однозначный вид даёт --json.\n"
     u"\n"
     u"Коды выхода: 0 готово, 1 переименование не удалось или отменено, 2 ошибка в\n"
-    u"команде, каталог не открыть или не прочитать, журнал не прочитать, не записать\n"
-    u"или он испорчен.\n";
+    u"команде, каталог не открыть или не прочитать, журнал не прочитать, не записать,\n"
+    u"он не обычный файл или испорчен; 128 + номер сигнала (130 для Ctrl+C), если\n"
+    u"остановлено сигналом.\n";
 
-// One of the standard streams. On a terminal a name's control characters
-// are shown escaped, so that a file name cannot steer the terminal.
+// One of the standard streams. On a terminal every control character is
+// shown escaped, so that neither a file name nor anything else that goes out
+// can steer the terminal: the program's own text keeps its line ends and
+// tabs, a name (or a message holding one) is escaped whole.
 class Output {
 public:
     explicit Output(platform::stream s) : s_(s), terminal_(platform::isterminal(s)) {}
 
     Output& operator<<(std::u16string_view text) {
-        platform::writetext(s_, text);
+        platform::writetext(s_, terminal_ ? visible(text, true) : std::u16string(text));
         return *this;
     }
     Output& operator<<(std::string_view ascii) {
         return *this << std::u16string(ascii.begin(), ascii.end());
     }
     // A name, as it is or escaped on a terminal.
-    Output& name(std::u16string_view text) { return *this << (terminal_ ? visible(text) : std::u16string(text)); }
+    Output& name(std::u16string_view text) {
+        platform::writetext(s_, terminal_ ? visible(text, false) : std::u16string(text));
+        return *this;
+    }
     void flush() { platform::flush(s_); }
 
-    static std::u16string visible(std::u16string_view text) {
+    // Every C0 and C1 control, DEL, a code unit that is no character (a byte
+    // of a name that was not UTF-8, a lone surrogate) and the bidirectional
+    // embeddings, overrides and isolates, as visible escapes; with `layout`
+    // line ends and tabs stay.
+    static std::u16string visible(std::u16string_view text, bool layout = false) {
         std::u16string out;
         out.reserve(text.size());
-        for (const char16_t c : text) {
-            if (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            const bool high = c >= 0xD800 && c <= 0xDBFF;
+            if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                out.append(text.substr(i++, 2));
+                continue;
+            }
+            const bool bidi = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+            const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+            if (!control && !bidi && !(c >= 0xD800 && c <= 0xDFFF)) {
+                out.push_back(c);
+                continue;
+            }
+            if (layout && (c == u'\n' || c == u'\t')) {
                 out.push_back(c);
                 continue;
             }
@@ -115,15 +143,18 @@ std::u16string json(const std::vector<std::u16string>& names) {
     return out + u"]";
 }
 
-std::u16string_view reason(platform::errorkind kind) {
-    switch (kind) {
-    case platform::errorkind::exists: return u"файл с таким именем уже есть";
-    case platform::errorkind::denied: return u"нет прав";
-    case platform::errorkind::inuse: return u"файл занят";
-    case platform::errorkind::missing: return u"файла нет";
-    case platform::errorkind::other: break;
+std::u16string_view reason(platform::errorkind kind) { return app::errorreason(kind); }
+
+// The status of a command that a signal stopped.
+int signalstatus(int sig) { return 128 + sig; }
+
+std::u16string_view signalname(int sig) {
+    switch (sig) {
+    case 1: return u"SIGHUP";
+    case 2: return u"SIGINT";
+    case 15: return u"SIGTERM";
+    default: return u"сигнал";
     }
-    return u"ошибка системы";
 }
 
 struct Options {
@@ -136,6 +167,7 @@ struct Options {
     bool all = false;
     bool byepisode = false;
     std::optional<std::u16string> journal;
+    std::optional<std::u16string> skiprun;
 };
 
 // The terminal's view of the window's commands: the question is answered
@@ -161,6 +193,11 @@ public:
     std::optional<std::u16string> pickfolder() override { return std::nullopt; }
 
     bool ask(app::Question& q) override {
+        // A stop asked for before the first rename: nothing is renamed.
+        if (platform::stopsignal() != 0) {
+            declined = true;
+            return false;
+        }
         // Both names were given for one pair: that is the answer.
         if (o_.command == u"rename" || o_.yes || confirmed()) {
             q.checkboxticked = true;
@@ -172,22 +209,30 @@ public:
 
     void error(std::u16string_view text, const app::RenameFailure& f) override {
         failed = true;
-        err_ << text << u" (" << reason(f.kind) << u")\n";
+        err_.name(text) << u" (" << reason(f.kind) << u")\n";
     }
 
     void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override {
         ++renames;
-        if (journal && !failed &&
-            journal->renamed({std::u16string(folder), std::u16string(from), std::u16string(to)}) != platform::success) {
-            // Nothing more is renamed that the journal would not know of.
-            failed = true;
-            err_ << u"velmora-cli: не удалось записать в журнал ";
-            err_.name(*o_.journal) << u"; переименование ";
-            err_.name(from) << u" → ";
-            err_.name(to) << u" в нём не отмечено, дальше не переименовываю\n";
-            if (window)
-                window->stop();
+        if (journal && !failed) {
+            // The file's identity as it is now, under its new name in the
+            // current folder, for an undo to know it by.
+            const app::DoneRename done{std::u16string(folder), std::u16string(from), std::u16string(to),
+                                       platform::fileid(to)};
+            if (const platform::errcode code = journal->renamed(done); code != platform::success) {
+                // Nothing more is renamed that the journal would not know of.
+                failed = true;
+                err_ << u"velmora-cli: не удалось записать в журнал ";
+                err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(code)) << u"); переименование ";
+                err_.name(from) << u" → ";
+                err_.name(to) << u" в нём не отмечено, дальше не переименовываю\n";
+                if (window)
+                    window->stop();
+            }
         }
+        // A stop signal: the rename in hand is done and written down.
+        if (platform::stopsignal() != 0 && window)
+            window->stop();
         if (o_.quiet)
             return;
         out_.name(from) << u" → ";
@@ -237,6 +282,9 @@ public:
     }
 
     int run() {
+        // Renames and undos stop between two renames, never inside one.
+        if (o_.command != u"list" && o_.command != u"plan")
+            platform::catchstops();
         if (o_.command == u"undo")
             return undo();
         const std::size_t most = o_.command == u"rename" ? 3 : 1;
@@ -245,11 +293,17 @@ public:
             return usageerror(u"не то число аргументов");
         const std::u16string folder = o_.operands.size() > least ? o_.operands.back() : u"";
         // The journal opens before the folder is entered, so that a relative
-        // path counts from where the command was given.
-        if (o_.journal) {
+        // path counts from where the command was given. It is never one of
+        // the files renamed: the listing leaves it out by its identity, and
+        // plan, which writes nothing, leaves out the same file.
+        if (o_.journal && o_.command == u"plan") {
+            if (const platform::FileId id = platform::fileid(*o_.journal, true); id.known)
+                window_.leaveout(lastname(*o_.journal), id);
+        } else if (o_.journal) {
             if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
                 return journalerror(u"записать", code);
             view_.journal = &journal_;
+            window_.leaveout(lastname(*o_.journal), journal_.id());
         }
         if (!folder.empty() && platform::setcurdir(folder) != platform::success) {
             err_ << u"velmora-cli: не удалось открыть каталог ";
@@ -280,6 +334,20 @@ public:
     }
 
 private:
+    static std::u16string lastname(std::u16string_view path) {
+        while (path.size() > 1 && (path.back() == u'/' || path.back() == platform::pathseparator()))
+            path.remove_suffix(1);
+        const auto cut = path.find_last_of(platform::pathseparator() == u'/' ? u"/" : u"/\\:");
+        return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+    }
+
+    // A command that a signal stopped: what was done is reported, and the
+    // status says which signal.
+    int stoppedby(int sig) {
+        err_ << u"velmora-cli: остановлено (" << signalname(sig) << u")\n";
+        return signalstatus(sig);
+    }
+
     int journalerror(std::u16string_view what, platform::errcode code) {
         err_ << u"velmora-cli: не удалось " << what << u" журнал ";
         err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(code)) << u")\n";
@@ -295,10 +363,17 @@ private:
         app::Journal journal;
         if (const auto damage = app::readjournal(bytes, journal)) {
             err_ << u"velmora-cli: журнал ";
-            err_.name(*o_.journal) << u" испорчен, строка " << std::to_string(damage->line) << u": " << damage->why
-                                   << u"; ничего не тронуто\n";
+            err_.name(*o_.journal) << u" испорчен, строка " << std::to_string(damage->line) << u": ";
+            err_.name(damage->why) << u"; ничего не тронуто\n";
             return usage;
         }
+        for (const std::size_t line : journal.torn) {
+            err_ << u"velmora-cli: журнал ";
+            err_.name(*o_.journal) << u", строка " << std::to_string(line)
+                                   << u": запись оборвана (сбой или полный диск), пропускаю её\n";
+        }
+        if (o_.skiprun)
+            return skiprun(journal);
         const std::vector<app::JournalRun*> runs = app::runstoundo(journal, o_.all);
         if (runs.empty()) {
             if (!o_.quiet)
@@ -314,27 +389,69 @@ private:
                 }
         }
         if (!o_.yes && !view_.confirmed(u"Вернуть прежние имена? (д/н) "))
-            return failed;
+            return platform::stopsignal() ? stoppedby(platform::stopsignal()) : failed;
         if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
             return journalerror(u"записать", code);
-        const app::JournalUndo result = app::undoruns(runs, journal_, [&](const app::DoneRename& r) {
-            if (o_.quiet)
-                return;
-            out_.name(app::inside(r.folder, r.to)) << u" → ";
-            out_.name(r.from) << u"\n";
-        });
-        if (result.failure) {
-            err_ << app::undoerrortext(*result.failure) << u"\n";
-            return failed;
+        const app::JournalUndo result = app::undoruns(
+            runs, journal_,
+            [&](const app::DoneRename& r) {
+                if (!o_.quiet) {
+                    out_.name(app::inside(r.folder, r.to)) << u" → ";
+                    out_.name(r.from) << u"\n";
+                }
+                // A stop signal: the rename in hand is back and marked.
+                return platform::stopsignal() == 0;
+            },
+            o_.all);
+        for (const app::RunFailure& f : result.failures) {
+            err_.name(app::undoerrortext(f.failure)) << u"\n";
+            err_ << u"velmora-cli: запуск ";
+            err_.name(f.run) << u" не отменён до конца; если его файлы уже не вернуть, «velmora-cli undo "
+                                u"--skip-run ";
+            err_.name(f.run) << u" ";
+            err_.name(*o_.journal) << u"» отложит его, и undo пойдёт к запускам раньше\n";
+        }
+        for (const std::u16string& run : result.blocked) {
+            err_ << u"velmora-cli: запуск ";
+            err_.name(run) << u" не тронут: он касается тех же файлов\n";
         }
         if (result.writeerror != platform::success) {
             err_ << u"velmora-cli: не удалось отметить отмену в журнале ";
             err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(result.writeerror))
-                                   << u"); дальше не отменяю\n";
-            return failed;
+                                   << u"); дальше не отменяю, а следующий undo узнает уже возвращённое\n";
         }
-        if (!o_.quiet)
+        if (!o_.quiet || !result.failures.empty() || result.stopped)
             out_ << u"Возвращено имён: " << std::to_string(result.undone) << u"\n";
+        if (result.stopped)
+            return stoppedby(platform::stopsignal());
+        if (!result.failures.empty() || result.writeerror != platform::success)
+            return failed;
+        return done;
+    }
+
+    // --skip-run: the run is set aside for good, no file touched.
+    int skiprun(app::Journal& journal) {
+        app::JournalRun* run = app::findrun(journal, *o_.skiprun);
+        if (!run) {
+            err_ << u"velmora-cli: в журнале ";
+            err_.name(*o_.journal) << u" нет запуска ";
+            err_.name(*o_.skiprun) << u"\n";
+            return usage;
+        }
+        if (run->left() == 0 || run->setaside) {
+            if (!o_.quiet)
+                out_ << u"Запуск уже отменён или отложен.\n";
+            return done;
+        }
+        if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
+            return journalerror(u"записать", code);
+        if (const platform::errcode code = journal_.setaside(run->id); code != platform::success)
+            return journalerror(u"записать", code);
+        if (!o_.quiet) {
+            out_ << u"Запуск ";
+            out_.name(run->id) << u" отложен; его файлы (" << std::to_string(run->left())
+                               << u") остаются под новыми именами.\n";
+        }
         return done;
     }
 
@@ -401,6 +518,10 @@ private:
     }
 
     int finish() {
+        if (const int sig = platform::stopsignal()) {
+            out_ << u"Переименовано файлов: " << std::to_string(view_.renames) << u"\n";
+            return stoppedby(sig);
+        }
         if (view_.failed || view_.declined)
             return failed;
         if (!o_.quiet)
@@ -483,6 +604,12 @@ int run(const std::vector<std::u16string>& args) {
                 o.all = true;
             } else if (arg == u"--by-episode") {
                 o.byepisode = true;
+            } else if (arg == u"--skip-run" || arg.starts_with(u"--skip-run=")) {
+                if (arg == u"--skip-run" && i + 1 == args.size()) {
+                    err << u"velmora-cli: после --skip-run нужна метка запуска; velmora-cli --help расскажет, как надо\n";
+                    return usage;
+                }
+                o.skiprun = arg == u"--skip-run" ? args[++i] : arg.substr(11);
             } else if (arg == u"--journal" || arg.starts_with(u"--journal=")) {
                 if (arg == u"--journal" && i + 1 == args.size()) {
                     err << u"velmora-cli: после --journal нужен файл; velmora-cli --help расскажет, как надо\n";
@@ -522,8 +649,12 @@ int run(const std::vector<std::u16string>& args) {
         return usageerror(u"--quiet бывает только у rename-all, rename и undo");
     if (o.filmassubs && (o.command == u"list" || o.command == u"undo"))
         return usageerror(u"--film-as-subs не нужен " + o.command);
-    if (o.journal && !renames)
-        return usageerror(u"--journal бывает только у rename-all и rename");
+    if (o.journal && !renames && o.command != u"plan")
+        return usageerror(u"--journal бывает только у rename-all, rename и plan");
+    if (o.skiprun && o.command != u"undo")
+        return usageerror(u"--skip-run бывает только у undo");
+    if (o.skiprun && o.all)
+        return usageerror(u"--skip-run откладывает один запуск, без --all");
     if (o.all && o.command != u"undo")
         return usageerror(u"--all бывает только у undo");
     if (o.byepisode && o.command != u"list" && o.command != u"plan" && o.command != u"rename-all")

@@ -717,10 +717,22 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
     return out;
 }
 
-FolderLists readfolder() {
+FolderLists readfolder(const std::u16string* leaveout, platform::FileId file) {
     Collector collector;
+    // Only a name as long as the one left out is looked at more closely, and
+    // only one that is that name is asked which file it is.
+    const std::u16string upper = leaveout ? platform::upperfull(*leaveout) : std::u16string();
+    const std::size_t bytes = leaveout ? platform::tooutput(*leaveout).size() : 0;
+    std::u16string name16;
     const platform::errcode error =
-        platform::listfolderbytes(u"", platform::maskall, [&](std::string_view name) { collector.add(name); });
+        platform::listfolderbytes(u"", platform::maskall, [&](std::string_view name) {
+            if (leaveout && name.size() == bytes) {
+                platform::namefrombytes(name, name16);
+                if (platform::upperfull(name16) == upper && platform::fileid(name16, true) == file)
+                    return;
+            }
+            collector.add(name);
+        });
     FolderLists lists = collector.lists();
     lists.error = error;
     return lists;

@@ -35,7 +35,8 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
                               std::vector<std::u16string> subtitles);
 
 // The listing of the current folder; a folder that cannot be read gives two
-// empty lists and its error.
-FolderLists readfolder();
+// empty lists and its error. With `leaveout`, the entry of that name (case
+// aside) is left out when it is the file `file`.
+FolderLists readfolder(const std::u16string* leaveout = nullptr, platform::FileId file = {});
 
 }  // namespace core

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include <csignal>
+
+#include <signal.h>
 #include <unistd.h>
 
 namespace platform {
@@ -11,6 +14,13 @@ namespace platform {
 namespace {
 
 std::FILE* fileof(stream s) { return s == stream::err ? stderr : stdout; }
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onstop(int sig) {
+    if (g_stop == 0)
+        g_stop = sig;
+}
 
 }  // namespace
 
@@ -25,11 +35,25 @@ void writetext(stream s, std::u16string_view text) {
 
 void flush(stream s) { std::fflush(fileof(s)); }
 
+void catchstops() {
+    struct sigaction action {};
+    action.sa_handler = onstop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a question waiting for its answer ends at Ctrl+C.
+    action.sa_flags = 0;
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+}
+
+int stopsignal() { return g_stop; }
+
 bool readline(std::u16string& line) {
     std::string bytes;
     int c;
     while ((c = std::fgetc(stdin)) != EOF && c != '\n')
         bytes.push_back(static_cast<char>(c));
+    if (g_stop != 0)
+        return false;
     if (c == EOF && bytes.empty())
         return false;
     if (!bytes.empty() && bytes.back() == '\r')

@@ -120,7 +120,26 @@ bool readconsoleline(std::u16string& line) {
     return true;
 }
 
+volatile LONG g_stop = 0;
+
+// Runs on a thread of its own. Ctrl+C and Ctrl+Break only ask; a closed
+// console, a logoff or a shutdown end the process as soon as this returns,
+// so it waits (the system allows a few seconds) for the rename in hand to
+// be finished and written down, and for the program to end by itself.
+BOOL WINAPI onstop(DWORD event) {
+    const LONG sig = event == CTRL_C_EVENT ? 2 : event == CTRL_BREAK_EVENT ? 15 : 1;
+    InterlockedCompareExchange(&g_stop, sig, 0);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        return TRUE;
+    Sleep(10000);
+    return TRUE;
+}
+
 }  // namespace
+
+void catchstops() { SetConsoleCtrlHandler(onstop, TRUE); }
+
+int stopsignal() { return static_cast<int>(InterlockedCompareExchange(&g_stop, 0, 0)); }
 
 bool isterminal(stream s) { return consolestream(s); }
 

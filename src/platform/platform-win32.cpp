@@ -158,6 +158,87 @@ errcode movefile(std::u16string_view from, std::u16string_view to) {
 // MoveFileW is the one way here.
 bool forcemoveway(moveway way) { return way == moveway::automatic; }
 
+namespace {
+
+FileId idofhandle(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info))
+        return {};
+    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+            (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime,
+            true};
+}
+
+FileId idofpath(const std::wstring& path, bool follow) {
+    const HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    const FileId id = idofhandle(h);
+    CloseHandle(h);
+    return id;
+}
+
+// The \\?\ form of a full path, which no length limit or name rule of the
+// path parser touches: "C:\x" is "\\?\C:\x", "\\server\share" is
+// "\\?\UNC\server\share".
+std::wstring longform(std::u16string_view folder) {
+    std::wstring path = wide(folder);
+    for (auto& c : path)
+        if (c == L'/')
+            c = L'\\';
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    if (path.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+}  // namespace
+
+FileId fileid(std::u16string_view path, bool follow) {
+    if (path.empty())
+        return {};
+    return idofpath(wide(path), follow);
+}
+
+FolderHandle::~FolderHandle() = default;
+
+errcode FolderHandle::open(std::u16string_view folder) {
+    path_.clear();
+    if (folder.empty())
+        return ERROR_PATH_NOT_FOUND;
+    std::wstring path = longform(folder);
+    if (path.back() != L'\\')
+        path.push_back(L'\\');
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lasterror();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_DIRECTORY;
+    path_ = u16(path.c_str(), path.size());
+    return success;
+}
+
+errcode FolderHandle::move(std::u16string_view from, std::u16string_view to) {
+    if (path_.empty())
+        return ERROR_INVALID_HANDLE;
+    return MoveFileW(wide(path_ + std::u16string(from)).c_str(), wide(path_ + std::u16string(to)).c_str()) ? success
+                                                                                                         : lasterror();
+}
+
+FileId FolderHandle::id(std::u16string_view name) {
+    if (path_.empty() || name.empty())
+        return {};
+    return idofpath(wide(path_ + std::u16string(name)), false);
+}
+
+bool FolderHandle::has(std::u16string_view name) {
+    return !path_.empty() && !name.empty() &&
+           GetFileAttributesW(wide(path_ + std::u16string(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // A named mutex of the file's full path, not a lock on the file itself: a
 // handle kept open on the history would make the rename that replaces it fail.
 errcode FileLock::acquire(std::u16string_view path, unsigned waitms) {
@@ -625,7 +706,6 @@ errorkind kindoferror(errcode code) {
     case ERROR_FILE_EXISTS:
         return errorkind::exists;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
         return errorkind::denied;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -634,10 +714,28 @@ errorkind kindoferror(errcode code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
         return errorkind::missing;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_NOT_ENOUGH_QUOTA:
+        return errorkind::nospace;
+    case ERROR_BAD_FILE_TYPE:
+        return errorkind::notfile;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return errorkind::toolong;
+    case ERROR_WRITE_PROTECT:
+        return errorkind::readonly;
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETNAME_DELETED:
+        return errorkind::ioerror;
     default:
         return errorkind::other;
     }
 }
+
+errcode notfileerror() { return ERROR_BAD_FILE_TYPE; }
 
 }  // namespace platform
 

@@ -179,8 +179,18 @@ void flush(stream s);
 bool readline(std::u16string& line);
 
 // What a failed rename's code means, for a message that says why.
-enum class errorkind { exists, denied, inuse, missing, other };
+enum class errorkind {
+    exists, denied, inuse, missing, other,
+    nospace,   // the disk or the user's quota is full
+    isfolder,  // a folder where a file was meant
+    notfile,   // neither file nor folder: a pipe, a device, a socket
+    toolong,   // a name or a path longer than the system takes
+    readonly,  // a file system mounted read-only, a write-protected disk
+    ioerror,   // the disk or the network failed
+};
 errorkind kindoferror(errcode code);
+// The code of notfile, for a file that must be a regular file and is not.
+errcode notfileerror();
 
 // Whether the system can hold `name` as one file name: not too long, and on
 // Windows none of the characters a name cannot have. Success, or the code a
@@ -201,9 +211,53 @@ std::u16string configfolder();
 // alone where the system knows such rights; success when it is there already.
 errcode makefolders(std::u16string_view folder);
 
-// A file that text is added to at its end, made when missing (the
-// command-line program's journal). Every append goes to the system at once,
-// so what was appended outlives a crash of the program.
+// Which file an entry is, whatever its name: device and inode on POSIX,
+// volume serial and file index on Windows. An inode number freed by a
+// deleted file may be given to a new one: where the file system keeps a
+// file's birth time, it tells the two apart (0 where it keeps none).
+// Unknown when it could not be asked.
+struct FileId {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    std::uint64_t birth = 0;  // POSIX: nanoseconds since 1970; Windows: the creation FILETIME
+    bool known = false;
+    bool operator==(const FileId&) const = default;
+};
+// Of the entry itself (a symbolic link is the link), or with `follow` of
+// what it leads to.
+FileId fileid(std::u16string_view path, bool follow = false);
+
+// A folder held by a handle while its files are renamed, so that a path too
+// long for one system call still works (on POSIX opened a step at a time, on
+// Windows by its \\?\ form). Names are plain names in that folder.
+class FolderHandle {
+public:
+    FolderHandle() = default;
+    ~FolderHandle();
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    // A full path.
+    errcode open(std::u16string_view folder);
+    // movefile's rule: never replaces an existing entry of the new name.
+    errcode move(std::u16string_view from, std::u16string_view to);
+    FileId id(std::u16string_view name);
+    // Whether the name holds an entry; false too where that cannot be asked.
+    bool has(std::u16string_view name);
+
+private:
+    std::intptr_t handle_ = -1;
+    std::u16string path_;  // Windows: the folder's \\?\ form
+};
+
+// A file that whole lines of text are added to at its end, made when missing
+// (the command-line program's journal); only a regular file is taken, and
+// anything else (a pipe, a device, a folder) is refused at once without
+// waiting on it. Every append goes to the system at once, so what was
+// appended outlives a crash of the program. A line is never glued onto a
+// torn one: an append that fails part-way is cut back where it can be, and
+// a file that does not end in a line end (a crash or a full disk before)
+// gets one before the first new line.
 class AppendFile {
 public:
     AppendFile() = default;
@@ -215,12 +269,23 @@ public:
     bool isopen() const { return handle_ != -1; }
     errcode append(std::string_view bytes);
     void close();
+    // The open file's identity.
+    FileId id() const;
 
 private:
     std::intptr_t handle_ = -1;
+    bool newline_ = false;  // the file's last byte was no line end
 };
 
-// A whole file's bytes; fails on a missing or unreadable file.
+// A whole file's bytes; fails on a missing or unreadable file, and on
+// anything but a regular file without waiting on it.
 errcode readwhole(std::u16string_view path, std::string& bytes);
+
+// SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, Ctrl+Break and the closing
+// of the console) are caught from now on rather than ending the program, so
+// that it can finish the rename in hand and stop after it. stopsignal() is
+// the first such signal caught (its POSIX number: 2, 15, 1), 0 while none.
+void catchstops();
+int stopsignal();
 
 }  // namespace platform

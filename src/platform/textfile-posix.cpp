@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include "codepage.h"
+#include "fileid-posix.h"
 
 #include <cerrno>
 
@@ -17,17 +18,28 @@ errcode opensys(std::u16string_view path, int flags, int& fd) {
     std::string sys;
     if (path.empty() || !codepage::encodeutf8(path, sys, std::string::npos, false))
         return path.empty() ? ENOENT : EILSEQ;
-    fd = ::open(sys.c_str(), flags | O_CLOEXEC, 0666);
+    // A pipe would hold the open (or every read) up for ever, and opening a
+    // device may do something: anything but a regular file is refused before
+    // it is opened, and once more on what the open gave.
+    auto refuse = [](const struct stat& st) {
+        return S_ISREG(st.st_mode) ? success : S_ISDIR(st.st_mode) ? EISDIR : notfileerror();
+    };
+    struct stat st {};
+    if (::stat(sys.c_str(), &st) == 0) {
+        if (const errcode err = refuse(st); err != success)
+            return err;
+    }
+    fd = ::open(sys.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0)
         return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const errcode err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    errcode err = ::fstat(fd, &st) != 0 ? errno : refuse(st);
+    if (err == success && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        err = errno;
+    if (err != success) {
         ::close(fd);
         fd = -1;
-        return err;
     }
-    return success;
+    return err;
 }
 
 }  // namespace
@@ -37,26 +49,52 @@ AppendFile::~AppendFile() { close(); }
 errcode AppendFile::open(std::u16string_view path) {
     close();
     int fd = -1;
-    const errcode err = opensys(path, O_WRONLY | O_APPEND | O_CREAT, fd);
-    if (err == success)
-        handle_ = fd;
-    return err;
+    const errcode err = opensys(path, O_RDWR | O_APPEND | O_CREAT, fd);
+    if (err != success)
+        return err;
+    handle_ = fd;
+    struct stat st {};
+    char last = '\n';
+    newline_ = ::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    return success;
 }
 
-errcode AppendFile::append(std::string_view bytes) {
+errcode AppendFile::append(std::string_view text) {
     if (handle_ < 0)
         return EBADF;
+    const int fd = static_cast<int>(handle_);
+    std::string joined;
+    if (newline_) {
+        joined = "\n";
+        joined += text;
+        text = joined;
+    }
+    // Where the file ended, to cut a torn append back to.
+    const off_t start = ::lseek(fd, 0, SEEK_END);
+    std::string_view bytes = text;
     while (!bytes.empty()) {
-        const ssize_t put = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            const errcode err = put < 0 ? errno : EIO;
+            if (bytes.size() < text.size()) {
+                // Only our own bytes go: not if another writer came after them.
+                struct stat st {};
+                const bool ours = start >= 0 && ::fstat(fd, &st) == 0 &&
+                                  st.st_size == start + static_cast<off_t>(text.size() - bytes.size());
+                if (!(ours && ::ftruncate(fd, start) == 0))
+                    newline_ = true;  // the torn piece stays: the next line starts anew
+            }
+            return err;
         }
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
+    newline_ = !text.empty() && text.back() != '\n';
     return success;
 }
+
+FileId AppendFile::id() const { return handle_ < 0 ? FileId{} : fileidat(static_cast<int>(handle_), "", true); }
 
 void AppendFile::close() {
     if (handle_ >= 0)

@@ -14,6 +14,13 @@ errcode lasterror() {
     return code ? static_cast<errcode>(code) : ERROR_GEN_FAILURE;
 }
 
+// Only a file on a disk: a pipe, a console or a device is refused.
+bool isregular(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 AppendFile::~AppendFile() { close(); }
@@ -22,29 +29,67 @@ errcode AppendFile::open(std::u16string_view path) {
     close();
     if (path.empty())
         return ERROR_FILE_NOT_FOUND;
-    // Append access alone: every write lands at the end, whoever else writes.
-    const HANDLE h = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Append access: every write lands at the end, whoever else writes; read
+    // access for the last byte only.
+    const HANDLE h = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return lasterror();
+    if (!isregular(h)) {
+        CloseHandle(h);
+        return ERROR_BAD_FILE_TYPE;
+    }
     handle_ = reinterpret_cast<std::intptr_t>(h);
+    LARGE_INTEGER size{};
+    newline_ = false;
+    if (GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>((size.QuadPart - 1) & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
+        char last = '\n';
+        DWORD got = 0;
+        newline_ = ReadFile(h, &last, 1, &got, &at) && got == 1 && last != '\n';
+    }
     return success;
 }
 
-errcode AppendFile::append(std::string_view bytes) {
+errcode AppendFile::append(std::string_view text) {
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
     const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    std::string joined;
+    if (newline_) {
+        joined = "\n";
+        joined += text;
+        text = joined;
+    }
+    std::string_view bytes = text;
     while (!bytes.empty()) {
         const DWORD want = bytes.size() > 1u << 30 ? 1u << 30 : static_cast<DWORD>(bytes.size());
         DWORD put = 0;
-        if (!WriteFile(h, bytes.data(), want, &put, nullptr))
-            return lasterror();
-        if (put == 0)
-            return ERROR_DISK_FULL;
+        const bool ok = WriteFile(h, bytes.data(), want, &put, nullptr) && put > 0;
+        if (!ok) {
+            const errcode err = put == 0 && GetLastError() == 0 ? ERROR_DISK_FULL : lasterror();
+            // A torn piece stays (append access cannot cut it): the next line
+            // starts anew.
+            if (bytes.size() < text.size())
+                newline_ = true;
+            return err;
+        }
         bytes.remove_prefix(put);
     }
+    newline_ = !text.empty() && text.back() != '\n';
     return success;
+}
+
+FileId AppendFile::id() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle_ == -1 || !GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &info))
+        return {};
+    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+            (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime,
+            true};
 }
 
 void AppendFile::close() {
@@ -61,6 +106,10 @@ errcode readwhole(std::u16string_view path, std::string& bytes) {
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return lasterror();
+    if (!isregular(h)) {
+        CloseHandle(h);
+        return ERROR_BAD_FILE_TYPE;
+    }
     char buf[65536];
     for (;;) {
         DWORD got = 0;

@@ -47,7 +47,7 @@ TEST(Journal, DamagedLinesSayWhere) {
         std::string line;
         const char* what;
     } cases[] = {
-        {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"a\"", "cut short"},
+        {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"a\"}", "no new name"},
         {"not json", "not an object"},
         {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"a\", \"new\": 5}", "a number"},
         {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"../a\", \"new\": \"b\"}", "a name reaching out"},
@@ -68,6 +68,81 @@ TEST(Journal, DamagedLinesSayWhere) {
     }
 }
 
+TEST(Journal, TornLinesArePassedOverAndTheRestRead) {
+    const std::string a = "{\"run\": \"a\", \"folder\": \"/f\", \"old\": \"1\", \"new\": \"2\"}";
+    const std::string b = "{\"run\": \"b\", \"folder\": \"/f\", \"old\": \"3\", \"new\": \"4\"}";
+    const struct {
+        std::string text;
+        std::vector<std::size_t> torn;
+        std::size_t runs;
+        const char* what;
+    } cases[] = {
+        {a + "\n" + b.substr(0, 20), {2}, 1, "the last line cut short"},
+        {a + "\n" + b.substr(0, b.size() - 1), {2}, 1, "the last line short of its brace"},
+        {a + "\n" + a.substr(0, 30) + "\n" + b + "\n", {2}, 2, "a torn line the next append began anew after"},
+        {a + "\n" + a.substr(0, 30) + b + "\n", {2}, 2, "a torn line with the next one glued on"},
+        {a + "\n{\"run\": \"b\", \"folder\": \"/\xd0", {2}, 1, "cut inside a character"},
+        {a + "\n" + b + "\n", {}, 2, "nothing torn"},
+        {"\xEF\xBB\xBF" + a + "\n", {}, 1, "a byte-order mark in front"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Journal journal;
+        ASSERT_EQ(app::readjournal(c.text, journal), std::nullopt);
+        EXPECT_EQ(journal.torn, c.torn);
+        EXPECT_EQ(journal.runs.size(), c.runs);
+    }
+}
+
+TEST(Journal, WhatNoRealRenameWritesIsDamage) {
+    auto withname = [](const std::string& name) {
+        return "{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"" + name + "\", \"new\": \"b\"}\n";
+    };
+    const struct {
+        std::string text;
+        const char* what;
+    } cases[] = {
+        {withname("a\\u0000b"), "NUL inside a name"},
+        {"{\"run\": \"r\", \"folder\": \"/f\\u0000/g\", \"old\": \"a\", \"new\": \"b\"}\n", "NUL inside the folder"},
+        {withname(std::string(256, 'x')), "a name longer than a file system holds"},
+        {withname(std::string(70 * 1024, 'x')), "a line past the longest a journal holds"},
+        {"{\"run\": \"r\", \"folder\": \"/f\", \"old\": \"a\", \"new\": \"b\", \"file\": \"zz\"}\n",
+         "an identity of another form"},
+        {"{\"setaside\": \"nobody\"}\n", "a run set aside that is not there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Journal journal;
+        const auto damage = app::readjournal(c.text + withname("ok"), journal);
+        ASSERT_TRUE(damage.has_value());
+        EXPECT_EQ(damage->line, 1u);
+    }
+}
+
+TEST(Journal, IdentitiesAndSetAsideRunsRoundTrip) {
+    TempFolder dir;
+    const std::u16string path = dir.u16() + platform::pathseparator() + u"j.jsonl";
+    const platform::FileId id{0xfe01, 0x123456789abcdefull, 0x17a2b3c4d5e6f708ull, true};
+    {
+        app::JournalWriter one(u"one");
+        ASSERT_EQ(one.open(path), platform::success);
+        ASSERT_EQ(one.renamed({dir.u16(), u"a", u"b", id}), platform::success);
+        app::JournalWriter two(u"two");
+        ASSERT_EQ(two.open(path), platform::success);
+        ASSERT_EQ(two.renamed({dir.u16(), u"c", u"d", {}}), platform::success);
+        ASSERT_EQ(two.setaside(u"two"), platform::success);
+    }
+    app::Journal journal;
+    ASSERT_EQ(app::readjournal(journaltext(path), journal), std::nullopt);
+    ASSERT_EQ(journal.runs.size(), 2u);
+    EXPECT_EQ(journal.runs[0].renames[0].file, id);
+    EXPECT_FALSE(journal.runs[1].renames[0].file.known);  // a line without one is read as well
+    EXPECT_TRUE(journal.runs[1].setaside);
+    const auto runs = app::runstoundo(journal, true);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0]->id, u"one");
+}
+
 class JournalUndo : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directory("films"); }
@@ -79,8 +154,13 @@ protected:
         ASSERT_EQ(writer.open(path()), platform::success);
         for (const auto& [from, to] : renames) {
             writefile(dir_.path() / "films" / pathof(to), utf8(from));
-            ASSERT_EQ(writer.renamed({films(), from, to}), platform::success);
+            const platform::FileId id = platform::fileid((dir_.path() / "films" / pathof(to)).u16string());
+            ASSERT_TRUE(id.known);
+            ASSERT_EQ(writer.renamed({films(), from, to, id}), platform::success);
         }
+    }
+    void moveback(std::u16string_view to, std::u16string_view from) {
+        fs::rename(dir_.path() / "films" / pathof(to), dir_.path() / "films" / pathof(from));
     }
     app::JournalUndo undo(bool all) {
         app::Journal journal;
@@ -99,7 +179,7 @@ TEST_F(JournalUndo, TheLastRunThenTheOneBefore) {
     run(u"two", {{u"2.sub", u"b.sub"}, {u"2.idx", u"b.idx"}});
     auto result = undo(false);
     EXPECT_EQ(result.undone, 2u);
-    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_TRUE(has(u"2.sub") && has(u"2.idx") && has(u"a.srt"));
     result = undo(false);
     EXPECT_EQ(result.undone, 1u);
@@ -113,18 +193,83 @@ TEST_F(JournalUndo, AllRunsAndAStopThatKeepsTheRest) {
     run(u"two", {{u"2.srt", u"b.srt"}, {u"3.srt", u"c.srt"}});
     writefile(dir_.path() / "films" / "2.srt", "new here");
     auto result = undo(true);
-    ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->kind, platform::errorkind::exists);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].failure.kind, platform::errorkind::exists);
     EXPECT_EQ(result.undone, 1u);
     EXPECT_TRUE(has(u"3.srt") && has(u"b.srt") && has(u"a.srt"));
     EXPECT_EQ(readfile(dir_.path() / "films" / "2.srt"), "new here");
 
     fs::remove(dir_.path() / "films" / "2.srt");
     result = undo(true);
-    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(result.undone, 2u);
     EXPECT_TRUE(has(u"1.srt") && has(u"2.srt") && has(u"3.srt"));
     EXPECT_FALSE(has(u"a.srt") || has(u"b.srt") || has(u"c.srt"));
+}
+
+TEST_F(JournalUndo, ARenameGivenBackAlreadyIsMarkedAndPassed) {
+    // An undo that was cut short between a rename and its mark.
+    run(u"one", {{u"1.srt", u"a.srt"}, {u"2.srt", u"b.srt"}, {u"3.srt", u"c.srt"}});
+    moveback(u"c.srt", u"3.srt");
+    auto result = undo(false);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.undone, 3u);
+    EXPECT_TRUE(has(u"1.srt") && has(u"2.srt") && has(u"3.srt"));
+    EXPECT_EQ(undo(true).undone, 0u);  // the run is marked whole
+}
+
+TEST_F(JournalUndo, AnotherFileUnderTheOldNameIsNoUndo) {
+    run(u"one", {{u"1.srt", u"a.srt"}});
+    if (platform::fileid((dir_.path() / "films" / "a.srt").u16string()).birth == 0)
+        GTEST_SKIP() << "a file system that keeps no birth time may give the new file the old one's inode";
+    // The renamed file is gone, and another one took its old name.
+    fs::remove(dir_.path() / "films" / "a.srt");
+    writefile(dir_.path() / "films" / "1.srt", "someone else's");
+    auto result = undo(false);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].run, u"one");
+    EXPECT_EQ(readfile(dir_.path() / "films" / "1.srt"), "someone else's");
+}
+
+TEST_F(JournalUndo, APathTooLongForOneCallIsUndoneAllTheSame) {
+    // Deeper than the system takes in one path: the rename itself worked
+    // from inside, and so must the undo.
+    if (platform::pathseparator() != u'/')
+        GTEST_SKIP() << "a POSIX path";
+    const std::string step(200, 'd');
+    std::u16string folder = films();
+    // Taken down again a level at a time, as no one call can reach it.
+    struct Deep {
+        int levels = 0;
+        const std::string& step;
+        ~Deep() {
+            std::error_code ignored;
+            for (const auto& e : fs::directory_iterator("."))
+                fs::remove(e.path().filename(), ignored);
+            for (; levels > 0; --levels) {
+                fs::current_path("..");
+                fs::remove(step, ignored);
+            }
+        }
+    } deep{0, step};
+    fs::current_path(dir_.path() / "films");
+    for (int k = 0; k < 25; ++k, ++deep.levels) {
+        fs::create_directory(step);
+        fs::current_path(step);
+        folder += u"/" + std::u16string(step.begin(), step.end());
+    }
+    ASSERT_GT(folder.size(), 4096u);
+    writefile("a.srt", "x");
+    app::JournalWriter writer(u"deep");
+    ASSERT_EQ(writer.open(path()), platform::success);
+    ASSERT_EQ(writer.renamed({folder, u"1.srt", u"a.srt", platform::fileid(u"a.srt")}), platform::success);
+    app::Journal journal;
+    ASSERT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
+    auto result = app::undoruns(app::runstoundo(journal, false), writer);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.undone, 1u);
+    EXPECT_TRUE(fs::exists("1.srt"));
+    EXPECT_FALSE(fs::exists("a.srt"));
 }
 
 TEST(JournalFile, AFolderOrAMissingFolderCannotBeAJournal) {

@@ -158,6 +158,33 @@ TEST_F(Undo, AFileThatCannotGoBackStopsTheUndoThere) {
     }
 }
 
+TEST_F(Undo, AFileBackUnderItsOldNameAlreadyIsPassedOver) {
+    // Given back by another undo (of the command-line program's journal, say)
+    // or by hand: the same file, known by its identity, is no failure; a
+    // new file of its old name is.
+    app::Window& w = open({u"1.srt", u"2.srt", u"a.avi", u"b.avi"});
+    tickonce();
+    w.batchrename();
+    ASSERT_EQ(w.undolist().size(), 1u);
+    fs::rename("b.srt", "2.srt");
+    w.undo();
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(onDisk(), (Names{u"1.srt", u"2.srt", u"a.avi", u"b.avi"}));
+    EXPECT_TRUE(w.undolist().empty());
+
+    tickonce();
+    w.batchrename();
+    // An inode number freed may come back for the new file; only a birth
+    // time tells them apart.
+    if (platform::fileid(u"b.srt").birth == 0)
+        GTEST_SKIP() << "a file system that keeps no birth time";
+    fs::remove("b.srt");
+    writefile("2.srt", "someone else's");
+    w.undo();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(readfile("2.srt"), "someone else's");
+}
+
 TEST_F(Undo, TwoUndosInARowGoTwoGroupsBack) {
     app::Window& w = open({u"a.avi", u"b.avi", u"1.srt", u"2.srt"});
     w.dorename();  // 1.srt -> a.srt

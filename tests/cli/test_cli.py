@@ -265,6 +265,64 @@ class HostileTest(unittest.TestCase):
                 os.chmod(d, 0o700)
 
 
+def on_terminal(args, cwd=None):
+    """What a command shows on a pseudo-terminal (both streams), and its status."""
+    import pty
+    master, slave = pty.openpty()
+    try:
+        p = subprocess.run([CLI, *args], cwd=cwd, stdout=slave, stderr=slave, stdin=subprocess.DEVNULL)
+        os.close(slave)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+    finally:
+        os.close(master)
+    return p.returncode, shown
+
+
+class HostileMessageTest(unittest.TestCase):
+    """No message puts a raw control character on a terminal, wherever the name comes in."""
+
+    NAMES = [b"\x1b]0;PWNED\x07 x.srt", b"c1\xc2\x9b.srt", b"raw\x9b\x9d.srt", "bidi\u202egnp.srt".encode()]
+
+    def assertClean(self, shown):
+        text = shown.decode("utf-8")  # a raw 0x9b or 0x9d byte would not decode
+        for bad in ["\x1b", "\x07", "\x9b", "\x9d", "\u202e"]:
+            self.assertNotIn(bad, text)
+
+    def test_a_failed_rename_an_undo_failure_and_a_damaged_journal(self):
+        for name in self.NAMES:
+            # a.avi pairs with a.srt, which stays in the way of a.mkv's subtitle.
+            with self.subTest(name=name), Folder("a.avi", "a.mkv", "a.srt", "b.avi") as f:
+                folder = os.fsencode(f.path)
+                open(os.path.join(folder, name), "wb").close()
+                status, shown = on_terminal(["rename", "--", "a.mkv", os.fsdecode(name), f.path])
+                self.assertEqual(status, 1)
+                self.assertIn("Не удалось переименовать".encode(), shown)
+                self.assertClean(shown)
+
+                journal = os.path.join(f.path, "j.jsonl")
+                self.assertEqual(run("rename", "--journal", journal, "--", "b.avi", os.fsdecode(name), f.path).returncode, 0)
+                open(os.path.join(folder, name), "wb").close()  # its old name taken: the undo fails
+                status, shown = on_terminal(["undo", "--yes", journal])
+                self.assertEqual(status, 1)
+                self.assertIn("Не удалось вернуть".encode(), shown)
+                self.assertClean(shown)
+
+                with open(journal, "ab") as g:
+                    g.write(b'{"' + name.replace(b"\x1b", b"\\u001b").replace(b"\x07", b"\\u0007") + b'": 5}\n{}\n')
+                status, shown = on_terminal(["undo", "--yes", journal])
+                self.assertEqual(status, 2)
+                self.assertIn("испорчен".encode(), shown)
+                self.assertClean(shown)
+
+
 class RenameTest(unittest.TestCase):
     def test_one_pair_from_the_lists(self):
         with Folder("A.avi", "B.avi", "x.sub", "x.idx", "y.srt") as f:
@@ -356,7 +414,7 @@ class JournalTest(unittest.TestCase):
             missing = os.path.join(f.path, "missing", "j.jsonl")
             damaged = os.path.join(f.path, "damaged.jsonl")
             with open(damaged, "w") as g:
-                g.write('{"run": "r", "folder": "/x", "old": "a", "new": "b"}\n{"run": \n')
+                g.write('{"run": "r", "folder": "/x", "old": "a", "new": "b"}\n{"run": 5}\n')
             for args, status in [
                 (["rename-all", "--yes", "--journal", missing, f.path], 2),
                 (["rename-all", "--yes", "--journal", f.path, f.path], 2),  # a folder
@@ -373,6 +431,76 @@ class JournalTest(unittest.TestCase):
                     self.assertEqual(len(r.stderr.decode().strip().splitlines()), 1)
                     self.assertEqual(f.names(), ["1.srt", "a.avi", "damaged.jsonl"])
             self.assertIn("строка 2", run("undo", "--yes", damaged).stderr.decode())
+
+    def test_a_run_that_cannot_be_undone_is_set_aside_and_all_goes_past_it(self):
+        with Folder("a.avi", "1.srt", dirs=["gone"]) as f:
+            gone = os.path.join(f.path, "gone")
+            for name in ["b.avi", "2.srt"]:
+                open(os.path.join(gone, name), "w").close()
+            journal = os.path.join(f.path, "j.jsonl")
+            self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
+            self.assertEqual(run("rename-all", "--yes", "--journal", journal, gone).returncode, 0)
+            runs = [line["run"] for line in journal_lines(journal)]
+            import shutil
+            shutil.rmtree(gone)
+
+            r = run("undo", "--yes", journal)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn(f"--skip-run {runs[1]}", r.stderr.decode())
+            self.assertIn("a.srt", f.names())
+            # --all gives back the run it can reach.
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 1)
+            self.assertEqual(f.names(), ["1.srt", "a.avi", "j.jsonl"])
+            # Set aside, the run no longer stands in the way.
+            r = run("undo", "--skip-run", runs[1], journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(journal_lines(journal)[-1]["setaside"], runs[1])
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual((r.returncode, r.stdout.decode()), (0, "Отменять нечего.\n"))
+            for args, status in [(["undo", "--skip-run", "nosuchrun", journal], 2),
+                                 (["undo", "--skip-run", runs[1], "--all", journal], 2),
+                                 (["rename-all", "--skip-run", runs[1], f.path], 2)]:
+                with self.subTest(args=args):
+                    self.assertEqual(run(*args).returncode, status)
+
+    def test_an_older_run_that_touches_the_same_files_waits(self):
+        # Run "two" moved run "one"'s result further, and its file is gone
+        # since: "one" must not take the a.srt that stands there now, while
+        # "three", which touches none of them, goes back.
+        with Folder("a.srt", "c.srt") as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            with open(journal, "w") as g:
+                for run_id, old, new in [("one", "1.srt", "a.srt"), ("two", "a.srt", "b.srt"),
+                                         ("three", "3.srt", "c.srt")]:
+                    g.write(json.dumps({"run": run_id, "folder": f.path, "old": old, "new": new}) + "\n")
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 1)
+            err = r.stderr.decode()
+            self.assertIn("--skip-run two", err)
+            self.assertIn("one", err)
+            self.assertEqual(f.names(), ["3.srt", "a.srt", "j.jsonl"])
+            self.assertEqual(f.read("a.srt"), b"a.srt")
+
+    def test_a_torn_last_line_is_passed_over_and_the_rest_undone(self):
+        with Folder("a.avi", "b.avi", "1.srt", "2.srt") as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            self.assertEqual(run("rename", "--journal", journal, "a.avi", "1.srt", f.path).returncode, 0)
+            self.assertEqual(run("rename", "--journal", journal, "b.avi", "2.srt", f.path).returncode, 0)
+            with open(journal, "ab") as g:
+                g.write(b'{"run": "torn", "folder": "/x", "ol')
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("строка 3", r.stderr.decode())
+            self.assertEqual(f.names(), ["1.srt", "2.srt", "a.avi", "b.avi", "j.jsonl"])
+            # The next line written starts on a line of its own.
+            self.assertEqual(run("rename", "--journal", journal, "a.avi", "1.srt", f.path).returncode, 0)
+            with open(journal, "rb") as g:
+                text = g.read()
+            self.assertIn(b'"ol\n{"undone"', text)
+            r = run("undo", "--yes", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("1.srt", f.names())
 
     def test_undo_asks_like_rename_all(self):
         with Folder("a.avi", "1.srt") as f:
@@ -460,6 +588,26 @@ class UsageTest(unittest.TestCase):
         r = run("frobnicate")
         self.assertEqual(r.returncode, 2)
         self.assertIn("frobnicate", r.stderr.decode())
+
+    def test_the_manual_and_the_help_name_the_same_options_for_each_command(self):
+        import re
+        def options(text):
+            return frozenset(re.findall(r"--[a-z-]+", text))
+        helped = {}
+        for line in run("--help").stdout.decode().splitlines():
+            m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
+            if m:
+                helped.setdefault(m.group(1), set()).add(options(m.group(2)))
+        manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "velmora-cli.1.in")
+        with open(manual) as f:
+            roff = f.read().replace("\\-", "-")
+        synopsis = roff.split(".SH SYNOPSIS")[1].split(".SH")[0]
+        shown = {}
+        for usage in synopsis.split(".br"):
+            m = re.match(r"\s*\.B velmora-cli ([a-z-]+)(.*)", usage, re.S)
+            if m:
+                shown.setdefault(m.group(1), set()).add(options(m.group(2)))
+        self.assertEqual(helped, shown)
 
     def test_help_and_version(self):
         for flag in ["--help", "--version"]:

@@ -221,7 +221,7 @@ class ToolsTest(unittest.TestCase):
                        env=dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")).stdout.decode()
             text = re.sub(r"‐\n\s*", "", text)  # no word broken at a line's end
             for word in ["list", "plan", "rename-all", "rename", "undo", "--json", "--film-as-subs", "--by-episode", "--yes",
-                         "-y", "--quiet", "--journal", "--all", "--help", "-h", "--version"]:
+                         "-y", "--quiet", "--journal", "--all", "--skip-run", "--help", "-h", "--version"]:
                 self.assertRegex(text, r"(?<![\w-])" + re.escape(word) + r"(?![\w-])")
             text = run("man", "-l", root("usr/share/man/man1/velmora.1.gz"),
                        env=dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")).stdout.decode()
@@ -252,12 +252,15 @@ class ToolsTest(unittest.TestCase):
             ("velmora-cli ", ["list", "plan", "rename", "rename-all", "undo"]),
             ("velmora-cli re", ["rename", "rename-all"]),
             ("velmora-cli -", ["--help", "--version", "-h"]),
-            ("velmora-cli plan -", ["--by-episode", "--film-as-subs", "--help", "--json", "--version", "-h"]),
+            ("velmora-cli plan -", ["--by-episode", "--film-as-subs", "--help", "--journal", "--json", "--version", "-h"]),
             ("velmora-cli rename-all --", ["--by-episode", "--film-as-subs", "--help", "--journal", "--quiet",
                                            "--version", "--yes"]),
             ("velmora-cli list --b", ["--by-episode"]),
             ("velmora-cli rename --b", []),  # one pair named: no order to choose
             ("velmora-cli undo --a", ["--all"]),
+            ("velmora-cli undo -", ["--all", "--help", "--quiet", "--skip-run", "--version", "--yes", "-h", "-y"]),
+            ("velmora-cli undo j", ["journal.txt"]),  # the journal, a file
+            ("velmora-cli undo --skip-run R j", ["journal.txt"]),
             ("velmora-cli list ", ["-odd", "Films"]),  # folders only
             ("velmora-cli --json list F", ["Films"]),  # the option before the command
             ("velmora-cli rename F", ["Film.avi", "Films"]),  # its files, then the folder

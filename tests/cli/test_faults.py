@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""velmora-cli's journal and undo under kills, signals, failing system calls
+and odd journal files, on real temporary folders. A shim loaded with
+LD_PRELOAD (faultshim.cpp) makes the system calls fail as a test says."""
+import json
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CLI = None
+SHIM = None
+
+
+def run(*args, cwd=None, faults=None, timeout=60):
+    env = dict(os.environ)
+    if faults:
+        env["LD_PRELOAD"] = SHIM
+        env.update({f"VELMORA_FAULT_{k}": str(v) for k, v in faults.items()})
+    return subprocess.run([CLI, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=timeout)
+
+
+class Folder:
+    def __init__(self, *names, root=None):
+        self.tmp = tempfile.TemporaryDirectory(prefix="velmora-faults-", dir=root)
+        self.path = self.tmp.name
+        for name in names:
+            self.write(name, name)
+
+    def write(self, name, content):
+        with open(os.path.join(self.path, name), "w") as f:
+            f.write(content)
+
+    def state(self):
+        """Each name with its content: what must come back exactly."""
+        out = {}
+        for name in os.listdir(self.path):
+            p = os.path.join(self.path, name)
+            if os.path.isfile(p) and not name.endswith(".jsonl"):
+                with open(p, "rb") as f:
+                    out[name] = f.read()
+        return out
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.tmp.cleanup()
+
+
+def lines(path):
+    with open(path, "rb") as f:
+        return [json.loads(line) for line in f.read().decode().splitlines() if line.strip()]
+
+
+def renames(path):
+    return [line for line in lines(path) if "run" in line]
+
+
+FILES = ["a.avi", "b.avi", "c.avi", "d.avi", "1.srt", "2.sub", "2.idx", "3.srt", "4.ass"]
+
+
+class JournalInTheFolderTest(unittest.TestCase):
+    def test_the_journal_is_never_one_of_the_renamed_files(self):
+        # The journal made before the listing, or there already under a
+        # subtitle's name, relative or absolute: plan with it and rename-all
+        # agree, and the pairs are the folder's own.
+        for journal, existing in [("journal.txt", False), ("00.srt", True), ("e00.txt", False)]:
+            for absolute in (False, True):
+                with self.subTest(journal=journal, absolute=absolute), \
+                        Folder("e01.avi", "e02.avi", "s01.srt", "s02.srt") as f:
+                    if existing:
+                        f.write(journal, "")
+                    path = os.path.join(f.path, journal) if absolute else journal
+                    plan = json.loads(run("plan", "--json", "--journal", path, cwd=f.path).stdout)["renames"]
+                    self.assertEqual([(s["from"], s["to"]) for s in plan],
+                                     [("s01.srt", "e01.srt"), ("s02.srt", "e02.srt")])
+                    r = run("rename-all", "--yes", "--journal", path, cwd=f.path)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    state = f.state()
+                    self.assertEqual(state["e01.srt"], b"s01.srt")
+                    self.assertEqual(state["e02.srt"], b"s02.srt")
+                    self.assertIn(journal, state)
+                    self.assertEqual(len(renames(os.path.join(f.path, journal))), 2)
+                    r = run("undo", "--yes", path, cwd=f.path)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(sorted(f.state()), sorted(["e01.avi", "e02.avi", "s01.srt", "s02.srt", journal]))
+
+
+class KillTest(unittest.TestCase):
+    """A kill can come between any rename and its line or mark."""
+
+    def journal_of_two_runs(self, f):
+        journal = os.path.join(f.path, "j.jsonl")
+        r = run("rename", "--journal", journal, "a.avi", "1.srt", f.path)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        r = run("rename-all", "--yes", "--journal", journal, f.path)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return journal
+
+    def test_an_undo_killed_after_any_rename_is_finished_by_the_next(self):
+        # The no-replace rename, and the claim of the new name that a file
+        # system with neither it nor hard links leaves.
+        for way in ({}, {"RENAMEAT2": "EINVAL", "LINK": "EPERM"}):
+            for k in range(1, 6):
+                with self.subTest(way=way, kill_after=k), Folder(*FILES) as f:
+                    before = f.state()
+                    journal = self.journal_of_two_runs(f)
+                    faults = dict(way, SIGNAL=signal.SIGKILL, SIGNAL_AFTER=k)
+                    r = run("undo", "--yes", "--all", journal, faults=faults)
+                    self.assertEqual(r.returncode, -signal.SIGKILL, r.stderr)
+                    r = run("undo", "--yes", "--all", journal)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(f.state(), before)
+                    self.assertIn("Отменять нечего", run("undo", "--yes", "--all", journal).stdout.decode())
+
+    def test_a_stop_signal_finishes_the_rename_in_hand_and_writes_it_down(self):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for k in (1, 2, 3):
+                with self.subTest(signal=sig, after=k), Folder(*FILES) as f:
+                    before = f.state()
+                    journal = os.path.join(f.path, "j.jsonl")
+                    r = run("rename-all", "--yes", "--journal", journal, f.path, faults={"SIGNAL": sig, "SIGNAL_AFTER": k})
+                    self.assertEqual(r.returncode, 128 + sig, r.stderr)
+                    done = [n for n in before if n not in f.state()]
+                    self.assertEqual(len(done), k)  # nothing after the rename in hand, not its index file
+                    self.assertEqual(sorted(line["old"] for line in renames(journal)), sorted(done))
+                    self.assertIn(f"Переименовано файлов: {k}", r.stdout.decode())
+                    r = run("undo", "--yes", journal)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(f.state(), before)
+
+    def test_a_stop_signal_during_undo_leaves_a_journal_the_next_undo_finishes(self):
+        with Folder(*FILES) as f:
+            before = f.state()
+            journal = KillTest.journal_of_two_runs(self, f)
+            r = run("undo", "--yes", "--all", journal, faults={"SIGNAL": signal.SIGINT, "SIGNAL_AFTER": 2})
+            self.assertEqual(r.returncode, 130, r.stderr)
+            self.assertIn("Возвращено имён: 2", r.stdout.decode())
+            self.assertEqual(len([line for line in lines(journal) if "old" in line and "undone" in line]), 2)
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(f.state(), before)
+
+
+class FullDiskTest(unittest.TestCase):
+    def test_a_failed_line_stops_before_the_index_file_and_costs_nothing_else(self):
+        for error, why in [("ENOSPC", "нет места"), ("EIO", "ошибка ввода-вывода"), ("EDQUOT", "нет места")]:
+            with self.subTest(error=error), Folder("A.avi", "B.avi", "C.avi", "x.srt", "y.sub", "y.idx", "z.srt") as f:
+                journal = os.path.join(f.path, "j.jsonl")
+                r = run("rename-all", "--yes", "--journal", journal, f.path,
+                        faults={"WRITE": error, "WRITE_AFTER": 1})
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(why, r.stderr.decode())
+                state = f.state()
+                self.assertIn("B.sub", state)  # renamed, but not written down: the message says so
+                self.assertIn("y.idx", state)  # the index file did not follow
+                self.assertIn("z.srt", state)
+                with open(journal, "rb") as g:
+                    text = g.read()
+                self.assertTrue(text.endswith(b"\n"))  # the torn half was cut back
+                self.assertEqual(len(renames(journal)), 1)
+                r = run("undo", "--yes", journal)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn("x.srt", f.state())
+
+    def test_a_mark_that_cannot_be_written_is_recognised_next_time(self):
+        with Folder(*FILES) as f:
+            before = f.state()
+            journal = KillTest.journal_of_two_runs(self, f)
+            r = run("undo", "--yes", "--all", journal, faults={"WRITE": "ENOSPC", "WRITE_AFTER": 1})
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertIn("нет места", r.stderr.decode())
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(f.state(), before)
+
+    def test_a_real_full_disk(self):
+        mount = tempfile.mkdtemp(prefix="velmora-tmpfs-")
+        try:
+            r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount], capture_output=True)
+            if r.returncode != 0:
+                self.skipTest("no tmpfs to be mounted here")
+            try:
+                with Folder(*FILES, root=mount) as f:
+                    before = f.state()
+                    journal = os.path.join(mount, "j.jsonl")
+                    # Fill the disk: the journal's first line may not fit,
+                    # or fit torn.
+                    try:
+                        with open(os.path.join(mount, "filler"), "wb") as g:
+                            while True:
+                                g.write(b"x" * 64)
+                                g.flush()
+                    except OSError:
+                        pass
+                    r = run("rename-all", "--yes", "--journal", journal, f.path)
+                    self.assertEqual(r.returncode, 1, r.stderr)
+                    self.assertIn("нет места", r.stderr.decode())
+                    os.remove(os.path.join(mount, "filler"))
+                    r = run("undo", "--yes", "--all", journal)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    # What stays renamed is at most the one rename whose
+                    # line did not fit.
+                    moved = [n for n in before if n not in f.state()]
+                    self.assertLessEqual(len(moved), 1)
+            finally:
+                subprocess.run(["umount", mount])
+        finally:
+            os.rmdir(mount)
+
+
+class OddJournalTest(unittest.TestCase):
+    def test_only_a_regular_file_is_a_journal(self):
+        with Folder("a.avi", "1.srt") as f:
+            fifo = os.path.join(f.path, "fifo")
+            os.mkfifo(fifo)
+            for journal in [fifo, "/dev/null", f.path]:
+                for args in (["rename-all", "--yes", "--journal", journal, f.path], ["undo", "--yes", journal],
+                             ["rename", "--journal", journal, "a.avi", "1.srt", f.path]):
+                    with self.subTest(args=args):
+                        r = run(*args, timeout=20)
+                        self.assertEqual(r.returncode, 2, r.stderr)
+                        self.assertEqual(len(r.stderr.decode().strip().splitlines()), 1)
+                        self.assertEqual(sorted(f.state()), ["1.srt", "a.avi"])
+
+
+class StickyFolderTest(unittest.TestCase):
+    def test_never_two_names(self):
+        # Without a no-replace rename the hard-link way is taken. When the old
+        # name may not be removed, the file must not end up under two names.
+        with Folder("A.avi") as f:
+            f.write("x.srt", "x.srt")
+            r = run("rename-all", "--yes", f.path, faults={"RENAMEAT2": "EINVAL", "UNLINK": "EPERM", "UNLINK_COUNT": 1})
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertIn("нет прав", r.stderr.decode())
+            self.assertEqual(sorted(f.state()), ["A.avi", "x.srt"])
+            self.assertEqual(os.stat(os.path.join(f.path, "x.srt")).st_nlink, 1)
+
+    def test_a_sticky_folder_as_a_user_who_does_not_own_the_file(self):
+        if os.geteuid() != 0 or not shutil.which("setpriv"):
+            self.skipTest("needs root to make a file of another user, and setpriv")
+        with Folder("A.avi") as f:
+            os.chmod(f.path, 0o1777)
+            f.write("x.srt", "x.srt")
+            os.chmod(os.path.join(f.path, "x.srt"), 0o666)  # nobody may write it, but it is root's
+            shim = os.path.join(f.path, "shim.so")  # where nobody can load it from
+            shutil.copy(SHIM, shim)
+            os.chmod(shim, 0o755)
+            env = dict(os.environ, LD_PRELOAD=shim, VELMORA_FAULT_RENAMEAT2="EINVAL")
+            r = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", CLI, "rename-all",
+                                "--yes", f.path], env=env, stdin=subprocess.DEVNULL, capture_output=True)
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertIn("нет прав", r.stderr.decode())
+            self.assertNotIn("уже есть", r.stderr.decode())
+            self.assertNotIn("A.srt", f.state())
+            self.assertEqual(os.stat(os.path.join(f.path, "x.srt")).st_nlink, 1)
+
+
+if __name__ == "__main__":
+    CLI = os.path.abspath(sys.argv.pop(1))
+    SHIM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=1)
