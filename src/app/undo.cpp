@@ -1,6 +1,7 @@
 #include "undo.h"
 
 #include "platform.h"
+#include "reason.h"
 
 namespace app {
 
@@ -30,15 +31,8 @@ std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
 }
 
 std::u16string undoerrortext(const RenameFailure& failure) {
-    std::u16string why;
-    switch (failure.kind) {
-    case platform::errorkind::exists: why = u"это имя уже занято другим файлом"; break;
-    case platform::errorkind::missing: why = u"файла нет, наверное, его переместили или удалили"; break;
-    case platform::errorkind::denied: why = u"нет прав"; break;
-    case platform::errorkind::inuse: why = u"файл чем-то открыт"; break;
-    case platform::errorkind::other: why = u"ошибка системы"; break;
-    }
-    return u"Не удалось вернуть файлу " + failure.name + u" прежнее имя " + failure.newname + u": " + why + u".";
+    return u"Не удалось вернуть файлу " + failure.name + u" прежнее имя " + failure.newname + u". " +
+           std::u16string(reason(failure.kind));
 }
 
 std::u16string filecount(std::size_t n) {

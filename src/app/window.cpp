@@ -3,6 +3,7 @@
 #include "completion.h"
 #include "history.h"
 #include "listing.h"
+#include "reason.h"
 #include "startfolder.h"
 #include "translit.h"
 
@@ -50,8 +51,8 @@ void Window::readdir(Sender sender) {
 void Window::startfolder() {
     core::FolderBox start = core::startfolder(startarg_, exedir_, historyfile_);
     box_.entries = std::move(start.list);
-    box_.selected = box_.entries.empty() ? -1 : 0;
     box_.text = std::move(start.text);
+    box_.selected = entryof(box_.text);
     view_.folderentries(box_.entries);
     view_.foldertext(box_.text);
 }
@@ -84,8 +85,8 @@ void Window::endgroup() {
 }
 
 void Window::showerror(const RenameFailure& failure) {
-    // The old name as the dialog holds it.
-    view_.error(core::errortext(question_.label1), failure);
+    // The old name as the dialog holds it, and why it kept it.
+    view_.error(renameerror(question_.label1, failure.kind), failure);
 }
 
 void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
@@ -110,14 +111,17 @@ void Window::dorename() {
     if (!view_.ask(question_))
         return;
 
-    // The pair leaves the lists whatever the rename does; the selection stays
-    // in place, or moves up when the last entry went.
-    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
-    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
+    // A renamed pair leaves the lists, the selection staying in place or
+    // moving up when the last entry went. One that kept its names stays where
+    // it is, selected: the lists show what is still unmatched on disk.
     const auto failure = renamepair(plan);
     endgroup();
-    if (failure)
+    if (failure) {
         showerror(*failure);
+        return;
+    }
+    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
+    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
 }
 
 void Window::batchrename() {
@@ -164,12 +168,27 @@ void Window::batchrename() {
     takeout();
 }
 
+int Window::entryof(std::u16string_view text) const {
+    const auto at = std::find(box_.entries.begin(), box_.entries.end(), text);
+    return at == box_.entries.end() ? -1 : static_cast<int>(at - box_.entries.begin());
+}
+
 void Window::folderedited(std::u16string text, bool typedatend) {
+    // A notice that leaves the text as it was (a selection made with the
+    // keyboard, say) is no edit.
+    if (text == box_.text)
+        return;
+    const int selected = box_.selected;
     box_.text = std::move(text);
     if (auto c = complete(box_.entries, box_.text, typedatend)) {
         box_.selected = c->entry;
         box_.text = std::move(c->text);
         view_.foldercompleted(c->entry, box_.text, c->selstart);
+        // Completed to the entry that was selected already: no change.
+        if (c->entry == selected)
+            return;
+    } else if (selected >= 0 && box_.text != box_.entries[static_cast<std::size_t>(selected)]) {
+        box_.selected = -1;  // the text names no entry now
     }
     trychangedir();
 }
@@ -205,6 +224,7 @@ void Window::changefolder(std::u16string_view chosen) {
         view_.folderentryadded(shown);
     }
     box_.text = shown;
+    box_.selected = entryof(shown);
     view_.foldertext(shown);
     readdir(Sender::button3);
     if (isnew)

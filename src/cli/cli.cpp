@@ -2,6 +2,7 @@
 
 #include "journal.h"
 #include "plan.h"
+#include "reason.h"
 #include "platform.h"
 #include "rename.h"
 #include "view.h"
@@ -108,17 +109,6 @@ std::u16string json(const std::vector<std::u16string>& names) {
     return out + u"]";
 }
 
-std::u16string_view reason(platform::errorkind kind) {
-    switch (kind) {
-    case platform::errorkind::exists: return u"файл с таким именем уже есть";
-    case platform::errorkind::denied: return u"нет прав";
-    case platform::errorkind::inuse: return u"файл занят";
-    case platform::errorkind::missing: return u"файла нет";
-    case platform::errorkind::other: break;
-    }
-    return u"ошибка системы";
-}
-
 struct Options {
     std::u16string command;
     std::vector<std::u16string> operands;
@@ -162,9 +152,10 @@ public:
         return false;
     }
 
-    void error(std::u16string_view text, const app::RenameFailure& f) override {
+    // The window's message, which says why.
+    void error(std::u16string_view text, const app::RenameFailure&) override {
         failed = true;
-        err_ << text << u" (" << reason(f.kind) << u")\n";
+        err_ << text << u"\n";
     }
 
     void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override {
@@ -272,7 +263,7 @@ public:
 private:
     int journalerror(std::u16string_view what, platform::errcode code) {
         err_ << u"velmora-cli: не удалось " << what << u" журнал ";
-        err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(code)) << u")\n";
+        err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u"\n";
         return usage;
     }
 
@@ -319,8 +310,8 @@ private:
         }
         if (result.writeerror != platform::success) {
             err_ << u"velmora-cli: не удалось отметить отмену в журнале ";
-            err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(result.writeerror))
-                                   << u"); дальше не отменяю\n";
+            err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(result.writeerror))
+                                   << u" Дальше не отменяю.\n";
             return failed;
         }
         if (!o_.quiet)

@@ -27,6 +27,20 @@ std::u16string historypath(std::u16string_view exedir) {
     return path + sep + u"velmora" + sep + std::u16string(historyname);
 }
 
+namespace {
+
+// The same text but for a trailing separator ("C:\Films\" and "C:\Films").
+bool samefolder(std::u16string_view a, std::u16string_view b) {
+    auto trim = [](std::u16string_view s) {
+        while (s.size() > 1 && (s.back() == platform::pathseparator() || s.back() == u'/') && s[s.size() - 2] != u':')
+            s.remove_suffix(1);
+        return s;
+    };
+    return !a.empty() && trim(a) == trim(b);
+}
+
+}  // namespace
+
 FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
                       platform::RecordFile& historyfile) {
     // The start folder passes through the same 8-bit slot as the history.
@@ -41,6 +55,7 @@ FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
     FolderBox box;
     if (fromarg) {
         addtohistory(historyfile, currentfolder);
+        box.text = platform::getcurdir();
         return box;
     }
     if (!loadhistory(historyfile, box.list)) {
@@ -49,8 +64,16 @@ FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
         box.text = box.list.front();
     }
     currentfolder = ansislot(box.text);
-    if (currentfolder != exedir)
-        platform::setcurdir(currentfolder);  // a folder that is gone leaves us where we are
+    bool entered = false;
+    if (currentfolder != exedir)  // a folder that is gone leaves us where we are
+        entered = !currentfolder.empty() && platform::setcurdir(currentfolder) == platform::success;
+    // The box names the folder that is listed: where the text was not
+    // entered, the folder the program stayed in.
+    if (!entered) {
+        std::u16string here = platform::getcurdir();
+        if (!samefolder(box.text, here))
+            box.text = std::move(here);
+    }
     return box;
 }
 

@@ -723,13 +723,25 @@ errorkind kindoferror(errcode code) {
         return errorkind::exists;
     case EACCES:
     case EPERM:
-    case EROFS:
         return errorkind::denied;
+    case EROFS:
+        return errorkind::readonly;
     case EBUSY:
     case ETXTBSY:
         return errorkind::inuse;
     case ENOENT:
+    case ENOTDIR:
         return errorkind::missing;
+    case ENAMETOOLONG:
+        return errorkind::toolong;
+    case ENOSPC:
+    case EDQUOT:
+        return errorkind::nospace;
+    case EISDIR:
+        return errorkind::isfolder;
+    case EINVAL:
+    case EILSEQ:
+        return errorkind::badname;
     default:
         return errorkind::other;
     }

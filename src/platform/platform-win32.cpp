@@ -596,21 +596,43 @@ errcode makefolders(std::u16string_view folder) {
 
 namespace platform {
 
+// Codes the cross-compiler's headers do not name.
+constexpr errcode errordirectorynotsupported = 336;
+constexpr errcode errordiskquotaexceeded = 1295;
+
 errorkind kindoferror(errcode code) {
     switch (code) {
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
         return errorkind::exists;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
+    case ERROR_PRIVILEGE_NOT_HELD:
         return errorkind::denied;
+    case ERROR_WRITE_PROTECT:
+        return errorkind::readonly;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_BUSY:
+    case ERROR_USER_MAPPED_FILE:
         return errorkind::inuse;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
         return errorkind::missing;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return errorkind::toolong;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case errordiskquotaexceeded:
+        return errorkind::nospace;
+    case errordirectorynotsupported:
+        return errorkind::isfolder;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return errorkind::badname;
     default:
         return errorkind::other;
     }

@@ -178,8 +178,12 @@ void flush(stream s);
 // at a console it arrives as the characters typed; redirected, as UTF-8.
 bool readline(std::u16string& line);
 
-// What a failed rename's code means, for a message that says why.
-enum class errorkind { exists, denied, inuse, missing, other };
+// What a failed file operation's code means, for a message that says why:
+// the name is taken; no permission; a read-only disk; the file is in use;
+// the file (or a folder of its path) is gone; the name or path is too long;
+// the disk is full; a folder stands where a file was meant; the system takes
+// no such name; anything else.
+enum class errorkind { exists, denied, readonly, inuse, missing, toolong, nospace, isfolder, badname, other };
 errorkind kindoferror(errcode code);
 
 // Whether the system can hold `name` as one file name: not too long, and on

@@ -164,10 +164,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         readdir(Button4);
         return;
     }
-    // Enter presses the button that has the focus, as Space does.
+    // Enter presses the button that has the focus, as Space does; a held
+    // key's repeats press nothing.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* b = qobject_cast<QPushButton*>(focusWidget())) {
-            b->click();
+            if (!event->isAutoRepeat())
+                b->click();
             return;
         }
     }

@@ -40,7 +40,9 @@ void QuestionDialog::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
+        // Only a key that went down while the question is open answers it:
+        // the repeats of the Enter that opened it are no answer.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && !event->isAutoRepeat())
             b->click();
         event->accept();
         return;

@@ -49,9 +49,13 @@ void centre(HWND window);
 // The extent of `text` in the control's own font, over all of its lines.
 SIZE textextent(HWND control, std::wstring_view text);
 
+// A key message the keyboard's auto-repeat made: the key was down already.
+bool repeated(const MSG& msg);
+
 // The keyboard of a window of controls, before the message is dispatched:
-// Tab moves between the tab stops, Enter presses only a focused button and
-// Escape does nothing. True when the message was handled here.
+// Tab moves between the tab stops, Enter presses only a focused button, and
+// only when it went down (a held key's repeats press nothing), and Escape
+// does nothing. True when the message was handled here.
 bool dialogkeys(HWND window, MSG& msg);
 bool ispushbutton(HWND control);
 

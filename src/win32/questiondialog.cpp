@@ -75,6 +75,17 @@ int QuestionDialog::showmodal(HWND owner) {
     SetFocus(focus);
     showfocusframe(hwnd_);
 
+    // A key that was down before the question opened answers nothing until
+    // it has come up: the press that opened it is not an answer to it.
+    bool held[] = {GetKeyState(VK_RETURN) < 0, GetKeyState(VK_SPACE) < 0};
+    auto heldkey = [&](const MSG& m) -> bool* {
+        if (m.wParam == VK_RETURN)
+            return &held[0];
+        if (m.wParam == VK_SPACE)
+            return &held[1];
+        return nullptr;
+    };
+
     MSG msg;
     while (result_ == 0) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -86,6 +97,13 @@ int QuestionDialog::showmodal(HWND owner) {
         if (got < 0) {
             result_ = no;
             break;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR) {
+            if (bool* h = heldkey(msg); h && *h) {
+                if (msg.message == WM_KEYUP)
+                    *h = false;
+                continue;
+            }
         }
         if (!dialogkeys(hwnd_, msg)) {
             TranslateMessage(&msg);

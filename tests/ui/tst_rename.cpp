@@ -116,13 +116,17 @@ void TestRename::anExistingTargetFailsAndLeavesBothFiles() {
     writefile("C.sub", "already here");
     w_->form1.dorename();
     QCOMPARE(w_->dialogs.errors,
-             QStringList{"Не удалось переименовать B.sub. Наверное, файл чем-то открыт."});
+             QStringList{"Не удалось переименовать B.sub. Файл с таким именем уже есть."});
     QCOMPARE(readfile("C.sub"), "already here");
     QCOMPARE(readfile("B.sub"), "B.sub");
     // The index stays with the subtitle that kept its name.
     QCOMPARE(readfile("B.idx"), "B.idx");
     QVERIFY(!fs::exists("C.idx"));
-    QVERIFY(w_->films().isEmpty() && w_->subtitles().isEmpty());  // out of the lists all the same
+    // Still unmatched on disk, so still in the lists, selected.
+    QCOMPARE(w_->films(), QStringList{"C.avi"});
+    QCOMPARE(w_->subtitles(), QStringList{"B.sub"});
+    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
+    QCOMPARE(w_->form1.ListBox2->itemindex(), 0);
 }
 
 void TestRename::allPairsAskEachWithTheBoxShown() {
