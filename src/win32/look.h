@@ -11,6 +11,8 @@ namespace win32 {
 
 // Design pixels are at 96 dots per inch.
 inline int scale(int design, UINT dpi) { return MulDiv(design, static_cast<int>(dpi), 96); }
+// The window's DPI where the system has one for each monitor (Windows 10),
+// else the system's.
 UINT dpiof(HWND window);
 
 // name and namebold carry the Cyrillic character set; the folder box's font

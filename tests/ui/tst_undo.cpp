@@ -121,9 +121,9 @@ void TestUndo::aNameThatDoesNotFitShowsInATooltip() {
     QCOMPARE(tip(0), QString());
     QCOMPARE(tip(1), qs(longname));
 
-    // The dialog's label that runs past its edge.
+    // The dialog's label, shortened to its width.
     TForm2& form = w_->form2;
-    form.Label1->setText(qs(longname));
+    form.setlabeltext(form.Label1, qs(longname));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), form.Label1->mapToGlobal(QPoint(5, 5)));
