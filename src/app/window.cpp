@@ -8,6 +8,7 @@
 #include "translit.h"
 
 #include <algorithm>
+#include <string>
 
 namespace app {
 
@@ -255,8 +256,18 @@ void Window::undo() {
         return;
     std::vector<DoneRename>& last = undolist_.back();
     const std::size_t n = last.size();
-    const std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
-                                u"?\n" + last.front().folder;
+    std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
+                          u"?\n" + last.front().folder;
+    // The files themselves, the first few and how many more, so that the
+    // user sees what goes back.
+    const std::size_t shown = n <= 3 ? n : 2;
+    for (std::size_t k = 0; k < shown; ++k)
+        text += u"\n" + last[k].to + u" → " + last[k].from;
+    if (shown < n) {
+        text += u"\nи ещё ";
+        for (const char c : std::to_string(n - shown))
+            text.push_back(static_cast<char16_t>(c));
+    }
     if (!view_.confirm(text))
         return;
     const auto failure = undorenames(last);

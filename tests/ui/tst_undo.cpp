@@ -61,7 +61,8 @@ void TestUndo::ctrlZAsksAndGivesTheNamesBack() {
     f.ListBox1->setFocus();
     w_->dialogs.answers = {TForm3::no};
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w_->dialogs.undoquestions, QStringList{"Вернуть прежние имена 2 файлам?\n" + films()});
+    QCOMPARE(w_->dialogs.undoquestions,
+             QStringList{"Вернуть прежние имена 2 файлам?\n" + films() + "\na.sub → 1.sub\na.idx → 1.idx"});
     QVERIFY(fs::exists("a.sub"));  // no keeps the new names
 
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);

@@ -491,7 +491,8 @@ TEST_F(Form1, CtrlZAsksInTheUndoQuestionAndGivesTheNameBack) {
         EXPECT_EQ(fs::exists(pathof(u"Амели.2001.srt")), !a.undone);
     }
     EXPECT_EQ(dialogs_.undoquestions,
-              (Names(2, L"Вернуть прежнее имя 1 файлу?\n" + wstr(path(u"work")))));
+              (Names(2, L"Вернуть прежнее имя 1 файлу?\n" + wstr(path(u"work")) +
+                            L"\nАмели.2001.srt → amelie.rus.srt")));
     // The lists read anew, with the name back in them.
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt", L"stalker.srt"}));
     EXPECT_EQ(GetFocus(), c(TForm1::ListBox1)) << "the focus comes back to the window";
