@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QTimer>
+#include <QAbstractItemView>
 
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
@@ -130,6 +132,16 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     // which hands it on without passing the line edit's filters.
     ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
+    // In the open drop-down an arrow key chooses the entry it moves to, as
+    // the system's own combo box does; the mouse passing over one does not.
+    ComboBox1->view()->installEventFilter(this);
+    connect(ComboBox1, &QComboBox::highlighted, this, [this](int index) {
+        if (!arrowing_)
+            return;
+        arrowing_ = false;
+        ComboBox1->setCurrentIndex(index);
+        window_.folderpicked(index);
+    });
 }
 
 void TForm1::setstart(std::u16string arg, std::u16string exedir) { window_.setstart(std::move(arg), std::move(exedir)); }
@@ -177,6 +189,22 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1->view() && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // Only for the move this key makes, if it makes one.
+            arrowing_ = true;
+            QTimer::singleShot(0, this, [this] { arrowing_ = false; });
+            break;
+        default:
+            break;
+        }
+    }
     if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         typing_ = !text.isEmpty() && text.front().isPrint();

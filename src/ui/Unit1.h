@@ -81,4 +81,5 @@ private:
     app::Window window_;
     bool updating_ = false;  // the lists are being set from the commands
     bool typing_ = false;  // the folder box's last key typed a character
+    bool arrowing_ = false;  // a key is moving through the open drop-down
 };

@@ -4,7 +4,9 @@
 #include "fakedialogs.h"
 #include "listbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@ private slots:
     void selectedPairBothDirections_data();
     void selectedPairBothDirections();
     void theLastEntryGoingSelectsTheOneAbove();
+    void aHeldEnterPressesTheButtonOnce();
     void anExistingTargetFailsAndLeavesBothFiles();
     void allPairsAskEachWithTheBoxShown();
     void tickingTheBoxLetsTheRestThrough();
@@ -107,6 +110,22 @@ void TestRename::theLastEntryGoingSelectsTheOneAbove() {
     w_->form1.dorename();
     QCOMPARE(w_->form1.ListBox1->itemindex(), -1);
     QVERIFY(fs::exists("B.srt") && fs::exists("A.srt"));
+}
+
+// Enter on the focused button presses it; the repeats of the held key do not.
+void TestRename::aHeldEnterPressesTheButtonOnce() {
+    open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    TForm1& f = w_->form1;
+    f.activateWindow();
+    f.Button1->setFocus();
+    QTest::keyPress(f.Button1, Qt::Key_Return);
+    for (int k = 0; k < 5; ++k) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(f.Button1, &repeat);
+    }
+    QTest::keyRelease(f.Button1, Qt::Key_Return);
+    QCOMPARE(w_->dialogs.questions.size(), 1);
+    QCOMPARE(w_->films(), QStringList{"B.avi"});
 }
 
 void TestRename::anExistingTargetFailsAndLeavesBothFiles() {
