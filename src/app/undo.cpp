@@ -1,7 +1,7 @@
 #include "undo.h"
 
 #include "platform.h"
-#include "reason.h"
+#include "failreason.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "completion.h"
 #include "history.h"
 #include "listing.h"
-#include "reason.h"
+#include "failreason.h"
 #include "startfolder.h"
 #include "translit.h"
 

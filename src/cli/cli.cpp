@@ -2,7 +2,7 @@
 
 #include "journal.h"
 #include "plan.h"
-#include "reason.h"
+#include "failreason.h"
 #include "platform.h"
 #include "rename.h"
 #include "view.h"

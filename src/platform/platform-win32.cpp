@@ -240,7 +240,7 @@ errcode RecordFile::create() {
         return ERROR_BUSY;
     if (path_.empty())
         return ERROR_FILE_NOT_FOUND;  // not bound: never a file in the current folder
-    const std::wstring path = wide(path_);
+    std::wstring path = wide(path_);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists) {
@@ -251,8 +251,26 @@ errcode RecordFile::create() {
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE)
             return lasterror();
+        // A symbolic link stays: what replaces the file is the file it leads
+        // to, the one the probe opened.
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            std::wstring final(MAX_PATH, L'\0');
+            for (int tries = 0; tries < 2; ++tries) {
+                const DWORD n = GetFinalPathNameByHandleW(probe, final.data(), static_cast<DWORD>(final.size()),
+                                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+                if (n == 0)
+                    break;
+                if (n < final.size()) {
+                    final.resize(n);
+                    path = final;
+                    break;
+                }
+                final.assign(n, L'\0');
+            }
+        }
         CloseHandle(probe);
     }
+    target_ = u16(path.data(), path.size());
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temp = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(attempt) + L".new";
@@ -378,8 +396,9 @@ errcode RecordFile::close() {
     temp_.clear();
     if (failed_ && err == success)
         err = ERROR_WRITE_FAULT;
+    const std::wstring target = wide(target_.empty() ? path_ : target_);
     if (err == success &&
-        !MoveFileExW(temp.c_str(), wide(path_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         err = lasterror();
     if (err != success)
         DeleteFileW(temp.c_str());

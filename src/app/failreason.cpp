@@ -1,4 +1,4 @@
-#include "reason.h"
+#include "failreason.h"
 
 namespace app {
 
