@@ -121,7 +121,7 @@ void TestRename::aHeldEnterPressesTheButtonOnce() {
     QTest::keyPress(f.Button1, Qt::Key_Return);
     for (int k = 0; k < 5; ++k) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
-        QApplication::sendEvent(f.Button1, &repeat);
+        QApplication::sendEvent(&f, &repeat);  // as the button hands on a key it does not take
     }
     QTest::keyRelease(f.Button1, Qt::Key_Return);
     QCOMPARE(w_->dialogs.questions.size(), 1);
