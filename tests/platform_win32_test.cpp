@@ -62,14 +62,17 @@ TEST(Win32RecordFile, AHistoryThatIsALinkStaysALink) {
     if (!CreateSymbolicLinkW(L"velmora.cnf", target.c_str(), 0x2 /* without elevation */) &&
         !CreateSymbolicLinkW(L"velmora.cnf", target.c_str(), 0))
         GTEST_SKIP() << "no symbolic links here (" << GetLastError() << ")";
+    // Wine makes a link of the host's file system, which it may not show as one.
+    const bool shown = GetFileAttributesW(L"velmora.cnf") & FILE_ATTRIBUTE_REPARSE_POINT;
     platform::RecordFile file;
     file.bind((dir.path() / "velmora.cnf").u16string());
     ASSERT_EQ(file.create(), platform::success);
     const std::string record(256, 'b');
     ASSERT_EQ(file.write(record.data(), record.size()), platform::success);
     ASSERT_EQ(file.close(), platform::success);
-    EXPECT_TRUE(GetFileAttributesW(L"velmora.cnf") & FILE_ATTRIBUTE_REPARSE_POINT);
     EXPECT_EQ(readfile("elsewhere/velmora.cnf"), record);
+    if (shown)
+        EXPECT_TRUE(GetFileAttributesW(L"velmora.cnf") & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 namespace {

@@ -64,9 +64,14 @@ void Window::fillquestion(const core::RenamePlan& plan) {
 }
 
 std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
-    const platform::errcode code = core::renamefile(plan);
-    if (code != platform::success)
+    platform::errcode code = core::renamefile(plan);
+    if (code != platform::success) {
+        // A new name the system cannot hold is the cause, whatever else the
+        // rename reported (some systems say the path was not found).
+        if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
+            code = name;
         return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
+    }
     const std::u16string folder = platform::getcurdir();
     group_.push_back({folder, plan.from, plan.to});
     view_.renamed(folder, plan.from, plan.to);

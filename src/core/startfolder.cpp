@@ -29,14 +29,20 @@ std::u16string historypath(std::u16string_view exedir) {
 
 namespace {
 
-// The same text but for a trailing separator ("C:\Films\" and "C:\Films").
+// The same text but for a trailing separator ("C:\Films\" and "C:\Films")
+// and the spelling of the separators ('/' serves on both systems).
 bool samefolder(std::u16string_view a, std::u16string_view b) {
-    auto trim = [](std::u16string_view s) {
-        while (s.size() > 1 && (s.back() == platform::pathseparator() || s.back() == u'/') && s[s.size() - 2] != u':')
-            s.remove_suffix(1);
-        return s;
+    const char16_t sep = platform::pathseparator();
+    auto norm = [sep](std::u16string_view s) {
+        std::u16string out(s);
+        for (char16_t& c : out)
+            if (c == u'/')
+                c = sep;
+        while (out.size() > 1 && out.back() == sep && out[out.size() - 2] != u':')
+            out.pop_back();
+        return out;
     };
-    return !a.empty() && trim(a) == trim(b);
+    return !a.empty() && norm(a) == norm(b);
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ errcode RecordFile::create() {
             return lasterror();
         // A symbolic link stays: what replaces the file is the file it leads
         // to, the one the probe opened.
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        {
             std::wstring final(MAX_PATH, L'\0');
             for (int tries = 0; tries < 2; ++tries) {
                 const DWORD n = GetFinalPathNameByHandleW(probe, final.data(), static_cast<DWORD>(final.size()),
