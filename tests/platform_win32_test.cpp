@@ -62,8 +62,19 @@ TEST(Win32RecordFile, AHistoryThatIsALinkStaysALink) {
     if (!CreateSymbolicLinkW(L"velmora.cnf", target.c_str(), 0x2 /* without elevation */) &&
         !CreateSymbolicLinkW(L"velmora.cnf", target.c_str(), 0))
         GTEST_SKIP() << "no symbolic links here (" << GetLastError() << ")";
-    // Wine makes a link of the host's file system, which it may not show as one.
+    // Wine makes a link of the host's file system, which it may not show as
+    // one, nor resolve in a handle's final path.
     const bool shown = GetFileAttributesW(L"velmora.cnf") & FILE_ATTRIBUTE_REPARSE_POINT;
+    {
+        const HANDLE h = CreateFileW(L"velmora.cnf", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     0, nullptr);
+        wchar_t final[MAX_PATH] = {};
+        const DWORD n = h == INVALID_HANDLE_VALUE ? 0 : GetFinalPathNameByHandleW(h, final, MAX_PATH, 0);
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        if (n == 0 || std::wstring_view(final, n).find(L"elsewhere") == std::wstring_view::npos)
+            GTEST_SKIP() << "this system does not resolve a link in a handle's final path";
+    }
     platform::RecordFile file;
     file.bind((dir.path() / "velmora.cnf").u16string());
     ASSERT_EQ(file.create(), platform::success);

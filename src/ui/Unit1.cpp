@@ -180,12 +180,17 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     // key's repeats press nothing.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* b = qobject_cast<QPushButton*>(focusWidget())) {
-            if (!event->isAutoRepeat())
+            if (!enter_.repeated(event))
                 b->click();
             return;
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    enter_.released(event);
+    QWidget::keyReleaseEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

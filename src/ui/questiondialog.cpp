@@ -62,13 +62,18 @@ void QuestionDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         // Only a key that went down while the question is open answers it:
         // the repeats of the Enter that opened it are no answer.
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && !event->isAutoRepeat())
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && !enter_.repeated(event))
             b->click();
         event->accept();
         return;
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void QuestionDialog::keyReleaseEvent(QKeyEvent* event) {
+    enter_.released(event);
+    QDialog::keyReleaseEvent(event);
 }
 
 void QuestionDialog::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,8 @@
 // whole text shows in a tooltip.
 #pragma once
 
+#include "heldkey.h"
+
 #include <QDialog>
 
 class AnchorLayout;
@@ -33,10 +35,12 @@ protected:
     void watchlabel(QLabel* label);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AnchorLayout* layout_;
+    HeldKey enter_{Qt::Key_Return};
 };

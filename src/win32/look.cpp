@@ -179,6 +179,7 @@ bool droppeddown(HWND focus) {
 }  // namespace
 
 bool repeated(const MSG& msg) {
+    // Bit 30: the key was down already.
     return (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_CHAR) &&
            (msg.lParam & (LPARAM{1} << 30)) != 0;
 }
@@ -187,14 +188,15 @@ bool dialogkeys(HWND window, MSG& msg) {
     if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
     const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
+    const bool repeat = repeated(msg);
     // A held key presses no button: its repeats go nowhere.
-    if (msg.message == WM_KEYDOWN && repeated(msg) && msg.wParam == VK_SPACE && ispushbutton(GetFocus()))
+    if (msg.message == WM_KEYDOWN && repeat && msg.wParam == VK_SPACE && ispushbutton(GetFocus()))
         return true;
     if (key && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
         // An open drop-down list takes both keys itself.
         if (droppeddown(GetFocus()))
             return false;
-        if (msg.wParam == VK_RETURN && msg.message == WM_KEYDOWN && !repeated(msg)) {
+        if (msg.wParam == VK_RETURN && msg.message == WM_KEYDOWN && !repeat) {
             HWND focus = GetFocus();
             if (ispushbutton(focus) && IsWindowEnabled(focus))
                 SendMessageW(GetParent(focus), WM_COMMAND,

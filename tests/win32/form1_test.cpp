@@ -536,6 +536,8 @@ TEST_F(Form1, CtrlZAsksInTheUndoQuestionAndGivesTheNameBack) {
     // In the folder box Ctrl+Z undoes the typing and asks nothing.
     HWND edit = form1_.folderedit();
     SetFocus(edit);
+    SetWindowTextW(edit, L"");  // the box named the folder: emptied first
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     type(top(), edit, L"q");
     ASSERT_EQ(win32::textof(edit), L"q");
     whileopen([&] {  // a question here would be a fault: answered no, so that the test goes on
