@@ -1,6 +1,7 @@
 // What only the Win32 side has: the hidden and system attributes, the
 // command line, and the executable's own resources.
 #include "platform.h"
+#include "failreason.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,56 @@ TEST(Win32MoveFile, CaseOnlyIsTheSameFile) {
     writefile("film.srt", "x");
     EXPECT_EQ(platform::movefile(u"film.srt", u"FILM.srt"), platform::success);
     EXPECT_EQ(readfile("FILM.srt"), "x");
+}
+
+// A file another program holds open without sharing its deletion cannot be
+// renamed: that is the one case the system calls "in use", and the message
+// keeps the old guess for it.
+TEST(Win32MoveFile, AFileHeldOpenIsInUse) {
+    TempFolder dir;
+    writefile("rus.srt", "x");
+    const HANDLE held = CreateFileW(L"rus.srt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const platform::errcode code = platform::movefile(u"rus.srt", u"Film.srt");
+    CloseHandle(held);
+    EXPECT_EQ(platform::kindoferror(code), platform::errorkind::inuse) << code;
+    EXPECT_EQ(app::renameerror(u"rus.srt", platform::kindoferror(code)),
+              u"Не удалось переименовать rus.srt. Наверное, файл чем-то открыт.");
+    EXPECT_EQ(readfile("rus.srt"), "x");
+}
+
+// The history written through a symbolic link goes to the file it leads to;
+// the link stays a link, as on Linux.
+TEST(Win32RecordFile, AHistoryThatIsALinkStaysALink) {
+    TempFolder dir;
+    CreateDirectoryW(L"elsewhere", nullptr);
+    writefile("elsewhere/velmora.cnf", std::string(256, 'a'));
+    const std::wstring target = (dir.path() / "elsewhere" / "velmora.cnf").wstring();
+    if (!CreateSymbolicLinkW(L"velmora.cnf", target.c_str(), 0x2 /* without elevation */) &&
+        !CreateSymbolicLinkW(L"velmora.cnf", target.c_str(), 0))
+        GTEST_SKIP() << "no symbolic links here (" << GetLastError() << ")";
+    // Wine makes a link of the host's file system, which it may not show as
+    // one, nor resolve in a handle's final path.
+    const bool shown = GetFileAttributesW(L"velmora.cnf") & FILE_ATTRIBUTE_REPARSE_POINT;
+    {
+        const HANDLE h = CreateFileW(L"velmora.cnf", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     0, nullptr);
+        wchar_t final[MAX_PATH] = {};
+        const DWORD n = h == INVALID_HANDLE_VALUE ? 0 : GetFinalPathNameByHandleW(h, final, MAX_PATH, 0);
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        if (n == 0 || std::wstring_view(final, n).find(L"elsewhere") == std::wstring_view::npos)
+            GTEST_SKIP() << "this system does not resolve a link in a handle's final path";
+    }
+    platform::RecordFile file;
+    file.bind((dir.path() / "velmora.cnf").u16string());
+    ASSERT_EQ(file.create(), platform::success);
+    const std::string record(256, 'b');
+    ASSERT_EQ(file.write(record.data(), record.size()), platform::success);
+    ASSERT_EQ(file.close(), platform::success);
+    EXPECT_EQ(readfile("elsewhere/velmora.cnf"), record);
+    if (shown)
+        EXPECT_TRUE(GetFileAttributesW(L"velmora.cnf") & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 namespace {

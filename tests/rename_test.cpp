@@ -34,10 +34,9 @@ TEST(ComposeRename, BothDirections) {
     }
 }
 
-TEST(ComposeRename, QuestionAndMessage) {
+TEST(ComposeRename, Question) {
     const RenamePlan plan = composerename(u"Film.avi", u"rus.srt", Direction::subsasfilm);
     EXPECT_EQ(question(plan), u"Film.srt ?");
-    EXPECT_EQ(errortext(u"rus.srt"), u"Не удалось переименовать rus.srt. Наверное, файл чем-то открыт.");
 }
 
 // A.avi with B.sub, the subtitle taking the film's name: which index file on

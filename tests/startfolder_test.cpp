@@ -40,7 +40,7 @@ TEST_F(StartFolder, AnArgumentNamingAFolderWinsAndIsRemembered) {
     remember({dir.u16() + u"/series"});
     const FolderBox box = start(u"../films");
     EXPECT_EQ(cwd(), dir.path() / "films");
-    EXPECT_TRUE(box.text.empty());
+    EXPECT_EQ(fs::path(box.text), dir.path() / "films");  // the folder listed, in full
     EXPECT_TRUE(box.list.empty());
     EXPECT_EQ(history().substr(1, 8), "../films");  // as typed, at the front
     EXPECT_EQ(file.path(), exedir + u"velmora.cnf");
@@ -82,15 +82,32 @@ TEST_F(StartFolder, AHistoryWithNoExistingFolderStaysWhereStarted) {
     remember({dir.u16() + u"/gone"});
     const FolderBox box = start(u"");
     EXPECT_EQ(cwd(), dir.path() / "startedhere");
-    EXPECT_TRUE(box.text.empty());
+    EXPECT_EQ(fs::path(box.text), dir.path() / "startedhere");
     EXPECT_TRUE(box.list.empty());
 }
 
-TEST_F(StartFolder, NoHistoryFileShowsTheExecutablesFolder) {
+// With no history the box names the folder listed, the one the program was
+// started in, not the executable's; started in the executable's folder it
+// keeps that folder's own spelling.
+TEST_F(StartFolder, NoHistoryFileShowsTheFolderListed) {
+    FolderBox box = start(u"");
+    EXPECT_EQ(cwd(), dir.path() / "startedhere");
+    EXPECT_EQ(fs::path(box.text), dir.path() / "startedhere");
+    EXPECT_FALSE(fs::exists(dir.path() / "exe" / "velmora.cnf"));
+
+    fs::current_path(dir.path() / "exe");
+    box = start(u"");
+    EXPECT_EQ(box.text, exedir);
+}
+
+// The remembered folder is the executable's own, which the start does not
+// enter: the box names the folder the program stayed in.
+TEST_F(StartFolder, ARememberedFolderNotEnteredIsNotShown) {
+    remember({exedir, dir.u16() + u"/films"});
     const FolderBox box = start(u"");
     EXPECT_EQ(cwd(), dir.path() / "startedhere");
-    EXPECT_EQ(box.text, exedir);
-    EXPECT_FALSE(fs::exists(dir.path() / "exe" / "velmora.cnf"));
+    EXPECT_EQ(fs::path(box.text), dir.path() / "startedhere");
+    EXPECT_EQ(box.list, (Names{exedir, dir.u16() + u"/films"}));
 }
 
 TEST_F(StartFolder, AnArgumentOutsideTheCodePageIsEnteredButStoredConverted) {
@@ -164,7 +181,7 @@ TEST_F(HistoryElsewhere, ElseTheConfigFolderKeepsItMadeOnlyWhenAFolderIsAdded) {
         fs::current_path(dir.path());
         const FolderBox none = startfolder(u"", exedir, file);
         EXPECT_EQ(file.path(), configured().u16string());
-        EXPECT_EQ(none.text, exedir);
+        EXPECT_EQ(fs::path(none.text), dir.path());
         EXPECT_FALSE(fs::exists(dir.path() / "config"));  // nothing added, nothing made
 
         startfolder(dir.u16() + u"/films", exedir, file);

@@ -1,5 +1,6 @@
 #include "anchors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -15,5 +16,7 @@ std::pair<int, int> placeaxis(int start, int length, bool nearedge, bool faredge
     const double middle = (start + length / 2.0) * nowtotal / designtotal;
     return {static_cast<int>(std::lround(middle - length / 2.0)), length};
 }
+
+int centreaxis(int start, int total, int length) { return start + std::max(0, (total - length) / 2); }
 
 }  // namespace app

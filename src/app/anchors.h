@@ -13,4 +13,9 @@ namespace app {
 std::pair<int, int> placeaxis(int start, int length, bool nearedge, bool faredge, int designtotal,
                               int nowtotal);
 
+// Where a window of extent `length` starts on one axis of a work area from
+// `start` of extent `total`: in its middle, but never before its start, so
+// that a window larger than the work area keeps its title bar on screen.
+int centreaxis(int start, int total, int length);
+
 }  // namespace app

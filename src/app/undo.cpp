@@ -1,6 +1,7 @@
 #include "undo.h"
 
 #include "platform.h"
+#include "failreason.h"
 
 namespace app {
 
@@ -39,31 +40,8 @@ std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
 }
 
 std::u16string undoerrortext(const RenameFailure& failure) {
-    std::u16string why;
-    switch (failure.kind) {
-    case platform::errorkind::exists: why = u"это имя уже занято другим файлом"; break;
-    case platform::errorkind::missing: why = u"файла нет, наверное, его переместили или удалили"; break;
-    case platform::errorkind::inuse: why = u"файл чем-то открыт"; break;
-    default: why = errorreason(failure.kind); break;
-    }
-    return u"Не удалось вернуть файлу " + failure.name + u" прежнее имя " + failure.newname + u": " + why + u".";
-}
-
-std::u16string_view errorreason(platform::errorkind kind) {
-    switch (kind) {
-    case platform::errorkind::exists: return u"файл с таким именем уже есть";
-    case platform::errorkind::denied: return u"нет прав";
-    case platform::errorkind::inuse: return u"файл занят";
-    case platform::errorkind::missing: return u"файла нет";
-    case platform::errorkind::nospace: return u"на диске нет места";
-    case platform::errorkind::isfolder: return u"это каталог, а не файл";
-    case platform::errorkind::notfile: return u"это не обычный файл";
-    case platform::errorkind::toolong: return u"слишком длинное имя";
-    case platform::errorkind::readonly: return u"диск только для чтения";
-    case platform::errorkind::ioerror: return u"ошибка ввода-вывода";
-    case platform::errorkind::other: break;
-    }
-    return u"ошибка системы";
+    return u"Не удалось вернуть файлу " + failure.name + u" прежнее имя " + failure.newname + u". " +
+           std::u16string(reason(failure.kind));
 }
 
 std::u16string filecount(std::size_t n) {

@@ -43,9 +43,6 @@ std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
 // The message of an undo that stopped, naming the file.
 std::u16string undoerrortext(const RenameFailure& failure);
 
-// Why a file operation failed, in a few words ("нет прав", "диск заполнен").
-std::u16string_view errorreason(platform::errorkind kind);
-
 // "1 файлу", "3 файлам": how many files get their names back.
 std::u16string filecount(std::size_t n);
 

@@ -4,10 +4,12 @@
 #include "episodes.h"
 #include "history.h"
 #include "listing.h"
+#include "failreason.h"
 #include "startfolder.h"
 #include "translit.h"
 
 #include <algorithm>
+#include <string>
 
 namespace app {
 
@@ -58,8 +60,8 @@ void Window::byepisode() {
 void Window::startfolder() {
     core::FolderBox start = core::startfolder(startarg_, exedir_, historyfile_);
     box_.entries = std::move(start.list);
-    box_.selected = box_.entries.empty() ? -1 : 0;
     box_.text = std::move(start.text);
+    box_.selected = entryof(box_.text);
     view_.folderentries(box_.entries);
     view_.foldertext(box_.text);
 }
@@ -70,9 +72,14 @@ void Window::fillquestion(const core::RenamePlan& plan) {
 }
 
 std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
-    const platform::errcode code = core::renamefile(plan);
-    if (code != platform::success)
+    platform::errcode code = core::renamefile(plan);
+    if (code != platform::success) {
+        // A new name the system cannot hold is the cause, whatever else the
+        // rename reported (some systems say the path was not found).
+        if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
+            code = name;
         return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
+    }
     const std::u16string folder = platform::getcurdir();
     group_.push_back({folder, plan.from, plan.to, platform::fileid(plan.to)});
     view_.renamed(folder, plan.from, plan.to);
@@ -94,8 +101,8 @@ void Window::endgroup() {
 }
 
 void Window::showerror(const RenameFailure& failure) {
-    // The old name as the dialog holds it.
-    view_.error(core::errortext(question_.label1), failure);
+    // The old name as the dialog holds it, and why it kept it.
+    view_.error(renameerror(question_.label1, failure.kind), failure);
 }
 
 void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
@@ -126,14 +133,17 @@ void Window::dorename() {
     if (!view_.ask(question_))
         return;
 
-    // The pair leaves the lists whatever the rename does; the selection stays
-    // in place, or moves up when the last entry went.
-    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
-    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
+    // A renamed pair leaves the lists, the selection staying in place or
+    // moving up when the last entry went. One that kept its names stays where
+    // it is, selected: the lists show what is still unmatched on disk.
     const auto failure = renamepair(plan);
     endgroup();
-    if (failure)
+    if (failure) {
         showerror(*failure);
+        return;
+    }
+    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
+    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
 }
 
 void Window::batchrename() {
@@ -180,12 +190,27 @@ void Window::batchrename() {
     takeout();
 }
 
+int Window::entryof(std::u16string_view text) const {
+    const auto at = std::find(box_.entries.begin(), box_.entries.end(), text);
+    return at == box_.entries.end() ? -1 : static_cast<int>(at - box_.entries.begin());
+}
+
 void Window::folderedited(std::u16string text, bool typedatend) {
+    // A notice that leaves the text as it was (a selection made with the
+    // keyboard, say) is no edit.
+    if (text == box_.text)
+        return;
+    const int selected = box_.selected;
     box_.text = std::move(text);
     if (auto c = complete(box_.entries, box_.text, typedatend)) {
         box_.selected = c->entry;
         box_.text = std::move(c->text);
         view_.foldercompleted(c->entry, box_.text, c->selstart);
+        // Completed to the entry that was selected already: no change.
+        if (c->entry == selected)
+            return;
+    } else if (selected >= 0 && box_.text != box_.entries[static_cast<std::size_t>(selected)]) {
+        box_.selected = -1;  // the text names no entry now
     }
     trychangedir();
 }
@@ -221,6 +246,7 @@ void Window::changefolder(std::u16string_view chosen) {
         view_.folderentryadded(shown);
     }
     box_.text = shown;
+    box_.selected = entryof(shown);
     view_.foldertext(shown);
     readdir(Sender::button3);
     if (isnew)
@@ -251,8 +277,18 @@ void Window::undo() {
         return;
     std::vector<DoneRename>& last = undolist_.back();
     const std::size_t n = last.size();
-    const std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
-                                u"?\n" + last.front().folder;
+    std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
+                          u"?\n" + last.front().folder;
+    // The files themselves, the first few and how many more, so that the
+    // user sees what goes back.
+    const std::size_t shown = n <= 3 ? n : 2;
+    for (std::size_t k = 0; k < shown; ++k)
+        text += u"\n" + last[k].to + u" → " + last[k].from;
+    if (shown < n) {
+        text += u"\nи ещё ";
+        for (const char c : std::to_string(n - shown))
+            text.push_back(static_cast<char16_t>(c));
+    }
     if (!view_.confirm(text))
         return;
     const auto failure = undorenames(last);

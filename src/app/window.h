@@ -78,6 +78,8 @@ public:
 
 private:
     void startfolder();
+    // The drop-down entry that is exactly `text`, or -1.
+    int entryof(std::u16string_view text) const;
     void fillquestion(const core::RenamePlan& plan);
     // Renames a pair's file and, after it, its index file; what went wrong
     // when the file kept its name.

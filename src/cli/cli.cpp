@@ -4,6 +4,7 @@
 
 #include "journal.h"
 #include "plan.h"
+#include "failreason.h"
 #include "platform.h"
 #include "rename.h"
 #include "view.h"
@@ -143,8 +144,6 @@ std::u16string json(const std::vector<std::u16string>& names) {
     return out + u"]";
 }
 
-std::u16string_view reason(platform::errorkind kind) { return app::errorreason(kind); }
-
 // The status of a command that a signal stopped.
 int signalstatus(int sig) { return 128 + sig; }
 
@@ -207,9 +206,10 @@ public:
         return false;
     }
 
-    void error(std::u16string_view text, const app::RenameFailure& f) override {
+    // The window's message, which says why.
+    void error(std::u16string_view text, const app::RenameFailure&) override {
         failed = true;
-        err_.name(text) << u" (" << reason(f.kind) << u")\n";
+        err_.name(text) << u"\n";
     }
 
     void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override {
@@ -223,9 +223,9 @@ public:
                 // Nothing more is renamed that the journal would not know of.
                 failed = true;
                 err_ << u"velmora-cli: не удалось записать в журнал ";
-                err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(code)) << u"); переименование ";
+                err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u" Переименование ";
                 err_.name(from) << u" → ";
-                err_.name(to) << u" в нём не отмечено, дальше не переименовываю\n";
+                err_.name(to) << u" в нём не отмечено, дальше не переименовываю.\n";
                 if (window)
                     window->stop();
             }
@@ -350,7 +350,7 @@ private:
 
     int journalerror(std::u16string_view what, platform::errcode code) {
         err_ << u"velmora-cli: не удалось " << what << u" журнал ";
-        err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(code)) << u")\n";
+        err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u"\n";
         return usage;
     }
 
@@ -417,8 +417,8 @@ private:
         }
         if (result.writeerror != platform::success) {
             err_ << u"velmora-cli: не удалось отметить отмену в журнале ";
-            err_.name(*o_.journal) << u" (" << reason(platform::kindoferror(result.writeerror))
-                                   << u"); дальше не отменяю, а следующий undo узнает уже возвращённое\n";
+            err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(result.writeerror))
+                                   << u" Дальше не отменяю, а следующий undo узнает уже возвращённое.\n";
         }
         if (!o_.quiet || !result.failures.empty() || result.stopped)
             out_ << u"Возвращено имён: " << std::to_string(result.undone) << u"\n";

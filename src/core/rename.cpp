@@ -23,10 +23,6 @@ RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle,
 
 std::u16string question(const RenamePlan& plan) { return plan.to + u" ?"; }
 
-std::u16string errortext(std::u16string_view oldname) {
-    return u"Не удалось переименовать " + std::u16string(oldname) + u". Наверное, файл чем-то открыт.";
-}
-
 platform::errcode renamefile(const RenamePlan& plan) { return platform::movefile(plan.from, plan.to); }
 
 std::u16string findindex(const RenamePlan& plan, const std::function<bool(const std::u16string&)>& exists) {

@@ -25,9 +25,8 @@ struct RenamePlan {
 
 RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir);
 
-// The dialog's second line, and the message of a failed rename.
+// The dialog's second line.
 std::u16string question(const RenamePlan& plan);
-std::u16string errortext(std::u16string_view oldname);
 
 // Never replaces an existing file; names count from the current folder.
 platform::errcode renamefile(const RenamePlan& plan);

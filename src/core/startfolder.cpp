@@ -27,6 +27,26 @@ std::u16string historypath(std::u16string_view exedir, HistoryPlace place) {
     return path + sep + u"velmora" + sep + std::u16string(historyname);
 }
 
+namespace {
+
+// The same text but for a trailing separator ("C:\Films\" and "C:\Films")
+// and the spelling of the separators ('/' serves on both systems).
+bool samefolder(std::u16string_view a, std::u16string_view b) {
+    const char16_t sep = platform::pathseparator();
+    auto norm = [sep](std::u16string_view s) {
+        std::u16string out(s);
+        for (char16_t& c : out)
+            if (c == u'/')
+                c = sep;
+        while (out.size() > 1 && out.back() == sep && out[out.size() - 2] != u':')
+            out.pop_back();
+        return out;
+    };
+    return !a.empty() && norm(a) == norm(b);
+}
+
+}  // namespace
+
 FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
                       platform::RecordFile& historyfile) {
     // The start folder passes through the same 8-bit slot as the history.
@@ -41,6 +61,7 @@ FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
     FolderBox box;
     if (fromarg) {
         addtohistory(historyfile, currentfolder);
+        box.text = platform::getcurdir();
         return box;
     }
     if (!loadhistory(historyfile, box.list)) {
@@ -49,8 +70,16 @@ FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
         box.text = box.list.front();
     }
     currentfolder = ansislot(box.text);
-    if (currentfolder != exedir)
-        platform::setcurdir(currentfolder);  // a folder that is gone leaves us where we are
+    bool entered = false;
+    if (currentfolder != exedir)  // a folder that is gone leaves us where we are
+        entered = !currentfolder.empty() && platform::setcurdir(currentfolder) == platform::success;
+    // The box names the folder that is listed: where the text was not
+    // entered, the folder the program stayed in.
+    if (!entered) {
+        std::u16string here = platform::getcurdir();
+        if (!samefolder(box.text, here))
+            box.text = std::move(here);
+    }
     return box;
 }
 

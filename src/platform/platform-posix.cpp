@@ -833,10 +833,13 @@ errorkind kindoferror(errcode code) {
     case EACCES:
     case EPERM:
         return errorkind::denied;
+    case EROFS:
+        return errorkind::readonly;
     case EBUSY:
     case ETXTBSY:
         return errorkind::inuse;
     case ENOENT:
+    case ENOTDIR:
         return errorkind::missing;
     case ENOSPC:
     case EDQUOT:
@@ -850,10 +853,11 @@ errorkind kindoferror(errcode code) {
         return errorkind::notfile;
     case ENAMETOOLONG:
         return errorkind::toolong;
-    case EROFS:
-        return errorkind::readonly;
     case EIO:
         return errorkind::ioerror;
+    case EINVAL:
+    case EILSEQ:
+        return errorkind::badname;
     default:
         return errorkind::other;
     }

@@ -322,7 +322,7 @@ errcode RecordFile::create() {
         return ERROR_BUSY;
     if (path_.empty())
         return ERROR_FILE_NOT_FOUND;  // not bound: never a file in the current folder
-    const std::wstring path = wide(path_);
+    std::wstring path = wide(path_);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists) {
@@ -333,8 +333,26 @@ errcode RecordFile::create() {
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE)
             return lasterror();
+        // A symbolic link stays: what replaces the file is the file it leads
+        // to, the one the probe opened.
+        {
+            std::wstring final(MAX_PATH, L'\0');
+            for (int tries = 0; tries < 2; ++tries) {
+                const DWORD n = GetFinalPathNameByHandleW(probe, final.data(), static_cast<DWORD>(final.size()),
+                                                          FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+                if (n == 0)
+                    break;
+                if (n < final.size()) {
+                    final.resize(n);
+                    path = final;
+                    break;
+                }
+                final.assign(n, L'\0');
+            }
+        }
         CloseHandle(probe);
     }
+    target_ = u16(path.data(), path.size());
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temp = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(attempt) + L".new";
@@ -460,8 +478,9 @@ errcode RecordFile::close() {
     temp_.clear();
     if (failed_ && err == success)
         err = ERROR_WRITE_FAULT;
+    const std::wstring target = wide(target_.empty() ? path_ : target_);
     if (err == success &&
-        !MoveFileExW(temp.c_str(), wide(path_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         err = lasterror();
     if (err != success)
         DeleteFileW(temp.c_str());
@@ -700,36 +719,51 @@ errcode makefolders(std::u16string_view folder) {
 
 namespace platform {
 
+// Codes the cross-compiler's headers do not name.
+constexpr errcode errordirectorynotsupported = 336;
+constexpr errcode errordiskquotaexceeded = 1295;
+
 errorkind kindoferror(errcode code) {
     switch (code) {
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
         return errorkind::exists;
     case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
         return errorkind::denied;
+    case ERROR_WRITE_PROTECT:
+        return errorkind::readonly;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_BUSY:
+    case ERROR_USER_MAPPED_FILE:
         return errorkind::inuse;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
         return errorkind::missing;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_NOT_ENOUGH_QUOTA:
+    case errordiskquotaexceeded:
         return errorkind::nospace;
     case ERROR_BAD_FILE_TYPE:
         return errorkind::notfile;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
         return errorkind::toolong;
-    case ERROR_WRITE_PROTECT:
-        return errorkind::readonly;
     case ERROR_CRC:
     case ERROR_IO_DEVICE:
     case ERROR_UNEXP_NET_ERR:
     case ERROR_NETNAME_DELETED:
         return errorkind::ioerror;
+    case errordirectorynotsupported:
+        return errorkind::isfolder;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return errorkind::badname;
     default:
         return errorkind::other;
     }

@@ -178,15 +178,20 @@ void flush(stream s);
 // at a console it arrives as the characters typed; redirected, as UTF-8.
 bool readline(std::u16string& line);
 
-// What a failed rename's code means, for a message that says why.
+// What a failed file operation's code means, for a message that says why.
 enum class errorkind {
-    exists, denied, inuse, missing, other,
+    exists,    // the name is taken
+    denied,    // no permission
+    readonly,  // a file system mounted read-only, a write-protected disk
+    inuse,     // the file is open elsewhere
+    missing,   // the file, or a folder of its path, is gone
+    toolong,   // a name or a path longer than the system takes
     nospace,   // the disk or the user's quota is full
     isfolder,  // a folder where a file was meant
     notfile,   // neither file nor folder: a pipe, a device, a socket
-    toolong,   // a name or a path longer than the system takes
-    readonly,  // a file system mounted read-only, a write-protected disk
+    badname,   // a name the system takes no file by
     ioerror,   // the disk or the network failed
+    other,
 };
 errorkind kindoferror(errcode code);
 // The code of notfile, for a file that must be a regular file and is not.

@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QTimer>
+#include <QAbstractItemView>
 
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
@@ -144,6 +146,16 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     // which hands it on without passing the line edit's filters.
     ComboBox1->installEventFilter(this);
     ComboBox1->lineEdit()->installEventFilter(this);
+    // In the open drop-down an arrow key chooses the entry it moves to, as
+    // the system's own combo box does; the mouse passing over one does not.
+    ComboBox1->view()->installEventFilter(this);
+    connect(ComboBox1, &QComboBox::highlighted, this, [this](int index) {
+        if (!arrowing_)
+            return;
+        arrowing_ = false;
+        ComboBox1->setCurrentIndex(index);
+        window_.folderpicked(index);
+    });
 }
 
 void TForm1::setstart(std::u16string arg, std::u16string exedir) { window_.setstart(std::move(arg), std::move(exedir)); }
@@ -182,17 +194,40 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         byepisode();
         return;
     }
-    // Enter presses the button that has the focus, as Space does.
+    // Enter presses the button that has the focus, as Space does; a held
+    // key's repeats press nothing.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* b = qobject_cast<QPushButton*>(focusWidget())) {
-            b->click();
+            if (!enter_.repeated(event))
+                b->click();
             return;
         }
     }
     QWidget::keyPressEvent(event);
 }
 
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    enter_.released(event);
+    QWidget::keyReleaseEvent(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1->view() && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // Only for the move this key makes, if it makes one.
+            arrowing_ = true;
+            QTimer::singleShot(0, this, [this] { arrowing_ = false; });
+            break;
+        default:
+            break;
+        }
+    }
     if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         typing_ = !text.isEmpty() && text.front().isPrint();
@@ -255,15 +290,15 @@ void TForm1::foldercompleted(int entry, std::u16string_view text, std::size_t se
 bool TForm1::ask(app::Question& question) {
     form2_.CheckBox1->setVisible(question.checkboxvisible);
     form2_.CheckBox1->setChecked(question.checkboxticked);
-    form2_.Label1->setText(qs(question.label1));
-    form2_.Label3->setText(qs(question.label3));
+    form2_.setlabeltext(form2_.Label1, qs(question.label1));
+    form2_.setlabeltext(form2_.Label3, qs(question.label3));
     const bool yes = dialogs_.confirm(form2_) == TForm2::yes;
     question.checkboxticked = form2_.CheckBox1->isChecked();
     return yes;
 }
 
 bool TForm1::confirm(std::u16string_view text) {
-    form3_->Label1->setText(qs(text));
+    form3_->setlabeltext(form3_->Label1, qs(text));
     return dialogs_.confirmundo(*form3_) == TForm3::yes;
 }
 

@@ -3,6 +3,7 @@
 // the state and decides what every command does.
 #pragma once
 
+#include "heldkey.h"
 #include "view.h"
 #include "window.h"
 
@@ -57,6 +58,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A folder or a file dropped from a file manager.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -84,4 +86,6 @@ private:
     app::Window window_;
     bool updating_ = false;  // the lists are being set from the commands
     bool typing_ = false;  // the folder box's last key typed a character
+    bool arrowing_ = false;  // a key is moving through the open drop-down
+    HeldKey enter_{Qt::Key_Return};
 };

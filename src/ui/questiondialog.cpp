@@ -1,6 +1,7 @@
 #include "questiondialog.h"
 
 #include "anchorlayout.h"
+#include "convert.h"
 #include "fonts.h"
 #include "windowlook.h"
 
@@ -10,6 +11,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
+
+#include "shorten.h"
+
+namespace {
+
+// The labels stand this far from the dialog's left edge, and keep as much
+// room from its right one.
+constexpr int labelmargin = 16;
+
+}  // namespace
 
 QuestionDialog::QuestionDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -33,6 +44,15 @@ QPushButton* QuestionDialog::answerbutton(const char* name, const QString& text,
 
 void QuestionDialog::watchlabel(QLabel* label) { label->installEventFilter(this); }
 
+void QuestionDialog::setlabeltext(QLabel* label, const QString& text) {
+    const QFontMetrics metrics(label->font());
+    const int room = width() - 2 * labelmargin;
+    const QString shown = qs(app::shortenmiddle(
+        us(text), [&](std::u16string_view line) { return metrics.horizontalAdvance(qs(line)) <= room; }));
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
 void QuestionDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -40,13 +60,20 @@ void QuestionDialog::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
+        // Only a key that went down while the question is open answers it:
+        // the repeats of the Enter that opened it are no answer.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && !enter_.repeated(event))
             b->click();
         event->accept();
         return;
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void QuestionDialog::keyReleaseEvent(QKeyEvent* event) {
+    enter_.released(event);
+    QDialog::keyReleaseEvent(event);
 }
 
 void QuestionDialog::closeEvent(QCloseEvent* event) {
@@ -67,12 +94,14 @@ void QuestionDialog::showEvent(QShowEvent* event) {
 bool QuestionDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         if (auto* label = qobject_cast<QLabel*>(watched)) {
-            // A label sized to its text may run past the dialog's edge.
+            // A shortened text has its whole one as the tooltip; one set
+            // without shortening may run past the dialog's edge.
             const bool fits = label->geometry().right() < width() && label->sizeHint().width() <= label->width();
-            if (fits) {
+            const QString whole = label->toolTip().isEmpty() && !fits ? label->text() : label->toolTip();
+            if (whole.isEmpty()) {
                 QToolTip::hideText();
             } else {
-                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label->text(), label);
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, label);
             }
             return true;
         }

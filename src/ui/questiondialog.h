@@ -1,8 +1,11 @@
 // What the program's questions share: two buttons that close with yes or no,
 // neither of them the default; Escape answers nothing, the close box says no,
-// Enter presses the focused button. A label that does not fit shows its whole
-// text in a tooltip.
+// Enter pressed while the question is open presses the focused button. A
+// label's line too wide for the dialog is shortened in its middle, and the
+// whole text shows in a tooltip.
 #pragma once
+
+#include "heldkey.h"
 
 #include <QDialog>
 
@@ -18,6 +21,10 @@ public:
 
     explicit QuestionDialog(QWidget* parent = nullptr);
 
+    // Sets a watched label's text, each line shortened in its middle to the
+    // dialog's width; the whole text becomes its tooltip when anything was cut.
+    void setlabeltext(QLabel* label, const QString& text);
+
 protected:
     // The questions' fixed 547 x 170 client area, laid out at design places.
     AnchorLayout* designlayout() const { return layout_; }
@@ -28,10 +35,12 @@ protected:
     void watchlabel(QLabel* label);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AnchorLayout* layout_;
+    HeldKey enter_{Qt::Key_Return};
 };

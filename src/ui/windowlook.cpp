@@ -1,5 +1,7 @@
 #include "windowlook.h"
 
+#include "anchors.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -9,9 +11,11 @@ void centreonscreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    const QRect frame = window->frameGeometry();
+    const QRect work = screen->availableGeometry();
+    const QPoint corner(app::centreaxis(work.x(), work.width(), frame.width()),
+                        app::centreaxis(work.y(), work.height(), frame.height()));
+    window->move(corner);
 }
 
 void buttonfacebackground(QWidget* window) {

@@ -129,6 +129,20 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs) : form2_(form2), dialogs_(dialog
         edit_ = info.hwndItem;
     SetWindowSubclass(edit_, &TForm1::editproc, 1, reinterpret_cast<DWORD_PTR>(this));
 
+    // A tooltip over each list, its text asked for when it shows.
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
+                               nullptr);
+    for (Id list : {ListBox1, ListBox2}) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(control(list));
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
     SendMessageW(control(RadioButton1), BM_SETCHECK, BST_CHECKED, 0);
     tabstops();
     scaletodpi();
@@ -232,6 +246,15 @@ LRESULT CALLBACK TForm1::controlproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM 
     auto* self = reinterpret_cast<TForm1*>(data);
     if (self->windowkey(msg, wparam))
         return 0;
+    if (msg == WM_MOUSEMOVE && (hwnd == self->control(ListBox1) || hwnd == self->control(ListBox2))) {
+        // Another entry under the mouse: the tooltip asks for its text anew.
+        const LRESULT at = SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, lparam);
+        const int item = HIWORD(at) ? -1 : LOWORD(at);
+        if (item != self->tipitem_) {
+            self->tipitem_ = item;
+            SendMessageW(self->tooltip_, TTM_POP, 0, 0);
+        }
+    }
     // The character Ctrl+Z makes is no search in a list.
     if (msg == WM_CHAR && wparam == 0x1A)
         return 0;
@@ -301,6 +324,21 @@ LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
         dropped(reinterpret_cast<HDROP>(wparam));
         return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lparam);
+        if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+            const auto list = reinterpret_cast<HWND>(header->idFrom);
+            POINT at;
+            GetCursorPos(&at);
+            ScreenToClient(list, &at);
+            tiptext_ = listtip(list == control(ListBox1) ? ListBox1 : ListBox2, at);
+            info->lpszText = tiptext_.data();
+            info->szText[0] = L'\0';
+            return 0;
+        }
+        break;
+    }
     case WM_COMMAND:
         if (lparam)
             command(LOWORD(wparam), HIWORD(wparam));
@@ -406,6 +444,24 @@ void TForm1::command(int id, int code) {
     default:
         return;
     }
+}
+
+std::wstring TForm1::listtip(Id list, POINT at) const {
+    HWND box = control(list);
+    const LRESULT hit = SendMessageW(box, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+    if (HIWORD(hit))
+        return {};
+    const auto item = static_cast<WPARAM>(LOWORD(hit));
+    std::wstring text(static_cast<std::size_t>(SendMessageW(box, LB_GETTEXTLEN, item, 0)), L'\0');
+    SendMessageW(box, LB_GETTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+    RECT row, client;
+    SendMessageW(box, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&row));
+    GetClientRect(box, &client);
+    // The list draws its text a few pixels in from the row's left edge, which
+    // scrolling sideways moves out of sight.
+    const int margin = GetSystemMetrics(SM_CXBORDER) * 2;
+    const bool whole = row.left >= 0 && row.left + margin + textextent(box, text).cx <= client.right;
+    return whole ? std::wstring() : text;
 }
 
 void TForm1::folderedited() {

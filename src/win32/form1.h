@@ -55,6 +55,9 @@ public:
     HWND hwnd() const { return hwnd_; }
     HWND control(Id id) const { return GetDlgItem(hwnd_, id); }
     HWND folderedit() const { return edit_; }
+    // The entry of a list at a point of its client area, whole, when it is
+    // too long to show there: its tooltip's text. Empty otherwise.
+    std::wstring listtip(Id list, POINT at) const;
     const app::Window& commands() const { return window_; }
 
     // The handlers. readdir runs the start-folder step first when its sender
@@ -105,6 +108,9 @@ private:
     TForm3 form3_;  // the undo question, the window's own
     HWND hwnd_ = nullptr;
     HWND edit_ = nullptr;  // the folder box's own edit
+    HWND tooltip_ = nullptr;  // for list entries too long to show
+    std::wstring tiptext_;    // what the tooltip shows now
+    int tipitem_ = -1;        // the entry under the mouse
     Fonts fonts_;
     Layout layout_{SIZE{934, 489}};
     bool quitondestroy_ = false;

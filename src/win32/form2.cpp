@@ -12,10 +12,10 @@ const QuestionDialog::ControlDesign controls[] = {
      {288, 104, 137, 49}, Font::window},
     {TForm2::CheckBox1, L"CheckBox1", L"BUTTON", L"ДА для всех", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
      {16, 112, 89, 33}, Font::window},
-    {TForm2::Label1, L"Label1", L"STATIC", L"Label1", SS_LEFT | SS_NOPREFIX | WS_GROUP, {16, 16, 0, 0},
+    {TForm2::Label1, L"Label1", L"STATIC", L"Label1", SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_GROUP, {16, 16, 0, 0},
      Font::namebold},
     {TForm2::Label2, L"Label2", L"STATIC", L"в", SS_LEFT | SS_NOPREFIX, {16, 40, 0, 0}, Font::window},
-    {TForm2::Label3, L"Label3", L"STATIC", L"Label3", SS_LEFT | SS_NOPREFIX, {16, 64, 0, 0}, Font::namebold},
+    {TForm2::Label3, L"Label3", L"STATIC", L"Label3", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, {16, 64, 0, 0}, Font::namebold},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ const QuestionDialog::ControlDesign controls[] = {
     {TForm3::Button2, L"Button2", L"BUTTON", L"Нет, оставь", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
      {288, 104, 137, 49}, Font::window},
     // The question on its first line, the folder as it is written on the second.
-    {TForm3::Label1, L"Label1", L"STATIC", L"", SS_LEFT | SS_NOPREFIX | WS_GROUP, {16, 16, 0, 0}, Font::namebold},
+    {TForm3::Label1, L"Label1", L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_GROUP, {16, 16, 0, 0}, Font::namebold},
 };
 
 }  // namespace

@@ -1,13 +1,46 @@
 #include "look.h"
 
+#include "anchors.h"
+
 #include <vector>
 
 namespace win32 {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
+namespace {
+
+// The per-monitor DPI functions came with Windows 10 (1607); on Windows 7 and
+// 8.1 they are missing, and the system's one DPI stands in for them. Loaded
+// at run time, so that the program starts where they are not.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+FARPROC user32function(const char* name) {
+    static HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 ? GetProcAddress(user32, name) : nullptr;
+}
+
+template <typename Fn>
+Fn user32fn(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(user32function(name)));
+}
+
+UINT systemdpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+}  // namespace
+
 UINT dpiof(HWND window) {
-    const UINT dpi = window ? GetDpiForWindow(window) : 0;
+    static const auto getdpi = user32fn<GetDpiForWindowFn>("GetDpiForWindow");
+    if (!getdpi)
+        return systemdpi();
+    const UINT dpi = window ? getdpi(window) : 0;
     return dpi ? dpi : 96;
 }
 
@@ -76,8 +109,13 @@ HWND findcontrol(HWND window, std::wstring_view name) {
 SIZE framesize(HWND window, int clientwidth, int clientheight) {
     const UINT dpi = dpiof(window);
     RECT r{0, 0, scale(clientwidth, dpi), scale(clientheight, dpi)};
-    AdjustWindowRectExForDpi(&r, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exstyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    static const auto adjust = user32fn<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+    if (adjust)
+        adjust(&r, style, FALSE, exstyle, dpi);
+    else
+        AdjustWindowRectEx(&r, style, FALSE, exstyle);  // at the system's DPI, the only one there is
     return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -91,8 +129,8 @@ void centre(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     const RECT& work = info.rcWork;
-    const int x = work.left + (work.right - work.left - (r.right - r.left)) / 2;
-    const int y = work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2;
+    const int x = app::centreaxis(work.left, work.right - work.left, r.right - r.left);
+    const int y = app::centreaxis(work.top, work.bottom - work.top, r.bottom - r.top);
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -140,15 +178,25 @@ bool droppeddown(HWND focus) {
 
 }  // namespace
 
+bool repeated(const MSG& msg) {
+    // Bit 30: the key was down already.
+    return (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_CHAR) &&
+           (msg.lParam & (LPARAM{1} << 30)) != 0;
+}
+
 bool dialogkeys(HWND window, MSG& msg) {
     if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd)))
         return false;
     const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
+    const bool repeat = repeated(msg);
+    // A held key presses no button: its repeats go nowhere.
+    if (msg.message == WM_KEYDOWN && repeat && msg.wParam == VK_SPACE && ispushbutton(GetFocus()))
+        return true;
     if (key && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
         // An open drop-down list takes both keys itself.
         if (droppeddown(GetFocus()))
             return false;
-        if (msg.wParam == VK_RETURN && msg.message == WM_KEYDOWN) {
+        if (msg.wParam == VK_RETURN && msg.message == WM_KEYDOWN && !repeat) {
             HWND focus = GetFocus();
             if (ispushbutton(focus) && IsWindowEnabled(focus))
                 SendMessageW(GetParent(focus), WM_COMMAND,

@@ -11,6 +11,8 @@ namespace win32 {
 
 // Design pixels are at 96 dots per inch.
 inline int scale(int design, UINT dpi) { return MulDiv(design, static_cast<int>(dpi), 96); }
+// The window's DPI where the system has one for each monitor (Windows 10),
+// else the system's.
 UINT dpiof(HWND window);
 
 // name and namebold carry the Cyrillic character set; the folder box's font
@@ -49,9 +51,13 @@ void centre(HWND window);
 // The extent of `text` in the control's own font, over all of its lines.
 SIZE textextent(HWND control, std::wstring_view text);
 
+// A key message the keyboard's auto-repeat made: the key was down already.
+bool repeated(const MSG& msg);
+
 // The keyboard of a window of controls, before the message is dispatched:
-// Tab moves between the tab stops, Enter presses only a focused button and
-// Escape does nothing. True when the message was handled here.
+// Tab moves between the tab stops, Enter presses only a focused button, and
+// only when it went down (a held key's repeats press nothing), and Escape
+// does nothing. True when the message was handled here.
 bool dialogkeys(HWND window, MSG& msg);
 bool ispushbutton(HWND control);
 

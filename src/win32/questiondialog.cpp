@@ -1,10 +1,17 @@
 #include "questiondialog.h"
 
+#include "shorten.h"
+
+#include <commctrl.h>
+
 namespace win32 {
 
 namespace {
 
 constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// The labels stand this far from the dialog's left edge, and keep as much
+// room from its right one.
+constexpr int labelmargin = 16;
 constexpr DWORD exstyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 void registerclass(const wchar_t* classname) {
@@ -40,6 +47,23 @@ QuestionDialog::QuestionDialog(const wchar_t* classname, const wchar_t* name, co
         SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font)), FALSE);
         layout_.add(w, c.at, left | top, c.cls[0] == L'S' ? Sizing::totext : Sizing::fixed);
     }
+    // One tooltip for the labels, each a tool of its own with no text until
+    // a text is cut.
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
+                               nullptr);
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 800);  // lines break where the text breaks them
+    for (const ControlDesign& c : controls_) {
+        if (c.cls[0] != L'S')
+            continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(hwnd_, c.id));
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     scaletodpi();
 }
 
@@ -58,8 +82,21 @@ void QuestionDialog::scaletodpi() {
 
 void QuestionDialog::setlabel(int id, const std::wstring& text) {
     HWND label = GetDlgItem(hwnd_, id);
-    SetWindowTextW(label, text.c_str());
-    layout_.apply(hwnd_, label);  // a long name runs past the dialog, which keeps its size
+    const int room = scale(547 - 2 * labelmargin, dpiof(hwnd_));
+    const std::u16string whole(text.begin(), text.end());
+    const std::u16string shown = app::shortenmiddle(whole, [&](std::u16string_view line) {
+        return textextent(label, std::wstring_view(reinterpret_cast<const wchar_t*>(line.data()), line.size())).cx <=
+               room;
+    });
+    SetWindowTextW(label, wide(shown));
+    layout_.apply(hwnd_, label);
+
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(label);
+    tool.lpszText = const_cast<wchar_t*>(shown == whole ? L"" : text.c_str());
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 int QuestionDialog::showmodal(HWND owner) {
@@ -75,6 +112,17 @@ int QuestionDialog::showmodal(HWND owner) {
     SetFocus(focus);
     showfocusframe(hwnd_);
 
+    // A key that was down before the question opened answers nothing until
+    // it has come up: the press that opened it is not an answer to it.
+    bool held[] = {GetKeyState(VK_RETURN) < 0, GetKeyState(VK_SPACE) < 0};
+    auto heldkey = [&](const MSG& m) -> bool* {
+        if (m.wParam == VK_RETURN)
+            return &held[0];
+        if (m.wParam == VK_SPACE)
+            return &held[1];
+        return nullptr;
+    };
+
     MSG msg;
     while (result_ == 0) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -86,6 +134,13 @@ int QuestionDialog::showmodal(HWND owner) {
         if (got < 0) {
             result_ = no;
             break;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR) {
+            if (bool* h = heldkey(msg); h && *h) {
+                if (msg.message == WM_KEYUP)
+                    *h = false;
+                continue;
+            }
         }
         if (!dialogkeys(hwnd_, msg)) {
             TranslateMessage(&msg);

@@ -1,7 +1,9 @@
 // What the program's questions share: a fixed dialog on the button face,
 // two buttons that close it with yes and no, neither of them the default;
 // Escape answers nothing, the close box says no, Enter presses only the
-// focused button. Hidden between questions, made once.
+// focused button, and only a press made while the question is open. A
+// label's line too wide for the dialog is shortened in its middle, its whole
+// text in a tooltip. Hidden between questions, made once.
 #pragma once
 
 #include "layout.h"
@@ -28,8 +30,11 @@ public:
     // Shows the dialog modally over `owner` until a button or the close box
     // ends it.
     int showmodal(HWND owner);
-    // A label's text, and its size following it.
+    // A label's text, each line shortened in its middle to the dialog's
+    // width, and its size following it; the whole text is the label's
+    // tooltip when anything was cut, else it has none.
     void setlabel(int id, const std::wstring& text);
+    HWND tooltip() const { return tooltip_; }
 
     // A control of a dialog's design.
     struct ControlDesign {
@@ -57,6 +62,7 @@ private:
     int yesid_;
     int noid_;
     HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
     Fonts fonts_;
     Layout layout_{SIZE{547, 170}};
     int result_ = 0;

@@ -62,14 +62,18 @@ TEST_F(Folders, StartsInTheArgumentsFolderAndRemembersItAsTyped) {
     remember({path(u"series")});
     app::Window& w = open(u"../films");
     EXPECT_EQ(w.films().items, Names{u"film.avi"});
-    EXPECT_TRUE(w.folderbox().text.empty());
+    // The box names the folder listed, in full.
+    EXPECT_EQ(w.folderbox().text, path(u"films"));
+    EXPECT_EQ(view_.foldertextshown, path(u"films"));
+    EXPECT_EQ(w.folderbox().selected, -1);
     EXPECT_TRUE(w.folderbox().entries.empty());
     EXPECT_EQ(firstrecord(), u"../films");
 }
 
-TEST_F(Folders, WithoutAHistoryTheBoxShowsTheProgramsFolder) {
+TEST_F(Folders, WithoutAHistoryTheBoxShowsTheFolderListed) {
     app::Window& w = open();
-    EXPECT_EQ(w.folderbox().text, dir_.u16() + u"/exe/");
+    EXPECT_EQ(w.folderbox().text, path(u"start"));
+    EXPECT_EQ(view_.foldertextshown, path(u"start"));
     EXPECT_EQ(fs::current_path(), dir_.path() / "start");
     EXPECT_FALSE(fs::exists(historyfile()));
 }
@@ -114,6 +118,33 @@ TEST_F(Folders, TypingCompletesFromTheList) {
     w.folderedited(path(u"f"), false);
     EXPECT_EQ(view_.completions.size(), before);
     EXPECT_EQ(w.folderbox().text, path(u"f"));
+}
+
+// Typing on over the completed rest keeps completing to the entry that is
+// selected already: that is no change, and the folder is not read again.
+TEST_F(Folders, CompletingToTheSelectedEntryReadsNothingAgain) {
+    remember({path(u"films"), path(u"series")});
+    app::Window& w = open();
+    std::u16string typed = path(u"s");
+    w.folderedited(u"", false);
+    w.folderedited(typed, true);  // completes to series: a change
+    ASSERT_EQ(w.films().items, Names{u"ep1.mkv"});
+    writefile("ep3.mkv");
+    for (const char16_t c : std::u16string_view(u"eri"))
+        w.folderedited(typed += c, true);
+    EXPECT_EQ(view_.completions.back().entry, 1);
+    EXPECT_EQ(w.films().items, Names{u"ep1.mkv"});
+    EXPECT_EQ(view_.films, w.films().items);
+}
+
+// A change notice whose text is the box's text already (Ctrl+A in the box,
+// as some systems report it) is no edit: ".." is not climbed twice.
+TEST_F(Folders, ANoticeWithTheSameTextChangesNothing) {
+    app::Window& w = open();
+    type(w, u"..");
+    ASSERT_EQ(fs::current_path(), dir_.path());
+    w.folderedited(u"..", false);
+    EXPECT_EQ(fs::current_path(), dir_.path());
 }
 
 TEST_F(Folders, PickingFromTheList) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace testsupport;
 using Names = std::vector<std::u16string>;
@@ -130,7 +131,7 @@ TEST_F(Renames, AnExistingTargetFailsAndLeavesBothFiles) {
     ASSERT_EQ(w.films().items, Names{u"C.avi"});
     writefile("C.sub", "already here");
     w.dorename();
-    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать B.sub. Наверное, файл чем-то открыт."});
+    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать B.sub. Файл с таким именем уже есть."});
     ASSERT_EQ(view_.failures.size(), 1u);
     EXPECT_EQ(view_.failures[0].kind, platform::errorkind::exists);
     EXPECT_EQ(view_.failures[0].name, u"B.sub");
@@ -139,8 +140,61 @@ TEST_F(Renames, AnExistingTargetFailsAndLeavesBothFiles) {
     // The index stays with the subtitle that kept its name.
     EXPECT_EQ(readfile("B.idx"), "B.idx");
     EXPECT_FALSE(fs::exists("C.idx"));
-    EXPECT_TRUE(w.films().items.empty() && w.subtitles().items.empty());  // out of the lists all the same
     expectShown();
+}
+
+// A pair that could not be renamed is still unmatched on disk, so it stays in
+// the lists at its places, selected; the message says why, in the window's
+// words and never a guess where the system tells.
+TEST_F(Renames, AFailedPairStaysInTheListsAndTheMessageSaysWhy) {
+    const std::u16string longsub = std::u16string(251, u'y') + u".srt";  // 255 units, as long as a name may be
+    struct Case {
+        const char* what;
+        Names files;
+        core::Direction dir;
+        int film, subtitle;                 // the pair selected
+        std::function<void()> block;        // after the listing
+        platform::errorkind kind;
+        std::u16string message;
+    } cases[] = {
+        {"the new name is taken", {u"A.avi", u"B.avi", u"C.avi", u"x.srt", u"y.srt"}, core::Direction::subsasfilm, 1, 1,
+         [] { writefile("B.srt", "taken"); }, platform::errorkind::exists,
+         u"Не удалось переименовать y.srt. Файл с таким именем уже есть."},
+        {"a folder has the new name", {u"A.avi", u"B.avi", u"x.srt", u"y.srt"}, core::Direction::subsasfilm, 0, 1,
+         [] { fs::create_directory("A.srt"); }, platform::errorkind::exists,
+         u"Не удалось переименовать y.srt. Файл с таким именем уже есть."},
+        {"the file is gone", {u"A.avi", u"B.avi", u"x.srt", u"y.srt"}, core::Direction::filmassubs, 1, 0,
+         [] { fs::remove("B.avi"); }, platform::errorkind::missing,
+         u"Не удалось переименовать B.avi. Файла нет: наверное, его переместили или удалили."},
+        {"the new name is too long", {u"a.mpeg", u"b.avi", longsub, u"z.srt"}, core::Direction::filmassubs, 0, 0,
+         [] {}, platform::errorkind::toolong, u"Не удалось переименовать a.mpeg. Слишком длинное имя или путь."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& name : onDisk())
+            fs::remove_all(pathof(name));
+        view_.errors.clear();
+        view_.failures.clear();
+        app::Window& w = open(c.files);
+        w.setdirection(c.dir);
+        view_.select(w, app::Side::films, c.film);
+        view_.select(w, app::Side::subtitles, c.subtitle);
+        const app::PairList films = w.films(), subtitles = w.subtitles();
+        c.block();
+        const Names blocked = onDisk();
+
+        w.dorename();
+        EXPECT_EQ(view_.errors, Names{c.message});
+        ASSERT_EQ(view_.failures.size(), 1u);
+        EXPECT_EQ(view_.failures[0].kind, c.kind);
+        EXPECT_EQ(onDisk(), blocked);
+        EXPECT_EQ(w.films().items, films.items);
+        EXPECT_EQ(w.subtitles().items, subtitles.items);
+        EXPECT_EQ(w.films().selected, c.film);
+        EXPECT_EQ(w.subtitles().selected, c.subtitle);
+        expectShown();
+        EXPECT_TRUE(w.undolist().empty());
+    }
 }
 
 TEST_F(Renames, AllPairsAskEachWithTheBoxShown) {
@@ -195,7 +249,7 @@ TEST_F(Renames, AllPairsStopAtTheFirstFailure) {
     writefile("b.sub", "in the way");  // after the listing, or it would pair with b.avi
     view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
     w.batchrename();
-    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать 2.sub. Наверное, файл чем-то открыт."});
+    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать 2.sub. Файл с таким именем уже есть."});
     EXPECT_TRUE(fs::exists("a.srt"));
     EXPECT_EQ(readfile("b.sub"), "in the way");
     EXPECT_EQ(readfile("2.sub"), "2.sub");

@@ -62,7 +62,7 @@ TEST_F(Undo, TheSelectedPairWithItsIndexFile) {
                                                               {films(), u"y.idx", u"A.idx"}}));
 
     w.undo();
-    EXPECT_EQ(view_.confirms, Names{u"Вернуть прежние имена 2 файлам?\n" + films()});
+    EXPECT_EQ(view_.confirms, Names{u"Вернуть прежние имена 2 файлам?\n" + films() + u"\nA.sub → y.sub\nA.idx → y.idx"});
     EXPECT_EQ(onDisk(), (Names{u"A.avi", u"B.avi", u"x.srt", u"y.idx", u"y.sub"}));
     EXPECT_EQ(readfile("y.sub"), "y.sub");
     EXPECT_EQ(readfile("y.idx"), "y.idx");
@@ -85,7 +85,9 @@ TEST_F(Undo, ABatchAsOneGroupInReverseOrder) {
 
     w.undo();
     ASSERT_EQ(view_.confirms.size(), 1u);
-    EXPECT_EQ(view_.confirms[0].substr(0, 32), u"Вернуть прежние имена 4 файлам?\n");
+    // The first two files by name, and how many more.
+    EXPECT_EQ(view_.confirms[0],
+              u"Вернуть прежние имена 4 файлам?\n" + films() + u"\na.srt → 1.srt\nb.sub → 2.sub\nи ещё 2");
     EXPECT_EQ(onDisk(), sorted(before));
     for (const auto& name : before)
         EXPECT_EQ(readfile(pathof(name)), utf8(name));
@@ -103,7 +105,7 @@ TEST_F(Undo, ABatchThatStoppedAtAnErrorGivesBackWhatItDid) {
     ASSERT_EQ(w.undolist().size(), 1u);
     EXPECT_EQ(w.undolist()[0], (std::vector<app::DoneRename>{{films(), u"1.srt", u"a.srt"}}));
     w.undo();
-    EXPECT_EQ(view_.confirms, Names{u"Вернуть прежнее имя 1 файлу?\n" + films()});
+    EXPECT_EQ(view_.confirms, Names{u"Вернуть прежнее имя 1 файлу?\n" + films() + u"\na.srt → 1.srt"});
     EXPECT_EQ(onDisk(), (Names{u"1.srt", u"2.srt", u"3.srt", u"a.avi", u"b.avi", u"b.srt", u"c.avi"}));
     EXPECT_EQ(readfile("b.srt"), "in the way");
     EXPECT_EQ(view_.errors.size(), 1u);

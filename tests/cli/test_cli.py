@@ -122,7 +122,9 @@ class StopTest(unittest.TestCase):
         with self.folder() as f:
             r = run("rename-all", "--yes", f.path)
             self.assertEqual(r.returncode, 1)
-            self.assertIn("Не удалось переименовать 2.srt. Наверное, файл чем-то открыт.", r.stderr.decode())
+            # The window's message, with the real reason and nothing that contradicts it.
+            self.assertEqual(r.stderr.decode().splitlines()[-1],
+                             "Не удалось переименовать 2.srt. Файл с таким именем уже есть.")
             self.assertEqual(f.names(), ["0.avi", "0.srt", "2.srt", "3.srt", "a.avi", "a.mkv", "a.srt"])
             self.assertEqual(f.read("a.srt"), b"a.srt")
 

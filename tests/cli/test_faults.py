@@ -238,7 +238,7 @@ class StickyFolderTest(unittest.TestCase):
             f.write("x.srt", "x.srt")
             r = run("rename-all", "--yes", f.path, faults={"RENAMEAT2": "EINVAL", "UNLINK": "EPERM", "UNLINK_COUNT": 1})
             self.assertEqual(r.returncode, 1, r.stderr)
-            self.assertIn("нет прав", r.stderr.decode())
+            self.assertIn("прав доступа", r.stderr.decode())
             self.assertEqual(sorted(f.state()), ["A.avi", "x.srt"])
             self.assertEqual(os.stat(os.path.join(f.path, "x.srt")).st_nlink, 1)
 
@@ -256,7 +256,7 @@ class StickyFolderTest(unittest.TestCase):
             r = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", CLI, "rename-all",
                                 "--yes", f.path], env=env, stdin=subprocess.DEVNULL, capture_output=True)
             self.assertEqual(r.returncode, 1, r.stderr)
-            self.assertIn("нет прав", r.stderr.decode())
+            self.assertIn("прав доступа", r.stderr.decode())
             self.assertNotIn("уже есть", r.stderr.decode())
             self.assertNotIn("A.srt", f.state())
             self.assertEqual(os.stat(os.path.join(f.path, "x.srt")).st_nlink, 1)

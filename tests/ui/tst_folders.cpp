@@ -4,6 +4,7 @@
 #include "fakedialogs.h"
 #include "listbox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@ private slots:
     void init();
     void cleanup();
     void startsInTheFirstRememberedFolder();
+    void theBoxNamesTheFolderListed();
+    void arrowKeysInTheOpenDropDownChoose();
     void typingMovesToEachFolderOnTheWay();
     void typingNoFolderChangesNothing();
     void theProgramsOwnTextIsNoChange();
@@ -75,6 +78,44 @@ void TestFolders::startsInTheFirstRememberedFolder() {
     QCOMPARE(w_->form1.ComboBox1->count(), 2);
     QCOMPARE(w_->films(), QStringList{"ep1.mkv"});
     QCOMPARE(w_->form1.Label1->text(), "[" + path("series") + "]");
+}
+
+void TestFolders::theBoxNamesTheFolderListed() {
+    struct Case {
+        const char* what;
+        QStringList history;
+        std::u16string arg;
+        const char* listed;
+    } cases[] = {
+        {"an argument", {path("series")}, u"../films", "films"},
+        {"no history", {}, u"", "start"},
+        {"a history with no folder left", {path("gone")}, u"", "start"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir_->path() / "exe" / "velmora.cnf");
+        if (!c.history.isEmpty())
+            remember(c.history);
+        fs::current_path(dir_->path() / "start");
+        open(c.arg);
+        QVERIFY2(fs::current_path() == dir_->path() / c.listed, c.what);
+        QCOMPARE(w_->form1.ComboBox1->currentText(), path(c.listed));
+        w_.reset();
+    }
+}
+
+void TestFolders::arrowKeysInTheOpenDropDownChoose() {
+    remember({path("films"), path("series")});
+    open();
+    QComboBox* box = focusedbox();
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QCOMPARE(fs::current_path(), dir_->path() / "series");
+    QCOMPARE(box->currentText(), path("series"));
+    QCOMPARE(w_->films(), QStringList{"ep1.mkv"});
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QCOMPARE(fs::current_path(), dir_->path() / "films");
+    box->hidePopup();
 }
 
 void TestFolders::typingMovesToEachFolderOnTheWay() {

@@ -18,7 +18,7 @@ private slots:
     void escapeDoesNotClose();
     void enterPressesOnlyAFocusedButton();
     void focusComesBack();
-    void aLongNameWidensTheLabelNotTheDialog();
+    void aLongNameIsShortenedInItsMiddleAndWholeInATooltip();
 };
 
 void TestForm2::controls_data() {
@@ -126,13 +126,24 @@ void TestForm2::focusComesBack() {
     QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
 }
 
-void TestForm2::aLongNameWidensTheLabelNotTheDialog() {
+void TestForm2::aLongNameIsShortenedInItsMiddleAndWholeInATooltip() {
     TForm2 form;
     form.show();
-    const QString name = QString(200, QChar('x')) + ".srt";
-    form.Label1->setText(name);
-    QTRY_VERIFY(form.Label1->width() > 547);
+    // The start and the end differ, so that one sees which of them stayed.
+    const QString name = "Film.2009" + QString(200, QChar('x')) + "AC3.Rus.Eng.[Tracker].srt ?";
+    form.setlabeltext(form.Label3, name);
+    const QString shown = form.Label3->text();
+    QVERIFY(shown.startsWith("Film.2009x"));
+    QVERIFY(shown.endsWith("[Tracker].srt ?"));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QCOMPARE(form.Label3->toolTip(), name);
+    QTRY_VERIFY(form.Label3->geometry().right() < 547);
     QCOMPARE(form.size(), QSize(547, 170));
+
+    // A name that fits is shown as it is, with no tooltip.
+    form.setlabeltext(form.Label3, "Film.srt ?");
+    QCOMPARE(form.Label3->text(), QString("Film.srt ?"));
+    QVERIFY(form.Label3->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestForm2)

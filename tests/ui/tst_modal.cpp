@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -23,6 +24,7 @@ class TestModal : public QObject {
     Q_OBJECT
 private slots:
     void confirmationRunsModally();
+    void aHeldEnterAnswersNothing();
     void errorBox();
     void folderPicker();
     void folderPickerCancelled();
@@ -58,6 +60,25 @@ void TestModal::confirmationRunsModally() {
     QVERIFY(wasmodal);
     whenmodal([&](QWidget*) { form.close(); });
     QCOMPARE(dialogs.confirm(form), 2);
+}
+
+// The repeats of a held Enter, the one that opened the question, never
+// answer it; an Enter pressed in it does.
+void TestModal::aHeldEnterAnswersNothing() {
+    TForm2 form;
+    ModalDialogs dialogs;
+    bool stillopen = false;
+    whenmodal([&](QWidget*) {
+        form.Button1->setFocus();
+        for (int k = 0; k < 5; ++k) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(form.Button1, &repeat);
+        }
+        stillopen = form.isVisible();
+        QTest::keyClick(form.Button1, Qt::Key_Return);
+    });
+    QCOMPARE(dialogs.confirm(form), 1);
+    QVERIFY(stillopen);
 }
 
 void TestModal::errorBox() {

@@ -4,7 +4,9 @@
 #include "fakedialogs.h"
 #include "listbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@ private slots:
     void selectedPairBothDirections_data();
     void selectedPairBothDirections();
     void theLastEntryGoingSelectsTheOneAbove();
+    void aHeldEnterPressesTheButtonOnce();
     void anExistingTargetFailsAndLeavesBothFiles();
     void allPairsAskEachWithTheBoxShown();
     void tickingTheBoxLetsTheRestThrough();
@@ -105,6 +108,22 @@ void TestRename::theLastEntryGoingSelectsTheOneAbove() {
     QVERIFY(fs::exists("B.srt") && fs::exists("A.srt"));
 }
 
+// Enter on the focused button presses it; the repeats of the held key do not.
+void TestRename::aHeldEnterPressesTheButtonOnce() {
+    open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+    TForm1& f = w_->form1;
+    f.activateWindow();
+    f.Button1->setFocus();
+    QTest::keyPress(f.Button1, Qt::Key_Return);
+    for (int k = 0; k < 5; ++k) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(&f, &repeat);  // as the button hands on a key it does not take
+    }
+    QTest::keyRelease(f.Button1, Qt::Key_Return);
+    QCOMPARE(w_->dialogs.questions.size(), 1);
+    QCOMPARE(w_->films(), QStringList{"B.avi"});
+}
+
 void TestRename::anExistingTargetFailsAndLeavesBothFiles() {
     // A.sub exists but is no pair of A.avi's: A.srt took the film.
     open({u"A.avi", u"A.srt", u"C.avi", u"B.sub", u"B.idx"});
@@ -112,13 +131,17 @@ void TestRename::anExistingTargetFailsAndLeavesBothFiles() {
     writefile("C.sub", "already here");
     w_->form1.dorename();
     QCOMPARE(w_->dialogs.errors,
-             QStringList{"Не удалось переименовать B.sub. Наверное, файл чем-то открыт."});
+             QStringList{"Не удалось переименовать B.sub. Файл с таким именем уже есть."});
     QCOMPARE(readfile("C.sub"), "already here");
     QCOMPARE(readfile("B.sub"), "B.sub");
     // The index stays with the subtitle that kept its name.
     QCOMPARE(readfile("B.idx"), "B.idx");
     QVERIFY(!fs::exists("C.idx"));
-    QVERIFY(w_->films().isEmpty() && w_->subtitles().isEmpty());  // out of the lists all the same
+    // Still unmatched on disk, so still in the lists, selected.
+    QCOMPARE(w_->films(), QStringList{"C.avi"});
+    QCOMPARE(w_->subtitles(), QStringList{"B.sub"});
+    QCOMPARE(w_->form1.ListBox1->itemindex(), 0);
+    QCOMPARE(w_->form1.ListBox2->itemindex(), 0);
 }
 
 void TestRename::allPairsAskEachWithTheBoxShown() {

@@ -64,7 +64,8 @@ void TestUndo::ctrlZAsksAndGivesTheNamesBack() {
     f.ListBox1->setFocus();
     w_->dialogs.answers = {TForm3::no};
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w_->dialogs.undoquestions, QStringList{"Вернуть прежние имена 2 файлам?\n" + films()});
+    QCOMPARE(w_->dialogs.undoquestions,
+             QStringList{"Вернуть прежние имена 2 файлам?\n" + films() + "\na.sub → 1.sub\na.idx → 1.idx"});
     QVERIFY(fs::exists("a.sub"));  // no keeps the new names
 
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
@@ -173,9 +174,9 @@ void TestUndo::aNameThatDoesNotFitShowsInATooltip() {
     QCOMPARE(tip(0), QString());
     QCOMPARE(tip(1), qs(longname));
 
-    // The dialog's label that runs past its edge.
+    // The dialog's label, shortened to its width.
     TForm2& form = w_->form2;
-    form.Label1->setText(qs(longname));
+    form.setlabeltext(form.Label1, qs(longname));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), form.Label1->mapToGlobal(QPoint(5, 5)));

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# velmora.exe under Wine, driven from outside as a user drives it: clicks on
-# its window and its dialog. Starts on a folder, renames the selected pair,
-# then all pairs with "ДА для всех" ticked, and checks the files on disk and
-# the history record in code page 1251; then a season lined up by episode,
-# from the lists' menu and with F6, before all its pairs are renamed. Needs a display (underx.sh gives
+# velmora.exe under Wine, driven from outside as a user drives it: clicks and
+# keys on its window and its dialog. Starts on a folder, renames the selected
+# pair with the keyboard (a held Enter answering nothing), then all pairs with
+# "ДА для всех" ticked, and checks the files on disk and the history record in
+# code page 1251; then a season lined up by episode, from the lists' menu and
+# with F6, before all its pairs are renamed. Needs a display (underx.sh gives
 # one). A step that Wine's windows do not reach in time skips, it does not fail.
 set -u
 exe=${1:?usage: e2e.sh velmora.exe}
@@ -43,13 +44,24 @@ waitfor "the main window" shows "Велмора"
 main=$(window "Велмора")
 sleep 0.5
 
-# The selected pair: Film.One.avi and one.srt, the first entries.
-clickat "$main" 105 464          # "Переименовать выделенные"
+# The selected pair: Film.One.avi and one.srt, the first entries. Enter held
+# on "Переименовать выделенные" past the keyboard's repeat delay opens the
+# question and answers nothing; one more press answers it.
+clickat "$main" 100 70           # the first film
+xdotool key Tab Tab              # to "Переименовать выделенные"
+xdotool keydown Return
 waitfor "the question" shows "Переименовать"
-dialog=$(window "Переименовать")
-clickat "$dialog" 176 128        # "Да, давай уже"
+sleep 1.5
+xdotool keyup Return
+sleep 0.5
+if [[ -e "$folder/Film.One.srt" ]] || ! shows "Переименовать"; then
+  echo "e2e: a held Enter answered the question" >&2
+  exit 1
+fi
+xdotool key Return               # on "Да, давай уже", which has the focus
 waitfor "the first rename" test -e "$folder/Film.One.srt"
 [[ ! -e "$folder/one.srt" ]] || { echo "e2e: one.srt is still there" >&2; exit 1; }
+[[ -e "$folder/two.srt" && -e "$folder/three.srt" ]] || { echo "e2e: more than one pair renamed" >&2; exit 1; }
 
 clickat "$main" 314 464          # "Переименовать все в этом порядке"
 waitfor "the question for all pairs" shows "Переименовать"

@@ -193,6 +193,15 @@ TEST_F(Form1, TheWindowInTheMiddleOfTheDesktopAtItsSize) {
     SendMessageW(top(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, r.right - r.left);
     EXPECT_EQ(info.ptMinTrackSize.y, r.bottom - r.top);
+
+    // A window larger than the work area (a high DPI on a small screen)
+    // opens with its top left corner, and its title bar, inside it.
+    SetWindowPos(top(), nullptr, 0, 0, (work.right - work.left) + 300, (work.bottom - work.top) + 200,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    win32::centre(top());
+    GetWindowRect(top(), &r);
+    EXPECT_EQ(r.left, work.left);
+    EXPECT_EQ(r.top, work.top);
 }
 
 TEST_F(Form1, TabGoesInOrderAndOnlyTheTickedRadioButtonIsAStop) {
@@ -263,7 +272,65 @@ TEST_F(Form1, StartsOnTheFolderGivenAndListsItWithTheFirstEntriesSelected) {
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt", L"stalker.srt"}));
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(win32::textof(c(TForm1::ComboBox1)), L"") << "a start from the argument leaves the box empty";
+}
+
+// The folder box names the folder the lists show: the argument's, in full,
+// or with no history the one the program was started in.
+TEST_F(Form1, TheFolderBoxNamesTheFolderListed) {
+    struct Case {
+        const char* what;
+        std::u16string arg;
+        std::vector<std::u16string> history;
+    } cases[] = {
+        {"an argument", u"..\\work", {}},
+        {"no history", u"", {}},
+        {"a history with no folder left", u"", {u"C:\\no\\such\\folder"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        fs::remove(dir_.path() / "exe" / "velmora.cnf");
+        if (!k.history.empty())
+            writehistory(dir_.path() / "exe" / "velmora.cnf", k.history);
+        fs::current_path(dir_.path() / "work");
+        TForm2 form2;
+        TForm1 form1(form2, dialogs_);
+        form1.setstart(k.arg, path(u"exe") + u"\\");
+        form1.show();
+        pump(form1.hwnd());
+        EXPECT_EQ(itemsof(form1.control(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
+        EXPECT_EQ(win32::textof(form1.control(TForm1::ComboBox1)), wstr(path(u"work")));
+    }
+}
+
+// An entry too long for its list shows whole in the list's tooltip; one that
+// shows whole has none.
+TEST_F(Form1, AnEntryTooLongToShowHasItsWholeNameInATooltip) {
+    const std::u16string longname = u"amelie." + std::u16string(100, u'x') + u".srt";
+    touch({longname});
+    open(path(u"work"));
+    HWND list = c(TForm1::ListBox2);
+    auto tipof = [&](const std::wstring& entry) {
+        const auto k = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(entry.c_str()));
+        RECT row;
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&row));
+        return form1_.listtip(TForm1::ListBox2, POINT{row.left + 5, row.top + 2});
+    };
+    EXPECT_EQ(tipof(wstr(longname)), wstr(longname));
+    EXPECT_EQ(tipof(L"readme.txt"), L"");
+}
+
+// Enter held on a button: its first press presses it, the repeats do not.
+TEST_F(Form1, AHeldEnterPressesTheButtonOnce) {
+    open(path(u"work"));
+    dialogs_.answers = {TForm2::no, TForm2::no};
+    focus(TForm1::Button1);
+    PostMessageW(c(TForm1::Button1), WM_KEYDOWN, VK_RETURN, 1);
+    for (int k = 0; k < 5; ++k)
+        PostMessageW(c(TForm1::Button1), WM_KEYDOWN, VK_RETURN, 1 | (1 << 30));
+    PostMessageW(c(TForm1::Button1), WM_KEYUP, VK_RETURN, 1 | (1u << 30) | (1u << 31));
+    pump(top());
+    EXPECT_EQ(dialogs_.asked, 1);
 }
 
 TEST_F(Form1, RenamesTheSelectedPairAfterTheDialogSaysYes) {
@@ -363,12 +430,16 @@ TEST_F(Form1, AFailedRenameShowsTheSystemsErrorBoxOverTheWindow) {
     EXPECT_EQ(owner, top());
     EXPECT_EQ(text, L"Не удалось переименовать amelie.rus.srt");
 
-    // From the command: the message names the file that kept its name.
+    // From the command: the message names the file that kept its name and
+    // why; the pair stays in the lists, selected.
     click(c(TForm1::Button1));
-    ASSERT_EQ(dialogs_.errors.size(), 1u);
-    EXPECT_NE(wstr(dialogs_.errors[0]).find(L"amelie.rus.srt"), std::wstring::npos);
+    EXPECT_EQ(dialogs_.errors, std::vector<std::u16string>{u"Не удалось переименовать amelie.rus.srt. Файл с таким именем уже есть."});
     EXPECT_TRUE(fs::exists("amelie.rus.srt"));
     EXPECT_EQ(readfile(pathof(u"Амели.2001.srt")), "x");
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt", L"stalker.srt"}));
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCURSEL, 0, 0), 0);
 }
 
 TEST_F(Form1, TypedLettersCompleteFromTheRememberedFoldersAndMoveThere) {
@@ -396,6 +467,20 @@ TEST_F(Form1, TypedLettersCompleteFromTheRememberedFoldersAndMoveThere) {
     type(top(), edit, L"\b");
     EXPECT_EQ(win32::textof(edit), typed);
     EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"ep1.mkv"}) << "no folder of that name";
+}
+
+// A change notice that leaves the text as it was (Ctrl+A, as Wine reports
+// it) changes nothing: ".." is climbed once.
+TEST_F(Form1, ANoticeWithTheSameTextChangesNothing) {
+    open(path(u"work"));
+    HWND edit = form1_.folderedit();
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    type(top(), edit, L"..");
+    ASSERT_EQ(wstr(platform::getcurdir()), wstr(dir_.u16()));
+    SendMessageW(top(), WM_COMMAND, MAKEWPARAM(TForm1::ComboBox1, CBN_EDITCHANGE),
+                 reinterpret_cast<LPARAM>(c(TForm1::ComboBox1)));
+    EXPECT_EQ(wstr(platform::getcurdir()), wstr(dir_.u16()));
 }
 
 TEST_F(Form1, PickingAnEntryOfTheBoxMovesThere) {
@@ -451,6 +536,8 @@ TEST_F(Form1, CtrlZAsksInTheUndoQuestionAndGivesTheNameBack) {
     // In the folder box Ctrl+Z undoes the typing and asks nothing.
     HWND edit = form1_.folderedit();
     SetFocus(edit);
+    SetWindowTextW(edit, L"");  // the box named the folder: emptied first
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     type(top(), edit, L"q");
     ASSERT_EQ(win32::textof(edit), L"q");
     whileopen([&] {  // a question here would be a fault: answered no, so that the test goes on
@@ -491,7 +578,8 @@ TEST_F(Form1, CtrlZAsksInTheUndoQuestionAndGivesTheNameBack) {
         EXPECT_EQ(fs::exists(pathof(u"Амели.2001.srt")), !a.undone);
     }
     EXPECT_EQ(dialogs_.undoquestions,
-              (Names(2, L"Вернуть прежнее имя 1 файлу?\n" + wstr(path(u"work")))));
+              (Names(2, L"Вернуть прежнее имя 1 файлу?\n" + wstr(path(u"work")) +
+                            L"\nАмели.2001.srt → amelie.rus.srt")));
     // The lists read anew, with the name back in them.
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt", L"stalker.srt"}));
     EXPECT_EQ(GetFocus(), c(TForm1::ListBox1)) << "the focus comes back to the window";

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <iterator>
+
 using namespace harness;
 using win32::TForm2;
 
@@ -183,14 +187,62 @@ TEST_F(Form2, TabGoesThroughTheButtonsAndTheCheckBox) {
                                         button(TForm2::CheckBox1), button(TForm2::Button1)}));
 }
 
-TEST_F(Form2, ALongNameWidensTheLabelNotTheDialog) {
-    const std::wstring name(120, L'Ж');
-    form_.setlabel(TForm2::Label1, name);
-    EXPECT_GT(placeof(button(TForm2::Label1)).w, 547);
+std::wstring tiptext(HWND tooltip, HWND owner, HWND tool) {
+    wchar_t buffer[1024] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    info.lpszText = buffer;
+    SendMessageW(tooltip, TTM_GETTEXTW, std::size(buffer), reinterpret_cast<LPARAM>(&info));
+    return buffer;
+}
+
+// A name too wide for the dialog loses its middle: its start and its
+// extension stay in sight, the whole name is the label's tooltip, and the
+// dialog keeps its size.
+TEST_F(Form2, ALongNameIsShortenedInItsMiddleAndWholeInATooltip) {
+    const std::wstring name = L"Фильм.2009" + std::wstring(120, L'Ж') + L"AC3.Rus.Eng.[Tracker].srt ?";
+    form_.setlabel(TForm2::Label3, name);
+    HWND label = button(TForm2::Label3);
+    const std::wstring shown = win32::textof(label);
+    EXPECT_EQ(shown.substr(0, 11), L"Фильм.2009Ж");
+    EXPECT_EQ(shown.substr(shown.size() - 15), L"[Tracker].srt ?");
+    EXPECT_NE(shown.find(L'…'), std::wstring::npos);
+    const win32::Box at = placeof(label);
+    EXPECT_LE(at.x + at.w, 547 - 16);
+    EXPECT_EQ(tiptext(form_.tooltip(), form_.hwnd(), label), name);
     RECT client;
     GetClientRect(form_.hwnd(), &client);
     EXPECT_EQ(client.right, 547);
-    EXPECT_EQ(win32::textof(button(TForm2::Label1)), name);
+
+    form_.setlabel(TForm2::Label3, L"Film.srt ?");
+    EXPECT_EQ(win32::textof(label), L"Film.srt ?");
+    EXPECT_EQ(tiptext(form_.tooltip(), form_.hwnd(), label), L"");
+}
+
+// A key held down repeats: the repeats of the Enter that opened the question
+// never answer it; an Enter pressed in it does, once.
+TEST_F(Form2, AHeldEnterAnswersNothing) {
+    int turn = 0;
+    bool stillopen = false;
+    whileopen([&] {
+        if (!IsWindowVisible(form_.hwnd()))
+            return false;
+        HWND yes = button(TForm2::Button1);
+        if (turn++ == 0) {
+            SetFocus(yes);
+            for (int k = 0; k < 5; ++k)
+                PostMessageW(yes, WM_KEYDOWN, VK_RETURN, 1 | (1 << 30));
+            return false;  // the dialog's own loop hands them out
+        }
+        stillopen = true;
+        presskey(form_.hwnd(), VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(form_.showmodal(owner_), TForm2::yes);
+    EXPECT_TRUE(stepsdone());
+    EXPECT_TRUE(stillopen);
 }
 
 }  // namespace

@@ -36,7 +36,15 @@ bool done = true;
 UINT_PTR timer = 0;
 
 void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
-    if (pending && !pending() && ++ticks < 500)
+    // A step that pumps messages (a key pressed) may see the timer again
+    // inside it on a slow machine: that turn waits for the step to end.
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    const bool again = pending && !pending() && ++ticks < 500;
+    running = false;
+    if (again)
         return;
     KillTimer(nullptr, id);
     done = ticks < 500;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The executables import only DLLs that every Windows 10 and 11 has, so they
+# The executables import only DLLs that every Windows from 7 SP1 on has, so they
 # run with no other file beside them.
 set -u
 objdump=${1:?usage: imports.sh OBJDUMP EXE...}

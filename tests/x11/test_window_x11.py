@@ -97,6 +97,34 @@ class WindowTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: sorted(os.listdir(self.films)) == ["Film.avi", "Film.srt"]),
                         os.listdir(self.films))
 
+    def test_a_held_enter_answers_no_question(self):
+        # Six pairs, focus on "Переименовать выделенные"; Enter held past the
+        # keyboard's repeat delay opens one question and answers nothing.
+        folder = os.path.join(self.root, "Six")
+        os.mkdir(folder)
+        names = ["Film.%d.avi" % k for k in range(6)] + ["sub%d.srt" % k for k in range(6)]
+        for name in names:
+            open(os.path.join(folder, name), "w").close()
+        self.app = subprocess.Popen([self.velmora, folder], cwd=self.start, env=self.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        win = self.window("Велмора")
+        x, y = self.geometry(win)
+        self.xdotool("mousemove", str(x + 100), str(y + 150), "click", "1")
+        self.xdotool("key", "Tab", "Tab")
+        self.xdotool("keydown", "Return")
+        self.window("Переименовать")
+        time.sleep(1.5)
+        self.xdotool("keyup", "Return")
+        time.sleep(0.5)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(names))
+        self.assertTrue(self.xdotool("search", "--onlyvisible", "--name", "^Переименовать$").split())
+
+        # One real press answers the open question, once.
+        self.xdotool("key", "Return")
+        self.assertTrue(wait_for(lambda: "Film.0.srt" in os.listdir(folder)), os.listdir(folder))
+        time.sleep(0.5)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(set(names) - {"sub0.srt"} | {"Film.0.srt"}))
+
 
     def test_the_lists_menu_and_f6_line_up_the_episodes_for_the_run_of_all_pairs(self):
         # Sorted by name, 1x10 comes before 1x2: only the episode view lines

@@ -1,0 +1,27 @@
+#include "failreason.h"
+
+namespace app {
+
+std::u16string_view reason(platform::errorkind kind) {
+    switch (kind) {
+    case platform::errorkind::exists: return u"Файл с таким именем уже есть.";
+    case platform::errorkind::denied: return u"Не хватает прав доступа.";
+    case platform::errorkind::readonly: return u"Диск только для чтения.";
+    case platform::errorkind::missing: return u"Файла нет: наверное, его переместили или удалили.";
+    case platform::errorkind::toolong: return u"Слишком длинное имя или путь.";
+    case platform::errorkind::nospace: return u"На диске нет места.";
+    case platform::errorkind::isfolder: return u"На этом месте каталог, а не файл.";
+    case platform::errorkind::badname: return u"Такое имя файла система не принимает.";
+    case platform::errorkind::notfile: return u"Это не обычный файл.";
+    case platform::errorkind::ioerror: return u"Случилась ошибка ввода-вывода: подвёл диск или сеть.";
+    case platform::errorkind::inuse:
+    case platform::errorkind::other: break;
+    }
+    return u"Наверное, файл чем-то открыт.";
+}
+
+std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind) {
+    return u"Не удалось переименовать " + std::u16string(oldname) + u". " + std::u16string(reason(kind));
+}
+
+}  // namespace app

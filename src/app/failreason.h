@@ -1,0 +1,21 @@
+// Why a file operation failed, in the plain Russian of the program's
+// messages; one table for the windows and velmora-cli alike.
+#pragma once
+
+#include "platform.h"
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// One sentence, capitalised and ending in a full stop. Where the system
+// names no cause the program can tell the user (the file is in use, or the
+// code means nothing to it), the old guess: "Наверное, файл чем-то открыт."
+std::u16string_view reason(platform::errorkind kind);
+
+// The message of a failed rename: "Не удалось переименовать " + the old
+// name + "." and the reason.
+std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind);
+
+}  // namespace app
