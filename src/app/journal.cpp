@@ -358,7 +358,7 @@ platform::errcode JournalWriter::runundone(std::u16string_view run) {
 }
 
 JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,
-                     const std::function<void(const DoneRename&)>& undone) {
+                     const std::function<bool(const DoneRename&)>& undone) {
     JournalUndo result;
     for (JournalRun* run : runs) {
         std::vector<DoneRename> left(run->renames.begin(), run->renames.begin() + static_cast<std::ptrdiff_t>(run->left()));
@@ -368,14 +368,15 @@ JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer
         result.failure = undorenames(left, [&](const DoneRename& r) {
             ++run->undone;
             ++result.undone;
-            if (undone)
-                undone(r);
+            const bool goon = !undone || undone(r);
             result.writeerror = writer.undone(run->id, r);
-            return result.writeerror == platform::success;
+            result.stopped = !goon;
+            return goon && result.writeerror == platform::success;
         });
-        if (result.failure || result.writeerror != platform::success)
+        if (result.failure || result.writeerror != platform::success || !left.empty())
             return result;
-        if ((result.writeerror = writer.runundone(run->id)) != platform::success)
+        // A run stopped at its last rename is wholly undone all the same.
+        if ((result.writeerror = writer.runundone(run->id)) != platform::success || result.stopped)
             return result;
     }
     return result;

@@ -82,12 +82,15 @@ struct JournalUndo {
     std::size_t undone = 0;                 // renames given back
     std::optional<RenameFailure> failure;   // the rename that could not be undone
     platform::errcode writeerror = platform::success;  // the journal took no mark
+    bool stopped = false;                   // `undone` said stop
 };
 
 // Undoes the runs in turn, each last rename first, never replacing, marking
-// each undone rename in the journal right after it. Stops at the first
-// rename that cannot be undone or the first mark that cannot be written.
+// each undone rename in the journal right after it. `undone` hears of each
+// before its mark is written, and may stop the undo after that mark by
+// saying false. Stops at the first rename that cannot be undone or the first
+// mark that cannot be written.
 JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,
-                     const std::function<void(const DoneRename&)>& undone = {});
+                     const std::function<bool(const DoneRename&)>& undone = {});
 
 }  // namespace app

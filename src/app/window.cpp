@@ -18,16 +18,53 @@ PairList pairlist(std::vector<std::u16string>&& items) {
     return list;
 }
 
+// What a front end without a window shows: nothing.
+class NoDisplay : public Display {
+public:
+    void listsfilled(const PairList&, const PairList&) override {}
+    void entriesremoved(Side, std::size_t, std::size_t, int) override {}
+    void folderlabel(std::u16string_view) override {}
+    void foldertext(std::u16string_view) override {}
+    void folderentries(const std::vector<std::u16string>&) override {}
+    void folderentryadded(std::u16string_view) override {}
+    void foldercompleted(int, std::u16string_view, std::size_t) override {}
+};
+
+NoDisplay nodisplay;
+
+// Marks a run for its length.
+class Running {
+public:
+    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    bool& flag_;
+};
+
 }  // namespace
 
-Window::Window(View& view) : view_(view), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
+Window::Window(Display& display, Prompter& prompter)
+    : display_(display), prompter_(prompter), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
+
+Window::Window(Prompter& prompter) : Window(nodisplay, prompter) {}
 
 void Window::setstart(std::u16string arg, std::u16string exedir) {
     startarg_ = std::move(arg);
     exedir_ = std::move(exedir);
 }
 
+void Window::setdirection(core::Direction dir) {
+    // Read afresh for every pair: a run keeps the one it began with.
+    if (!running_)
+        direction_ = dir;
+}
+
 void Window::select(Side side, int index) {
+    if (running_)
+        return;
     PairList& list = side == Side::films ? films_ : subtitles_;
     // A list that is not empty always keeps one entry selected.
     if (!list.items.empty())
@@ -35,16 +72,19 @@ void Window::select(Side side, int index) {
 }
 
 void Window::readdir(Sender sender) {
+    if (running_)
+        return;
     if (sender == Sender::form)
         startfolder();
 
     label1_ = u"[" + platform::getcurdir() + u"]";
-    view_.folderlabel(label1_);
+    display_.folderlabel(label1_);
+    display_.listing();
     core::FolderLists lists = core::readfolder();
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
     subtitles_ = pairlist(std::move(lists.subtitles));
-    view_.listsfilled(films_, subtitles_);
+    display_.listsfilled(films_, subtitles_);
 }
 
 void Window::startfolder() {
@@ -52,8 +92,8 @@ void Window::startfolder() {
     box_.entries = std::move(start.list);
     box_.selected = box_.entries.empty() ? -1 : 0;
     box_.text = std::move(start.text);
-    view_.folderentries(box_.entries);
-    view_.foldertext(box_.text);
+    display_.folderentries(box_.entries);
+    display_.foldertext(box_.text);
 }
 
 void Window::fillquestion(const core::RenamePlan& plan) {
@@ -67,12 +107,12 @@ std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
         return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
     const std::u16string folder = platform::getcurdir();
     group_.push_back({folder, plan.from, plan.to});
-    view_.renamed(folder, plan.from, plan.to);
+    prompter_.renamed(folder, plan.from, plan.to);
     // The index file follows only a subtitle that did move; its own outcome
     // matters to nobody.
     if (const auto index = core::renameindex(plan)) {
         group_.push_back({folder, *index, plan.indexto});
-        view_.renamed(folder, *index, plan.indexto);
+        prompter_.renamed(folder, *index, plan.indexto);
     }
     return std::nullopt;
 }
@@ -85,7 +125,7 @@ void Window::endgroup() {
 
 void Window::showerror(const RenameFailure& failure) {
     // The old name as the dialog holds it.
-    view_.error(core::errortext(question_.label1), failure);
+    prompter_.error(core::errortext(question_.label1), failure);
 }
 
 void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
@@ -93,10 +133,12 @@ void Window::removeentries(Side side, std::size_t first, std::size_t count, int 
     list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(first),
                      list.items.begin() + static_cast<std::ptrdiff_t>(first + count));
     list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
-    view_.entriesremoved(side, first, count, list.selected);
+    display_.entriesremoved(side, first, count, list.selected);
 }
 
 void Window::dorename() {
+    if (running_)
+        return;
     if (films_.items.empty() || subtitles_.items.empty())
         return;
     question_.checkboxvisible = false;
@@ -107,7 +149,7 @@ void Window::dorename() {
     const core::RenamePlan plan = core::composerename(films_.items[static_cast<std::size_t>(i)],
                                                       subtitles_.items[static_cast<std::size_t>(j)], direction_);
     fillquestion(plan);
-    if (!view_.ask(question_))
+    if (!prompter_.ask(question_))
         return;
 
     // The pair leaves the lists whatever the rename does; the selection stays
@@ -121,6 +163,8 @@ void Window::dorename() {
 }
 
 void Window::batchrename() {
+    if (running_)
+        return;
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
     if (films_.items.empty() || subtitles_.items.empty())
@@ -139,18 +183,18 @@ void Window::batchrename() {
         done = 0;
     };
 
-    stopped_ = false;
     struct Group {
         Window& w;
         ~Group() { w.endgroup(); }
     } group{*this};
-    for (std::size_t k = 0; k < n && !stopped_; ++k) {
+    const Running running(running_);
+    for (std::size_t k = 0; k < n; ++k) {
         const core::RenamePlan plan =
             core::composerename(films_.items[done], subtitles_.items[done], direction_);
         fillquestion(plan);  // asked or not: the error message reads it
         if (!question_.checkboxticked) {
             takeout();
-            if (!view_.ask(question_))
+            if (!prompter_.ask(question_))
                 return;
         }
         if (const auto failure = renamepair(plan)) {
@@ -160,21 +204,29 @@ void Window::batchrename() {
             return;  // the pair stays at the top of both lists
         }
         ++done;
+        // Once nothing is asked, the progress is the sign of life, and the
+        // user's way to stop after this pair.
+        if (question_.checkboxticked && !prompter_.progress(k + 1, n))
+            break;
     }
     takeout();
 }
 
 void Window::folderedited(std::u16string text, bool typedatend) {
+    if (running_)
+        return;
     box_.text = std::move(text);
     if (auto c = complete(box_.entries, box_.text, typedatend)) {
         box_.selected = c->entry;
         box_.text = std::move(c->text);
-        view_.foldercompleted(c->entry, box_.text, c->selstart);
+        display_.foldercompleted(c->entry, box_.text, c->selstart);
     }
     trychangedir();
 }
 
 void Window::folderpicked(int entry) {
+    if (running_)
+        return;
     if (entry < 0 || static_cast<std::size_t>(entry) >= box_.entries.size())
         return;
     box_.selected = entry;
@@ -183,18 +235,24 @@ void Window::folderpicked(int entry) {
 }
 
 void Window::trychangedir() {
+    if (running_)
+        return;
     if (platform::setcurdir(box_.text) == platform::success)
         readdir(Sender::combobox);
 }
 
 void Window::chdirr() {
-    const std::optional<std::u16string> chosen = view_.pickfolder();
+    if (running_)
+        return;
+    const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
         return;
     changefolder(*chosen);
 }
 
 void Window::changefolder(std::u16string_view chosen) {
+    if (running_)
+        return;
     // A folder that cannot be entered changes nothing, as for a typed one.
     if (platform::setcurdir(chosen) != platform::success)
         return;
@@ -202,17 +260,17 @@ void Window::changefolder(std::u16string_view chosen) {
     const bool isnew = std::find(box_.entries.begin(), box_.entries.end(), shown) == box_.entries.end();
     if (isnew) {
         box_.entries.push_back(shown);
-        view_.folderentryadded(shown);
+        display_.folderentryadded(shown);
     }
     box_.text = shown;
-    view_.foldertext(shown);
+    display_.foldertext(shown);
     readdir(Sender::button3);
     if (isnew)
         core::addtohistory(historyfile_, shown);
 }
 
 void Window::dropped(const std::vector<std::u16string>& paths) {
-    if (paths.empty() || paths.front().empty())
+    if (running_ || paths.empty() || paths.front().empty())
         return;
     const std::u16string& path = paths.front();
     // What cannot be entered is taken for a file: its folder is chosen.
@@ -231,20 +289,25 @@ void Window::dropped(const std::vector<std::u16string>& paths) {
 }
 
 void Window::undo() {
-    if (undolist_.empty())
+    if (running_ || undolist_.empty())
         return;
     std::vector<DoneRename>& last = undolist_.back();
     const std::size_t n = last.size();
     const std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
                                 u"?\n" + last.front().folder;
-    if (!view_.confirm(text))
+    if (!prompter_.confirm(text))
         return;
-    const auto failure = undorenames(last);
+    std::optional<RenameFailure> failure;
+    {
+        const Running running(running_);
+        std::size_t done = 0;
+        failure = undorenames(last, [&](const DoneRename&) { return prompter_.progress(++done, n); });
+    }
     if (last.empty())
         undolist_.pop_back();
     readdir(Sender::button4);
     if (failure)
-        view_.error(undoerrortext(*failure), *failure);
+        prompter_.error(undoerrortext(*failure), *failure);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The main window without a toolkit: its state and its commands, under the
 // names the window's handlers have. A front end builds the controls, passes
-// the user's acts in here and shows what the View hears.
+// the user's acts in here, shows what its Display hears and answers what its
+// Prompter is asked.
 #pragma once
 
 #include "rename.h"
@@ -19,7 +20,10 @@ namespace app {
 
 class Window {
 public:
-    explicit Window(View& view);
+    explicit Window(View& view) : Window(view, view) {}
+    Window(Display& display, Prompter& prompter);
+    // A front end that shows nothing, only asks and reports.
+    explicit Window(Prompter& prompter);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -35,9 +39,12 @@ public:
     core::Direction direction() const { return direction_; }
     // Why the last listing came out short: the folder could not be read.
     platform::errcode listerror() const { return listerror_; }
+    // A run of renames or of an undo is going on: the Prompter has heard of
+    // its progress. Meanwhile the user's acts and the commands do nothing.
+    bool running() const { return running_; }
 
     // The user's acts on the controls.
-    void setdirection(core::Direction dir) { direction_ = dir; }
+    void setdirection(core::Direction dir);
     void select(Side side, int index);
     // The user edited the folder box's text; `typedatend` when the edit was
     // one character typed with the cursor at the end.
@@ -65,10 +72,6 @@ public:
     // undo gave back has left it.
     const std::vector<std::vector<DoneRename>>& undolist() const { return undolist_; }
 
-    // Called by a view while a command renames (from View::renamed): the run
-    // of all pairs ends after the pair being renamed.
-    void stop() { stopped_ = true; }
-
 private:
     void startfolder();
     void fillquestion(const core::RenamePlan& plan);
@@ -80,7 +83,8 @@ private:
     // The renames of one command, remembered for undo once it ends.
     void endgroup();
 
-    View& view_;
+    Display& display_;
+    Prompter& prompter_;
     PairList films_;
     PairList subtitles_;
     FolderBox box_;
@@ -90,7 +94,7 @@ private:
     platform::errcode listerror_ = platform::success;
     std::vector<std::vector<DoneRename>> undolist_;
     std::vector<DoneRename> group_;  // the running command's renames
-    bool stopped_ = false;
+    bool running_ = false;
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;

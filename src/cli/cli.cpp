@@ -3,6 +3,7 @@
 #include "journal.h"
 #include "plan.h"
 #include "platform.h"
+#include "progress.h"
 #include "rename.h"
 #include "view.h"
 #include "window.h"
@@ -66,6 +67,7 @@ public:
     Output& operator<<(std::string_view ascii) {
         return *this << std::u16string(ascii.begin(), ascii.end());
     }
+    bool terminal() const { return terminal_; }
     // A name, as it is or escaped on a terminal.
     Output& name(std::u16string_view text) { return *this << (terminal_ ? visible(text) : std::u16string(text)); }
     void flush() { platform::flush(s_); }
@@ -130,27 +132,87 @@ struct Options {
     std::optional<std::u16string> journal;
 };
 
-// The terminal's view of the window's commands: the question is answered
-// once, from --yes or the user, as ticking "ДА для всех" would; errors and
-// renames are printed.
-class TerminalView : public app::View {
+// A long run's progress on a terminal: one line on stderr, rewritten in
+// place, once the run has taken about half a second; never into a file or a
+// pipe, where it would be noise.
+class ProgressLine {
 public:
-    TerminalView(const Options& o, Output& out, Output& err) : o_(o), out_(out), err_(err) {}
+    ProgressLine(Output& out, Output& err, bool quiet) : out_(out), err_(err), on_(err.terminal() && !quiet) {}
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    // A run begins now.
+    void start() { pace_ = app::Pace(std::chrono::milliseconds(100), std::chrono::milliseconds(500)); }
+
+    void show(std::size_t done, std::size_t total) {
+        if (!on_ || (!pace_.due() && !(hidden_ && shown_ > 0)))
+            return;
+        const double seconds = std::chrono::duration<double>(pace_.elapsed()).count();
+        const auto rate = static_cast<std::size_t>(seconds > 0 ? static_cast<double>(done) / seconds : 0);
+        std::u16string line = u"\rvelmora-cli: " + app::progresstext(done, total) + u", " + app::grouped(rate) +
+                              u" в секунду";
+        const std::size_t length = line.size();
+        // Spaces over what is left of a longer line before it.
+        if (length < shown_)
+            line.append(shown_ - length, u' ');
+        err_ << line;
+        err_.flush();
+        shown_ = std::max(shown_, length);
+        hidden_ = false;
+    }
+
+    // Before a line goes to the same terminal: the progress line gives way,
+    // to be drawn again at the next step.
+    void giveway() {
+        if (shown_ == 0 || hidden_ || !out_.terminal())
+            return;
+        clear();
+        hidden_ = true;
+    }
+
+    // At the end of the run.
+    void end() {
+        if (shown_ > 0 && !hidden_)
+            clear();
+        shown_ = 0;
+        hidden_ = false;
+    }
+
+private:
+    void clear() {
+        err_ << u"\r" + std::u16string(shown_, u' ') + u"\r";
+        err_.flush();
+    }
+
+    Output& out_;
+    Output& err_;
+    bool on_;
+    app::Pace pace_{std::chrono::milliseconds(100), std::chrono::milliseconds(500)};
+    std::size_t shown_ = 0;  // the length of the line on the terminal, 0 while none
+    bool hidden_ = false;    // taken away for a line of output
+};
+
+// The terminal's side of the window's commands, which shows no lists: the
+// question is answered once, from --yes or the user, as ticking "ДА для
+// всех" would; errors, renames and the progress of a long run are printed.
+class TerminalView : public app::Prompter {
+public:
+    TerminalView(const Options& o, Output& out, Output& err) : line(out, err, o.quiet), o_(o), out_(out), err_(err) {}
 
     bool failed = false;    // a rename did not happen
     bool declined = false;  // the user, or nobody, said no
     int renames = 0;
     app::JournalWriter* journal = nullptr;  // where each rename is written down
-    app::Window* window = nullptr;
+    ProgressLine line;
 
-    void listsfilled(const app::PairList&, const app::PairList&) override {}
-    void entriesremoved(app::Side, std::size_t, std::size_t, int) override {}
-    void folderlabel(std::u16string_view) override {}
-    void foldertext(std::u16string_view) override {}
-    void folderentries(const std::vector<std::u16string>&) override {}
-    void folderentryadded(std::u16string_view) override {}
-    void foldercompleted(int, std::u16string_view, std::size_t) override {}
-    std::optional<std::u16string> pickfolder() override { return std::nullopt; }
+    // Whether a run goes on after the step just done: the one place that
+    // decides it. A journal that took no line stops it.
+    bool goon() const { return !failed; }
+
+    bool progress(std::size_t done, std::size_t total) override {
+        line.show(done, total);
+        return goon();
+    }
 
     bool ask(app::Question& q) override {
         // Both names were given for one pair: that is the answer.
@@ -163,12 +225,14 @@ public:
     }
 
     void error(std::u16string_view text, const app::RenameFailure& f) override {
+        line.giveway();
         failed = true;
         err_ << text << u" (" << reason(f.kind) << u")\n";
     }
 
     void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override {
         ++renames;
+        line.giveway();
         if (journal && !failed &&
             journal->renamed({std::u16string(folder), std::u16string(from), std::u16string(to)}) != platform::success) {
             // Nothing more is renamed that the journal would not know of.
@@ -177,8 +241,6 @@ public:
             err_.name(*o_.journal) << u"; переименование ";
             err_.name(from) << u" → ";
             err_.name(to) << u" в нём не отмечено, дальше не переименовываю\n";
-            if (window)
-                window->stop();
         }
         if (o_.quiet)
             return;
@@ -224,9 +286,7 @@ private:
 class Command {
 public:
     explicit Command(const Options& options)
-        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), window_(view_) {
-        view_.window = &window_;
-    }
+        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), window_(view_) {}
 
     int run() {
         if (o_.command == u"undo")
@@ -307,12 +367,19 @@ private:
             return failed;
         if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
             return journalerror(u"записать", code);
+        std::size_t total = 0, given = 0;
+        for (const app::JournalRun* run : runs)
+            total += run->left();
+        view_.line.start();
         const app::JournalUndo result = app::undoruns(runs, journal_, [&](const app::DoneRename& r) {
-            if (o_.quiet)
-                return;
-            out_.name(app::inside(r.folder, r.to)) << u" → ";
-            out_.name(r.from) << u"\n";
+            if (!o_.quiet) {
+                view_.line.giveway();
+                out_.name(app::inside(r.folder, r.to)) << u" → ";
+                out_.name(r.from) << u"\n";
+            }
+            return view_.progress(++given, total);
         });
+        view_.line.end();
         if (result.failure) {
             err_ << app::undoerrortext(*result.failure) << u"\n";
             return failed;
@@ -406,7 +473,9 @@ private:
         }
         if (!o_.quiet || !o_.yes)
             printplan(app::makeplan(films(), subtitles(), window_.direction()));
+        view_.line.start();
         window_.batchrename();
+        view_.line.end();
         return finish();
     }
 
