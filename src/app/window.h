@@ -39,8 +39,8 @@ public:
     core::Direction direction() const { return direction_; }
     // Why the last listing came out short: the folder could not be read.
     platform::errcode listerror() const { return listerror_; }
-    // A run of renames or of an undo is going on: the Prompter has heard of
-    // its progress. Meanwhile the user's acts and the commands do nothing.
+    // The run of all pairs or an undo is going on; meanwhile the user's acts
+    // and the commands do nothing, whatever reaches them.
     bool running() const { return running_; }
 
     // The user's acts on the controls.

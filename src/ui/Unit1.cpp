@@ -178,7 +178,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (inrun_) {
-        // While a run shows its progress the user's input waits for its end,
+        // While a run shows its progress the user's input goes unheard,
         // except Escape, which stops it.
         switch (event->type()) {
         case QEvent::KeyPress:

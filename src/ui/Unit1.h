@@ -92,7 +92,7 @@ private:
     bool busy_ = false;    // the busy cursor is shown for a listing
     // The run going on: how often it shows itself, and what the user asked.
     app::Pace pace_{std::chrono::milliseconds(50)};
-    bool inrun_ = false;     // the user's input is held back, but Escape
+    bool inrun_ = false;     // the user's input goes unheard, but Escape
     bool stopasked_ = false;
     bool closeasked_ = false;
     bool captioned_ = false;  // the caption shows a run's progress

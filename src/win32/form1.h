@@ -87,7 +87,7 @@ private:
     // taskbar button, Escape or closing stops it.
     void longrun(void (app::Window::*command)());
     // A message that came while a run shows its progress: true when it is
-    // the user's input, which waits for the run's end (Escape stops it).
+    // the user's input, which goes unheard (Escape stops the run).
     bool heldback(const MSG& msg);
 
     // What the commands show and ask.

@@ -616,7 +616,7 @@ protected:
 TEST_F(LongRun, TheCaptionCountsAndEscapeStopsAfterThePairInHand) {
     SlowRenames slow(10);
     renameall([&] {
-        // A click meanwhile does nothing: the user's input waits.
+        // A click meanwhile does nothing: the user's input goes unheard.
         for (TForm1::Id b : {TForm1::Button1, TForm1::Button4}) {
             PostMessageW(c(b), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
             PostMessageW(c(b), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
