@@ -1,11 +1,13 @@
 // A long run of renames, and its undo, in the window as a user follows it:
 // the caption counts, Escape or closing stops it after the pair in hand, and
 // nothing else acts meanwhile. The renames are slowed so that the run lasts.
+// And the busy cursor while a folder is read.
 #include "fakedialogs.h"
 #include "listbox.h"
-#include "slowrenames.h"
+#include "slowfolder.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,7 @@ private slots:
     void escapeStopsAfterThePairInHand();
     void closingStopsAndThenCloses();
     void theUndoCountsAndStopsToo();
+    void aListingShowsTheBusyCursor();
 
 private:
     static constexpr int pairs = 40;
@@ -40,11 +43,12 @@ void TestRun::init() {
     fs::create_directory("exe");
     fs::create_directory("films");
     fs::current_path("films");
-    slowrenames::wait(10);
+    slowfolder::renamewait(10);
 }
 
 void TestRun::cleanup() {
-    slowrenames::wait(0);
+    slowfolder::renamewait(0);
+    slowfolder::duringlisting({});
     w_.reset();
     dir_.reset();
     captions_.clear();
@@ -128,10 +132,10 @@ void TestRun::closingStopsAndThenCloses() {
 void TestRun::theUndoCountsAndStopsToo() {
     open();
     TForm1& f = w_->form1;
-    slowrenames::wait(0);
+    slowfolder::renamewait(0);
     QTest::mouseClick(f.Button2, Qt::LeftButton);
     QCOMPARE(renamedondisk(), pairs);
-    slowrenames::wait(10);
+    slowfolder::renamewait(10);
     captions_.clear();
     duringrun([&] {
         if (captions_.size() < 2)
@@ -151,10 +155,24 @@ void TestRun::theUndoCountsAndStopsToo() {
     QCOMPARE(f.commands().undolist()[0].size(), std::size_t(pairs - back));
 
     // The rest at full speed, with Ctrl+Z again.
-    slowrenames::wait(0);
+    slowfolder::renamewait(0);
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(renamedondisk(), 0);
     QVERIFY(f.commands().undolist().empty());
+}
+
+void TestRun::aListingShowsTheBusyCursor() {
+    open();
+    QList<int> shapes;  // the cursor over the application each time the folder is read
+    slowfolder::duringlisting([&shapes] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        shapes.append(c ? c->shape() : -1);
+    });
+    QTest::keyClick(w_->form1.ListBox1, Qt::Key_F5);
+    QVERIFY(!shapes.isEmpty());
+    for (int shape : shapes)
+        QCOMPARE(shape, int(Qt::WaitCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestRun)
