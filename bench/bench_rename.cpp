@@ -1,5 +1,6 @@
-// Renaming 20,000 pairs in order once "ДА для всех" is ticked, against a
-// bare loop of the same never-replacing renames.
+// Renaming 20,000 pairs in order once "ДА для всех" is ticked, its progress
+// shown in the window's caption, against a bare loop of the same
+// never-replacing renames.
 #include "benchfolder.h"
 
 #include "Unit1.h"
@@ -71,6 +72,8 @@ static void RenameAllInOrder(benchmark::State& state) {
     YesToAll dialogs;
     TForm1 form1(form2, dialogs);
     form1.setstart(u"", benchfolder::fresh("exe").u16string() + u"/");
+    // Shown, so that the run's progress in the caption is drawn as it goes.
+    form1.show();
     for (auto _ : state) {
         state.PauseTiming();
         restore();

@@ -1,6 +1,7 @@
-// What the window's commands ask of a front end. The commands hold the state
-// and decide everything; a view only shows what they say and answers the
-// questions a user would.
+// What the window's commands need of a front end, in two parts: a Display
+// shows the state (the lists, the folder box), a Prompter asks the user and
+// reports to them. The commands hold the state and decide everything; a
+// front end only shows what they say and answers the questions a user would.
 #pragma once
 
 #include "state.h"
@@ -13,9 +14,9 @@
 
 namespace app {
 
-class View {
+class Display {
 public:
-    virtual ~View() = default;
+    virtual ~Display() = default;
 
     // Both lists were made anew, each with its selection.
     virtual void listsfilled(const PairList& films, const PairList& subtitles) = 0;
@@ -33,25 +34,50 @@ public:
     // completed rest (from `selstart` on) selected.
     virtual void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) = 0;
 
+    // A listing begins, which can take long on a slow or distant folder;
+    // listsfilled follows when it ends.
+    virtual void listing() {}
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
     // Shows the dialog modally as `question` says. The user may tick the
     // check box there; the view writes its tick back. True only for result 1.
     virtual bool ask(Question& question) = 0;
     // The error box, with the message word for word; `failure` says why.
     virtual void error(std::u16string_view text, const RenameFailure& failure) = 0;
+
     // The system's folder picker: the chosen folder, or nothing on cancel.
-    virtual std::optional<std::u16string> pickfolder() = 0;
+    // One that has none picks nothing.
+    virtual std::optional<std::u16string> pickfolder() { return std::nullopt; }
 
     // A yes-or-no question of the program's own, `text` word for word; true
-    // only for yes. A view that cannot ask says no.
+    // only for yes. One that cannot ask says no.
     virtual bool confirm(std::u16string_view text) {
         (void)text;
         return false;
     }
 
     // After each file renamed (an index file too), in the folder of `folder`.
-    virtual void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) {
+    // False stops the command there: nothing more is renamed, not even the
+    // index file of the pair in hand.
+    virtual bool renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) {
         (void)folder, (void)from, (void)to;
+        return true;
+    }
+
+    // A run that no longer asks (all pairs once "ДА для всех" is ticked, an
+    // undo) has done `done` of its `total` steps: pairs, or files given back.
+    // Said after each one; false stops the run there, with what is done kept.
+    virtual bool progress(std::size_t done, std::size_t total) {
+        (void)done, (void)total;
+        return true;
     }
 };
+
+// A window's front end, which does both.
+class View : public Display, public Prompter {};
 
 }  // namespace app

@@ -21,16 +21,53 @@ PairList pairlist(std::vector<std::u16string>&& items) {
     return list;
 }
 
+// What a front end without a window shows: nothing.
+class NoDisplay : public Display {
+public:
+    void listsfilled(const PairList&, const PairList&) override {}
+    void entriesremoved(Side, std::size_t, std::size_t, int) override {}
+    void folderlabel(std::u16string_view) override {}
+    void foldertext(std::u16string_view) override {}
+    void folderentries(const std::vector<std::u16string>&) override {}
+    void folderentryadded(std::u16string_view) override {}
+    void foldercompleted(int, std::u16string_view, std::size_t) override {}
+};
+
+NoDisplay nodisplay;
+
+// Marks a run for its length.
+class Running {
+public:
+    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    bool& flag_;
+};
+
 }  // namespace
 
-Window::Window(View& view) : view_(view), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
+Window::Window(Display& display, Prompter& prompter)
+    : display_(display), prompter_(prompter), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
+
+Window::Window(Prompter& prompter) : Window(nodisplay, prompter) {}
 
 void Window::setstart(std::u16string arg, std::u16string exedir) {
     startarg_ = std::move(arg);
     exedir_ = std::move(exedir);
 }
 
+void Window::setdirection(core::Direction dir) {
+    // Read afresh for every pair: a run keeps the one it began with.
+    if (!running_)
+        direction_ = dir;
+}
+
 void Window::select(Side side, int index) {
+    if (running_)
+        return;
     PairList& list = side == Side::films ? films_ : subtitles_;
     // A list that is not empty always keeps one entry selected.
     if (!list.items.empty())
@@ -38,23 +75,28 @@ void Window::select(Side side, int index) {
 }
 
 void Window::readdir(Sender sender) {
+    if (running_)
+        return;
     if (sender == Sender::form)
         startfolder();
 
     label1_ = u"[" + platform::getcurdir() + u"]";
-    view_.folderlabel(label1_);
+    display_.folderlabel(label1_);
+    display_.listing();
     core::FolderLists lists = core::readfolder(leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
     subtitles_ = pairlist(std::move(lists.subtitles));
-    view_.listsfilled(films_, subtitles_);
+    display_.listsfilled(films_, subtitles_);
 }
 
 void Window::byepisode() {
+    if (running_)
+        return;
     EpisodePairs pairs = episodepairs(films_.items, subtitles_.items);
     films_ = pairlist(std::move(pairs.films));
     subtitles_ = pairlist(std::move(pairs.subtitles));
-    view_.listsfilled(films_, subtitles_);
+    display_.listsfilled(films_, subtitles_);
 }
 
 void Window::startfolder() {
@@ -62,8 +104,8 @@ void Window::startfolder() {
     box_.entries = std::move(start.list);
     box_.text = std::move(start.text);
     box_.selected = entryof(box_.text);
-    view_.folderentries(box_.entries);
-    view_.foldertext(box_.text);
+    display_.folderentries(box_.entries);
+    display_.foldertext(box_.text);
 }
 
 void Window::fillquestion(const core::RenamePlan& plan) {
@@ -82,14 +124,16 @@ std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
     }
     const std::u16string folder = platform::getcurdir();
     group_.push_back({folder, plan.from, plan.to, platform::fileid(plan.to)});
-    view_.renamed(folder, plan.from, plan.to);
     // The index file follows only a subtitle that did move, and not once the
-    // view has said stop; its own outcome matters to nobody.
-    if (stopped_)
+    // prompter has said stop; its own outcome matters to nobody.
+    if (!prompter_.renamed(folder, plan.from, plan.to)) {
+        stopped_ = true;
         return std::nullopt;
+    }
     if (const auto index = core::renameindex(plan)) {
         group_.push_back({folder, *index, plan.indexto, platform::fileid(plan.indexto)});
-        view_.renamed(folder, *index, plan.indexto);
+        if (!prompter_.renamed(folder, *index, plan.indexto))
+            stopped_ = true;
     }
     return std::nullopt;
 }
@@ -102,7 +146,7 @@ void Window::endgroup() {
 
 void Window::showerror(const RenameFailure& failure) {
     // The old name as the dialog holds it, and why it kept it.
-    view_.error(renameerror(question_.label1, failure.kind), failure);
+    prompter_.error(renameerror(question_.label1, failure.kind), failure);
 }
 
 void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
@@ -110,7 +154,7 @@ void Window::removeentries(Side side, std::size_t first, std::size_t count, int 
     list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(first),
                      list.items.begin() + static_cast<std::ptrdiff_t>(first + count));
     list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
-    view_.entriesremoved(side, first, count, list.selected);
+    display_.entriesremoved(side, first, count, list.selected);
 }
 
 void Window::leaveout(std::u16string name, platform::FileId file) {
@@ -119,6 +163,8 @@ void Window::leaveout(std::u16string name, platform::FileId file) {
 }
 
 void Window::dorename() {
+    if (running_)
+        return;
     if (films_.items.empty() || subtitles_.items.empty())
         return;
     question_.checkboxvisible = false;
@@ -130,7 +176,7 @@ void Window::dorename() {
     const core::RenamePlan plan = core::composerename(films_.items[static_cast<std::size_t>(i)],
                                                       subtitles_.items[static_cast<std::size_t>(j)], direction_);
     fillquestion(plan);
-    if (!view_.ask(question_))
+    if (!prompter_.ask(question_))
         return;
 
     // A renamed pair leaves the lists, the selection staying in place or
@@ -147,6 +193,8 @@ void Window::dorename() {
 }
 
 void Window::batchrename() {
+    if (running_)
+        return;
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
     if (films_.items.empty() || subtitles_.items.empty())
@@ -165,18 +213,19 @@ void Window::batchrename() {
         done = 0;
     };
 
-    stopped_ = false;
     struct Group {
         Window& w;
         ~Group() { w.endgroup(); }
     } group{*this};
+    const Running running(running_);
+    stopped_ = false;
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const core::RenamePlan plan =
             core::composerename(films_.items[done], subtitles_.items[done], direction_);
         fillquestion(plan);  // asked or not: the error message reads it
         if (!question_.checkboxticked) {
             takeout();
-            if (!view_.ask(question_))
+            if (!prompter_.ask(question_))
                 return;
         }
         if (const auto failure = renamepair(plan)) {
@@ -186,6 +235,10 @@ void Window::batchrename() {
             return;  // the pair stays at the top of both lists
         }
         ++done;
+        // Once nothing is asked, the progress is the sign of life, and the
+        // user's way to stop after this pair.
+        if (question_.checkboxticked && !prompter_.progress(k + 1, n))
+            break;
     }
     takeout();
 }
@@ -196,6 +249,8 @@ int Window::entryof(std::u16string_view text) const {
 }
 
 void Window::folderedited(std::u16string text, bool typedatend) {
+    if (running_)
+        return;
     // A notice that leaves the text as it was (a selection made with the
     // keyboard, say) is no edit.
     if (text == box_.text)
@@ -205,7 +260,7 @@ void Window::folderedited(std::u16string text, bool typedatend) {
     if (auto c = complete(box_.entries, box_.text, typedatend)) {
         box_.selected = c->entry;
         box_.text = std::move(c->text);
-        view_.foldercompleted(c->entry, box_.text, c->selstart);
+        display_.foldercompleted(c->entry, box_.text, c->selstart);
         // Completed to the entry that was selected already: no change.
         if (c->entry == selected)
             return;
@@ -216,6 +271,8 @@ void Window::folderedited(std::u16string text, bool typedatend) {
 }
 
 void Window::folderpicked(int entry) {
+    if (running_)
+        return;
     if (entry < 0 || static_cast<std::size_t>(entry) >= box_.entries.size())
         return;
     box_.selected = entry;
@@ -224,18 +281,24 @@ void Window::folderpicked(int entry) {
 }
 
 void Window::trychangedir() {
+    if (running_)
+        return;
     if (platform::setcurdir(box_.text) == platform::success)
         readdir(Sender::combobox);
 }
 
 void Window::chdirr() {
-    const std::optional<std::u16string> chosen = view_.pickfolder();
+    if (running_)
+        return;
+    const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
         return;
     changefolder(*chosen);
 }
 
 void Window::changefolder(std::u16string_view chosen) {
+    if (running_)
+        return;
     // A folder that cannot be entered changes nothing, as for a typed one.
     if (platform::setcurdir(chosen) != platform::success)
         return;
@@ -243,18 +306,18 @@ void Window::changefolder(std::u16string_view chosen) {
     const bool isnew = std::find(box_.entries.begin(), box_.entries.end(), shown) == box_.entries.end();
     if (isnew) {
         box_.entries.push_back(shown);
-        view_.folderentryadded(shown);
+        display_.folderentryadded(shown);
     }
     box_.text = shown;
     box_.selected = entryof(shown);
-    view_.foldertext(shown);
+    display_.foldertext(shown);
     readdir(Sender::button3);
     if (isnew)
         core::addtohistory(historyfile_, shown);
 }
 
 void Window::dropped(const std::vector<std::u16string>& paths) {
-    if (paths.empty() || paths.front().empty())
+    if (running_ || paths.empty() || paths.front().empty())
         return;
     const std::u16string& path = paths.front();
     // What cannot be entered is taken for a file: its folder is chosen.
@@ -273,7 +336,7 @@ void Window::dropped(const std::vector<std::u16string>& paths) {
 }
 
 void Window::undo() {
-    if (undolist_.empty())
+    if (running_ || undolist_.empty())
         return;
     std::vector<DoneRename>& last = undolist_.back();
     const std::size_t n = last.size();
@@ -289,14 +352,19 @@ void Window::undo() {
         for (const char c : std::to_string(n - shown))
             text.push_back(static_cast<char16_t>(c));
     }
-    if (!view_.confirm(text))
+    if (!prompter_.confirm(text))
         return;
-    const auto failure = undorenames(last);
+    std::optional<RenameFailure> failure;
+    {
+        const Running running(running_);
+        std::size_t done = 0;
+        failure = undorenames(last, [&](const DoneRename&) { return prompter_.progress(++done, n); });
+    }
     if (last.empty())
         undolist_.pop_back();
     readdir(Sender::button4);
     if (failure)
-        view_.error(undoerrortext(*failure), *failure);
+        prompter_.error(undoerrortext(*failure), *failure);
 }
 
 }  // namespace app

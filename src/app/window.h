@@ -1,6 +1,7 @@
 // The main window without a toolkit: its state and its commands, under the
 // names the window's handlers have. A front end builds the controls, passes
-// the user's acts in here and shows what the View hears.
+// the user's acts in here, shows what its Display hears and answers what its
+// Prompter is asked.
 #pragma once
 
 #include "rename.h"
@@ -19,7 +20,10 @@ namespace app {
 
 class Window {
 public:
-    explicit Window(View& view);
+    explicit Window(View& view) : Window(view, view) {}
+    Window(Display& display, Prompter& prompter);
+    // A front end that shows nothing, only asks and reports.
+    explicit Window(Prompter& prompter);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -35,9 +39,12 @@ public:
     core::Direction direction() const { return direction_; }
     // Why the last listing came out short: the folder could not be read.
     platform::errcode listerror() const { return listerror_; }
+    // The run of all pairs or an undo is going on; meanwhile the user's acts
+    // and the commands do nothing, whatever reaches them.
+    bool running() const { return running_; }
 
     // The user's acts on the controls.
-    void setdirection(core::Direction dir) { direction_ = dir; }
+    void setdirection(core::Direction dir);
     void select(Side side, int index);
     // The user edited the folder box's text; `typedatend` when the edit was
     // one character typed with the cursor at the end.
@@ -68,10 +75,6 @@ public:
     // undo gave back has left it.
     const std::vector<std::vector<DoneRename>>& undolist() const { return undolist_; }
 
-    // Called by a view while a command renames (from View::renamed): nothing
-    // more is renamed, not even the index file of the pair in hand.
-    void stop() { stopped_ = true; }
-
     // A file the listing never shows, whatever it is called: the
     // command-line program's journal, by its name and identity.
     void leaveout(std::u16string name, platform::FileId file);
@@ -89,7 +92,8 @@ private:
     // The renames of one command, remembered for undo once it ends.
     void endgroup();
 
-    View& view_;
+    Display& display_;
+    Prompter& prompter_;
     PairList films_;
     PairList subtitles_;
     FolderBox box_;
@@ -99,7 +103,8 @@ private:
     platform::errcode listerror_ = platform::success;
     std::vector<std::vector<DoneRename>> undolist_;
     std::vector<DoneRename> group_;  // the running command's renames
-    bool stopped_ = false;
+    bool running_ = false;
+    bool stopped_ = false;  // the prompter said stop while a file was renamed
     std::u16string leaveoutname_;
     platform::FileId leaveout_;
 

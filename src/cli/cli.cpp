@@ -6,6 +6,7 @@
 #include "plan.h"
 #include "failreason.h"
 #include "platform.h"
+#include "progress.h"
 #include "rename.h"
 #include "view.h"
 #include "window.h"
@@ -83,12 +84,19 @@ public:
     Output& operator<<(std::string_view ascii) {
         return *this << std::u16string(ascii.begin(), ascii.end());
     }
+    bool terminal() const { return terminal_; }
     // A name, as it is or escaped on a terminal.
     Output& name(std::u16string_view text) {
         platform::writetext(s_, terminal_ ? visible(text, false) : std::u16string(text));
         return *this;
     }
     void flush() { platform::flush(s_); }
+    // The program's own terminal control (the progress line's carriage
+    // returns), which holds no name and goes out as it is.
+    Output& control(std::u16string_view text) {
+        platform::writetext(s_, std::u16string(text));
+        return *this;
+    }
 
     // Every C0 and C1 control, DEL, a code unit that is no character (a byte
     // of a name that was not UTF-8, a lone surrogate) and the bidirectional
@@ -169,27 +177,87 @@ struct Options {
     std::optional<std::u16string> skiprun;
 };
 
-// The terminal's view of the window's commands: the question is answered
-// once, from --yes or the user, as ticking "ДА для всех" would; errors and
-// renames are printed.
-class TerminalView : public app::View {
+// A long run's progress on a terminal: one line on stderr, rewritten in
+// place, once the run has taken about half a second; never into a file or a
+// pipe, where it would be noise.
+class ProgressLine {
 public:
-    TerminalView(const Options& o, Output& out, Output& err) : o_(o), out_(out), err_(err) {}
+    ProgressLine(Output& out, Output& err, bool quiet) : out_(out), err_(err), on_(err.terminal() && !quiet) {}
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    // A run begins now.
+    void start() { pace_ = app::Pace(std::chrono::milliseconds(100), std::chrono::milliseconds(500)); }
+
+    void show(std::size_t done, std::size_t total) {
+        if (!on_ || (!pace_.due() && !(hidden_ && shown_ > 0)))
+            return;
+        const double seconds = std::chrono::duration<double>(pace_.elapsed()).count();
+        const auto rate = static_cast<std::size_t>(seconds > 0 ? static_cast<double>(done) / seconds : 0);
+        std::u16string line = u"\rvelmora-cli: " + app::progresstext(done, total) + u", " + app::grouped(rate) +
+                              u" в секунду";
+        const std::size_t length = line.size();
+        // Spaces over what is left of a longer line before it.
+        if (length < shown_)
+            line.append(shown_ - length, u' ');
+        err_.control(line);
+        err_.flush();
+        shown_ = std::max(shown_, length);
+        hidden_ = false;
+    }
+
+    // Before a line goes to the same terminal: the progress line gives way,
+    // to be drawn again at the next step.
+    void giveway() {
+        if (shown_ == 0 || hidden_ || !out_.terminal())
+            return;
+        clear();
+        hidden_ = true;
+    }
+
+    // At the end of the run.
+    void end() {
+        if (shown_ > 0 && !hidden_)
+            clear();
+        shown_ = 0;
+        hidden_ = false;
+    }
+
+private:
+    void clear() {
+        err_.control(u"\r" + std::u16string(shown_, u' ') + u"\r");
+        err_.flush();
+    }
+
+    Output& out_;
+    Output& err_;
+    bool on_;
+    app::Pace pace_{std::chrono::milliseconds(100), std::chrono::milliseconds(500)};
+    std::size_t shown_ = 0;  // the length of the line on the terminal, 0 while none
+    bool hidden_ = false;    // taken away for a line of output
+};
+
+// The terminal's side of the window's commands, which shows no lists: the
+// question is answered once, from --yes or the user, as ticking "ДА для
+// всех" would; errors, renames and the progress of a long run are printed.
+class TerminalView : public app::Prompter {
+public:
+    TerminalView(const Options& o, Output& out, Output& err) : line(out, err, o.quiet), o_(o), out_(out), err_(err) {}
 
     bool failed = false;    // a rename did not happen
     bool declined = false;  // the user, or nobody, said no
     int renames = 0;
     app::JournalWriter* journal = nullptr;  // where each rename is written down
-    app::Window* window = nullptr;
+    ProgressLine line;
 
-    void listsfilled(const app::PairList&, const app::PairList&) override {}
-    void entriesremoved(app::Side, std::size_t, std::size_t, int) override {}
-    void folderlabel(std::u16string_view) override {}
-    void foldertext(std::u16string_view) override {}
-    void folderentries(const std::vector<std::u16string>&) override {}
-    void folderentryadded(std::u16string_view) override {}
-    void foldercompleted(int, std::u16string_view, std::size_t) override {}
-    std::optional<std::u16string> pickfolder() override { return std::nullopt; }
+    // Whether a run goes on after the step just done: the one place that
+    // decides it. A journal that took no line stops it.
+    bool goon() const { return !failed && platform::stopsignal() == 0; }
+
+    bool progress(std::size_t done, std::size_t total) override {
+        line.show(done, total);
+        return goon();
+    }
 
     bool ask(app::Question& q) override {
         // A stop asked for before the first rename: nothing is renamed.
@@ -208,12 +276,16 @@ public:
 
     // The window's message, which says why.
     void error(std::u16string_view text, const app::RenameFailure&) override {
+        line.giveway();
         failed = true;
         err_.name(text) << u"\n";
     }
 
-    void renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override {
+    // The rename in hand is done and written down; a stop signal or a journal
+    // that took no line ends the command here, before any index file.
+    bool renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override {
         ++renames;
+        line.giveway();
         if (journal && !failed) {
             // The file's identity as it is now, under its new name in the
             // current folder, for an undo to know it by.
@@ -226,17 +298,13 @@ public:
                 err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u" Переименование ";
                 err_.name(from) << u" → ";
                 err_.name(to) << u" в нём не отмечено, дальше не переименовываю.\n";
-                if (window)
-                    window->stop();
             }
         }
-        // A stop signal: the rename in hand is done and written down.
-        if (platform::stopsignal() != 0 && window)
-            window->stop();
-        if (o_.quiet)
-            return;
-        out_.name(from) << u" → ";
-        out_.name(to) << u"\n";
+        if (!o_.quiet) {
+            out_.name(from) << u" → ";
+            out_.name(to) << u"\n";
+        }
+        return goon();
     }
 
     bool confirmed(std::u16string_view prompt = u"Переименовать? (д/н) ") {
@@ -277,9 +345,7 @@ private:
 class Command {
 public:
     explicit Command(const Options& options)
-        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), window_(view_) {
-        view_.window = &window_;
-    }
+        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), window_(view_) {}
 
     int run() {
         // Renames and undos stop between two renames, never inside one.
@@ -392,17 +458,23 @@ private:
             return platform::stopsignal() ? stoppedby(platform::stopsignal()) : failed;
         if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
             return journalerror(u"записать", code);
+        std::size_t total = 0, given = 0;
+        for (const app::JournalRun* run : runs)
+            total += run->left();
+        view_.line.start();
         const app::JournalUndo result = app::undoruns(
             runs, journal_,
             [&](const app::DoneRename& r) {
                 if (!o_.quiet) {
+                    view_.line.giveway();
                     out_.name(app::inside(r.folder, r.to)) << u" → ";
                     out_.name(r.from) << u"\n";
                 }
                 // A stop signal: the rename in hand is back and marked.
-                return platform::stopsignal() == 0;
+                return view_.progress(++given, total);
             },
             o_.all);
+        view_.line.end();
         for (const app::RunFailure& f : result.failures) {
             err_.name(app::undoerrortext(f.failure)) << u"\n";
             err_ << u"velmora-cli: запуск ";
@@ -537,7 +609,9 @@ private:
         }
         if (!o_.quiet || !o_.yes)
             printplan(app::makeplan(films(), subtitles(), window_.direction()));
+        view_.line.start();
         window_.batchrename();
+        view_.line.end();
         return finish();
     }
 

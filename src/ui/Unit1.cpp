@@ -13,7 +13,9 @@
 
 #include "platform.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -37,7 +39,7 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       window_(*this) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Велмора"));
+    setWindowTitle(qs(app::windowcaption()));
     setWindowIcon(velmoraicon());
     setFont(windowfont());
     buttonfacebackground(this);
@@ -212,6 +214,34 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (inrun_) {
+        // While a run shows its progress the user's input goes unheard,
+        // except Escape, which stops it.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                stopasked_ = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
     if (watched == ComboBox1->view() && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:
@@ -233,6 +263,43 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         typing_ = !text.isEmpty() && text.front().isPrint();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (window_.running()) {
+        stopasked_ = closeasked_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TForm1::longrun(void (app::Window::*command)()) {
+    if (window_.running())
+        return;
+    stopasked_ = closeasked_ = false;
+    pace_ = app::Pace(std::chrono::milliseconds(50));
+    (window_.*command)();
+    if (captioned_) {
+        setWindowTitle(qs(app::windowcaption()));
+        captioned_ = false;
+    }
+    if (closeasked_)
+        close();
+}
+
+bool TForm1::progress(std::size_t done, std::size_t total) {
+    // Shown and painted some twenty times a second, whatever the pace of
+    // the renames.
+    if (!pace_.due())
+        return !stopasked_;
+    setWindowTitle(qs(app::windowcaption(done, total)));
+    captioned_ = true;
+    const QScopedValueRollback guard(inrun_, true);
+    qApp->installEventFilter(this);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(this);
+    return !stopasked_;
 }
 
 void TForm1::folderedited(const QString& text) {
@@ -258,6 +325,16 @@ void TForm1::listsfilled(const app::PairList& films, const app::PairList& subtit
     const QScopedValueRollback guard(updating_, true);
     fill(ListBox1, films);
     fill(ListBox2, subtitles);
+    if (busy_) {
+        QGuiApplication::restoreOverrideCursor();
+        busy_ = false;
+    }
+}
+
+void TForm1::listing() {
+    if (!busy_)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = true;
 }
 
 void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count, int selected) {

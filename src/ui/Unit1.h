@@ -4,6 +4,7 @@
 #pragma once
 
 #include "heldkey.h"
+#include "progress.h"
 #include "view.h"
 #include "window.h"
 
@@ -47,16 +48,18 @@ public:
     // is none of Button3, Button4 and ComboBox1, which is the show event.
     void readdir(QObject* sender);
     void dorename() { window_.dorename(); }
-    void batchrename() { window_.batchrename(); }
+    void batchrename() { longrun(&app::Window::batchrename); }
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
-    void undo() { window_.undo(); }
+    void undo() { longrun(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
 
     const app::Window& commands() const { return window_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // During a run: stops it after the pair in hand, then closes.
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,12 +76,17 @@ private:
     void folderentries(const std::vector<std::u16string>& entries) override;
     void folderentryadded(std::u16string_view entry) override;
     void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) override;
+    void listing() override;
     bool ask(app::Question& question) override;
     bool confirm(std::u16string_view text) override;
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
+    bool progress(std::size_t done, std::size_t total) override;
 
     void folderedited(const QString& text);
+    // A command that may run long: its progress in the caption, Escape or
+    // closing stops it.
+    void longrun(void (app::Window::*command)());
 
     TForm2& form2_;
     TForm3* form3_;  // the undo question, made once like the rename question
@@ -88,4 +96,11 @@ private:
     bool typing_ = false;  // the folder box's last key typed a character
     bool arrowing_ = false;  // a key is moving through the open drop-down
     HeldKey enter_{Qt::Key_Return};
+    bool busy_ = false;    // the busy cursor is shown for a listing
+    // The run going on: how often it shows itself, and what the user asked.
+    app::Pace pace_{std::chrono::milliseconds(50)};
+    bool inrun_ = false;     // the user's input goes unheard, but Escape
+    bool stopasked_ = false;
+    bool closeasked_ = false;
+    bool captioned_ = false;  // the caption shows a run's progress
 };

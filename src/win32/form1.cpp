@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include <windowsx.h>
+#include <shobjidl.h>
 
 namespace win32 {
 
@@ -100,6 +101,40 @@ Key windowkeyof(UINT msg, WPARAM wparam) {
 bool keyscontrol(TForm1::Id id) { return id != TForm1::ComboBox1 && id != TForm1::Label1; }
 
 }  // namespace
+
+// The window's button on the taskbar, which shows a run's progress too.
+class TaskbarButton {
+public:
+    TaskbarButton() {
+        // The folder picker may have started COM already; either will do.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                    reinterpret_cast<void**>(&list_))) ||
+            FAILED(list_->HrInit())) {
+            if (list_)
+                list_->Release();
+            list_ = nullptr;
+        }
+    }
+    ~TaskbarButton() {
+        if (list_)
+            list_->Release();
+    }
+    TaskbarButton(const TaskbarButton&) = delete;
+    TaskbarButton& operator=(const TaskbarButton&) = delete;
+
+    void show(HWND window, std::size_t done, std::size_t total) {
+        if (list_)
+            list_->SetProgressValue(window, done, total);
+    }
+    void clear(HWND window) {
+        if (list_)
+            list_->SetProgressState(window, TBPF_NOPROGRESS);
+    }
+
+private:
+    ITaskbarList3* list_ = nullptr;
+};
 
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs) : form2_(form2), dialogs_(dialogs), window_(*this) {
     registerclass();
@@ -390,6 +425,13 @@ LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
         SetFocus(focus_ && IsWindow(focus_) ? focus_ : control(ListBox1));
         return 0;
+    case WM_CLOSE:
+        // During a run: it stops after the pair in hand, then the window closes.
+        if (window_.running()) {
+            stopasked_ = closeasked_ = true;
+            return 0;
+        }
+        break;
     case WM_DESTROY:
         if (quitondestroy_)
             PostQuitMessage(0);
@@ -505,6 +547,74 @@ private:
 void TForm1::listsfilled(const app::PairList& films, const app::PairList& subtitles) {
     fill(control(ListBox1), films);
     fill(control(ListBox2), subtitles);
+    if (busy_) {
+        busy_ = false;
+        SetCursor(cursor_);
+    }
+}
+
+void TForm1::listing() {
+    // Nothing is handed out while the folder is read, so the cursor stays.
+    if (!busy_)
+        cursor_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    busy_ = true;
+}
+
+void TForm1::longrun(void (app::Window::*command)()) {
+    if (window_.running())
+        return;
+    stopasked_ = closeasked_ = false;
+    pace_ = app::Pace(std::chrono::milliseconds(50));
+    (window_.*command)();
+    if (captioned_) {
+        SetWindowTextW(hwnd_, wstr(app::windowcaption()).c_str());
+        taskbar_->clear(hwnd_);
+        captioned_ = false;
+    }
+    if (closeasked_)
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+bool TForm1::progress(std::size_t done, std::size_t total) {
+    // Shown and painted some twenty times a second, whatever the pace of
+    // the renames.
+    if (!pace_.due())
+        return !stopasked_;
+    if (!taskbar_)
+        taskbar_ = std::make_unique<TaskbarButton>();
+    SetWindowTextW(hwnd_, wstr(app::windowcaption(done, total)).c_str());
+    taskbar_->show(hwnd_, done, total);
+    captioned_ = true;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // For the program's own loop, once the run has ended.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            stopasked_ = true;
+            break;
+        }
+        if (heldback(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return !stopasked_;
+}
+
+bool TForm1::heldback(const MSG& msg) {
+    if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))
+        return false;
+    // Alt+F4 and the system menu stay: they close the window, which stops.
+    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR ||
+                     msg.message == WM_DEADCHAR;
+    const bool click = msg.message > WM_MOUSEMOVE && msg.message <= WM_MOUSELAST;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+        stopasked_ = true;
+    if (msg.message == WM_DROPFILES) {
+        DragFinish(reinterpret_cast<HDROP>(msg.wParam));
+        return true;
+    }
+    return key || click;
 }
 
 void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count, int selected) {

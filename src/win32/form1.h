@@ -8,17 +8,20 @@
 #include "layout.h"
 #include "look.h"
 
+#include "progress.h"
 #include "view.h"
 #include "window.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace win32 {
 
 class Dialogs;
 class TForm2;
+class TaskbarButton;
 
 class TForm1 : private app::View {
 public:
@@ -64,10 +67,10 @@ public:
     // is none of Button3, Button4 and ComboBox1, which is the show.
     void readdir(HWND sender);
     void dorename() { window_.dorename(); }
-    void batchrename() { window_.batchrename(); }
+    void batchrename() { longrun(&app::Window::batchrename); }
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
-    void undo() { window_.undo(); }
+    void undo() { longrun(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
 
 private:
@@ -89,6 +92,12 @@ private:
     void fitfolderbox();
     void tabstops();
     void folderedited();
+    // A command that may run long: its progress in the caption and on the
+    // taskbar button, Escape or closing stops it.
+    void longrun(void (app::Window::*command)());
+    // A message that came while a run shows its progress: true when it is
+    // the user's input, which goes unheard (Escape stops the run).
+    bool heldback(const MSG& msg);
 
     // What the commands show and ask.
     void listsfilled(const app::PairList& films, const app::PairList& subtitles) override;
@@ -102,6 +111,8 @@ private:
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
     bool confirm(std::u16string_view text) override;
+    bool progress(std::size_t done, std::size_t total) override;
+    void listing() override;
 
     TForm2& form2_;
     Dialogs& dialogs_;
@@ -117,6 +128,14 @@ private:
     bool typing_ = false;       // the folder box's edit is handling a typed character
     bool programsets_ = false;  // the folder box is being set by the program, not the user
     HWND focus_ = nullptr;      // the focus while the window is not active
+    HCURSOR cursor_ = nullptr;  // the one before the busy cursor of a listing
+    bool busy_ = false;
+    // The run going on: how often it shows itself, and what the user asked.
+    app::Pace pace_{std::chrono::milliseconds(50)};
+    bool stopasked_ = false;
+    bool closeasked_ = false;
+    bool captioned_ = false;  // the caption and the taskbar show a run's progress
+    std::unique_ptr<TaskbarButton> taskbar_;  // made at the first run
     app::Window window_;
 };
 

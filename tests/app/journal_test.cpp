@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace testsupport;
 
 namespace {
@@ -162,12 +164,12 @@ protected:
     void moveback(std::u16string_view to, std::u16string_view from) {
         fs::rename(dir_.path() / "films" / pathof(to), dir_.path() / "films" / pathof(from));
     }
-    app::JournalUndo undo(bool all) {
+    app::JournalUndo undo(bool all, const std::function<bool(const app::DoneRename&)>& undone = {}) {
         app::Journal journal;
         EXPECT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
         app::JournalWriter writer;
         EXPECT_EQ(writer.open(path()), platform::success);
-        return app::undoruns(app::runstoundo(journal, all), writer);
+        return app::undoruns(app::runstoundo(journal, all), writer, undone);
     }
     bool has(std::u16string_view name) const { return fs::exists(dir_.path() / "films" / pathof(name)); }
 
@@ -270,6 +272,41 @@ TEST_F(JournalUndo, APathTooLongForOneCallIsUndoneAllTheSame) {
     EXPECT_EQ(result.undone, 1u);
     EXPECT_TRUE(fs::exists("1.srt"));
     EXPECT_FALSE(fs::exists("a.srt"));
+}
+
+TEST_F(JournalUndo, StoppedPartWayTheJournalSaysWhereTheFilesAre) {
+    // Stopped after the first rename given back, then after the last one of
+    // the next run: the marks written say exactly what the next undo has left.
+    run(u"one", {{u"1.srt", u"a.srt"}, {u"2.srt", u"b.srt"}});
+    run(u"two", {{u"3.srt", u"c.srt"}, {u"4.srt", u"d.srt"}});
+    std::vector<std::u16string> heard;
+    auto stopafter = [&heard](std::size_t n) {
+        return [&heard, n](const app::DoneRename& r) {
+            heard.push_back(r.from);
+            return heard.size() % n != 0;
+        };
+    };
+    auto result = undo(true, stopafter(1));
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.undone, 1u);
+    EXPECT_EQ(heard, (std::vector<std::u16string>{u"4.srt"}));
+    EXPECT_TRUE(has(u"4.srt") && has(u"c.srt") && has(u"b.srt"));
+
+    heard.clear();
+    result = undo(true, stopafter(1));  // the last of run two: the run is done with
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(heard, (std::vector<std::u16string>{u"3.srt"}));
+    app::Journal journal;
+    ASSERT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
+    EXPECT_EQ(journal.runs[1].left(), 0u);
+    EXPECT_EQ(journal.runs[0].left(), 2u);
+
+    heard.clear();
+    result = undo(false);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.undone, 2u);
+    EXPECT_TRUE(has(u"1.srt") && has(u"2.srt") && has(u"3.srt") && has(u"4.srt"));
+    EXPECT_EQ(undo(true).undone, 0u);
 }
 
 TEST(JournalFile, AFolderOrAMissingFolderCannotBeAJournal) {

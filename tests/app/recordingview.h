@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RecordingView : app::View {
@@ -33,6 +34,9 @@ struct RecordingView : app::View {
     int picks = 0;
     std::vector<std::u16string> renames;   // "from>to"
     std::vector<std::u16string> confirms;  // the yes-or-no questions, answered from `answers` too
+    std::vector<std::pair<std::size_t, std::size_t>> progresses;  // (done, total) as each was reported
+    // The user during a run, after each step: false stops it. Unset, it goes on.
+    std::function<bool(std::size_t done, std::size_t total)> whilerunning;
 
     // The user's click in a list: the view shows it, the commands hear it.
     void select(app::Window& w, app::Side side, int index) {
@@ -86,7 +90,12 @@ struct RecordingView : app::View {
         ++picks;
         return picked;
     }
-    void renamed(std::u16string_view, std::u16string_view from, std::u16string_view to) override {
+    bool renamed(std::u16string_view, std::u16string_view from, std::u16string_view to) override {
         renames.push_back(std::u16string(from) + u">" + std::u16string(to));
+        return true;
+    }
+    bool progress(std::size_t done, std::size_t total) override {
+        progresses.emplace_back(done, total);
+        return !whilerunning || whilerunning(done, total);
     }
 };

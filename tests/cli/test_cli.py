@@ -5,6 +5,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 CLI = None  # the program under test, from the command line
@@ -206,6 +207,68 @@ class ReportTest(unittest.TestCase):
             self.assertEqual((r.returncode, r.stdout), (1, b""))
             self.assertIn("Не удалось переименовать x.srt", r.stderr.decode())
             self.assertIn("уже есть", r.stderr.decode())  # and why
+
+
+class ProgressTest(unittest.TestCase):
+    """A long run's progress line: on a terminal only. The run is made long
+    by a reader that takes its time, so that the program's output fills the
+    terminal's or the pipe's buffer and its writes wait for the reader."""
+    PAIRS = 5000
+
+    def folder(self):
+        f = Folder()
+        for k in range(self.PAIRS):
+            for name in ("film%04d.avi" % k, "sub%04d.srt" % k):
+                open(os.path.join(f.path, name), "wb").close()
+        return f
+
+    @staticmethod
+    def slowly(fd):
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(fd, 1024)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+            time.sleep(0.005)
+        return shown
+
+    def test_a_terminal_sees_one_line_rewritten_in_place(self):
+        import pty
+        with self.folder() as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            for args, after in [(["rename-all", "--yes", "--journal", journal, f.path], "film0000.srt"),
+                                (["undo", "--yes", journal], "sub0000.srt")]:
+                with self.subTest(command=args[0]):
+                    master, slave = pty.openpty()
+                    try:
+                        p = subprocess.Popen([CLI, *args], stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
+                        os.close(slave)
+                        shown = self.slowly(master)
+                    finally:
+                        os.close(master)
+                    self.assertEqual(p.wait(), 0)
+                    text = shown.decode()
+                    self.assertIn("\rvelmora-cli: ", text, text[-300:])
+                    self.assertRegex(text, r"velmora-cli: \d[\d ]* из 5 000, \d[\d ]* в секунду")
+                    # Each line of output took the progress line's place; the
+                    # last words are the report, on a line of their own.
+                    self.assertRegex(text[-300:], r"\r +\r(Переименовано файлов|Возвращено имён): 5000\r?\n$")
+                    self.assertIn(after, f.names())
+
+    def test_a_pipe_or_a_file_gets_none(self):
+        with self.folder() as f, tempfile.TemporaryFile() as errors:
+            p = subprocess.Popen([CLI, "rename-all", "--yes", f.path], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=errors)
+            out = self.slowly(p.stdout.fileno())
+            self.assertEqual(p.wait(), 0)
+            errors.seek(0)
+            self.assertEqual(errors.read(), b"")
+            self.assertNotIn(b"\r", out)
+            self.assertTrue(out.endswith("Переименовано файлов: 5000\n".encode()), out[-300:])
 
 
 class HostileTest(unittest.TestCase):

@@ -688,3 +688,121 @@ TEST_F(Form1, DroppedPathsEnterTheFirstFolderOrTheFirstFilesFolder) {
 }
 
 }  // namespace
+
+// Renames that take their time, for a run that lasts: the test program's own
+// entry for MoveFileW in its import table, which the platform's rename calls
+// through, waits before it hands over to the system's.
+extern "C" decltype(&MoveFileW) __imp_MoveFileW;
+
+namespace {
+
+class SlowRenames {
+public:
+    explicit SlowRenames(DWORD ms) {
+        waitms = ms;
+        system = __imp_MoveFileW;
+        set(&SlowRenames::move);
+    }
+    ~SlowRenames() { set(system); }
+    SlowRenames(const SlowRenames&) = delete;
+    SlowRenames& operator=(const SlowRenames&) = delete;
+
+private:
+    static BOOL WINAPI move(LPCWSTR from, LPCWSTR to) {
+        Sleep(waitms);
+        return system(from, to);
+    }
+    static void set(decltype(&MoveFileW) to) {
+        DWORD was = 0;
+        VirtualProtect(&__imp_MoveFileW, sizeof to, PAGE_READWRITE, &was);
+        __imp_MoveFileW = to;
+        VirtualProtect(&__imp_MoveFileW, sizeof to, was, &was);
+    }
+    static inline DWORD waitms = 0;
+    static inline decltype(&MoveFileW) system = nullptr;
+};
+
+class LongRun : public Form1 {
+protected:
+    static constexpr int pairs = 40;
+    // A folder of 40 pairs, all renamed at one question with "ДА для всех"
+    // ticked; `during` runs inside the run's own message handling each time
+    // the caption has changed, until it returns true.
+    void renameall(const std::function<bool()>& during) {
+        fs::create_directory(dir_.path() / "many");
+        for (int k = 0; k < pairs; ++k) {
+            writefile(dir_.path() / "many" / ("film" + std::to_string(100 + k) + ".avi"));
+            writefile(dir_.path() / "many" / ("sub" + std::to_string(100 + k) + ".srt"));
+        }
+        open(path(u"many"));
+        whileopen([&] {
+            if (IsWindowVisible(form2_.hwnd())) {
+                click(form2_.control(TForm2::CheckBox1));
+                click(form2_.control(TForm2::Button1));
+                return false;
+            }
+            const std::wstring caption = win32::textof(top());
+            if (caption == L"Велмора" || (!captions.empty() && captions.back() == caption))
+                return false;
+            captions.push_back(caption);
+            return during();
+        });
+        click(c(TForm1::Button2));
+        stopsteps();
+    }
+    static int renamedondisk() {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(fs::current_path()))
+            n += e.path().filename().string().starts_with("film") && e.path().extension() == ".srt";
+        return n;
+    }
+    std::vector<std::wstring> captions;
+};
+
+TEST_F(LongRun, TheCaptionCountsAndEscapeStopsAfterThePairInHand) {
+    SlowRenames slow(10);
+    renameall([&] {
+        // A click meanwhile does nothing: the user's input goes unheard.
+        for (TForm1::Id b : {TForm1::Button1, TForm1::Button4}) {
+            PostMessageW(c(b), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            PostMessageW(c(b), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        }
+        if (captions.size() < 3)
+            return false;
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+        return true;
+    });
+    EXPECT_EQ(dialogs_.asked, 1);
+    ASSERT_GE(captions.size(), 3u);
+    for (const std::wstring& caption : captions)
+        EXPECT_TRUE(caption.starts_with(L"Велмора — ") && caption.ends_with(L" из 40")) << utf8(win32::u16(caption));
+    EXPECT_EQ(win32::textof(top()), L"Велмора");
+    const int done = renamedondisk();
+    ASSERT_GT(done, 0);
+    ASSERT_LT(done, pairs);
+    EXPECT_EQ(captions.back(), L"Велмора — " + std::to_wstring(done) + L" из 40");
+    const Names films = itemsof(c(TForm1::ListBox1));
+    ASSERT_EQ(films.size(), static_cast<std::size_t>(pairs - done));
+    EXPECT_EQ(films.front(), L"film" + std::to_wstring(100 + done) + L".avi");
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)).size(), films.size());
+    EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
+    ASSERT_EQ(form1_.commands().undolist().size(), 1u);
+    EXPECT_EQ(form1_.commands().undolist()[0].size(), static_cast<std::size_t>(done));
+    EXPECT_TRUE(IsWindow(top()));
+}
+
+TEST_F(LongRun, ClosingStopsAfterThePairInHandAndThenCloses) {
+    SlowRenames slow(10);
+    renameall([&] {
+        PostMessageW(top(), WM_CLOSE, 0, 0);
+        return true;
+    });
+    const int done = renamedondisk();
+    EXPECT_GT(done, 0);
+    EXPECT_LT(done, pairs);
+    EXPECT_EQ(form1_.commands().undolist()[0].size(), static_cast<std::size_t>(done));
+    pump(top());
+    EXPECT_FALSE(IsWindow(top()));
+}
+
+}  // namespace
