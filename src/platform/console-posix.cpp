@@ -1,6 +1,8 @@
 // The command-line program's streams on POSIX: bytes, UTF-8 on a terminal too.
 #include "platform.h"
 
+#include "console.h"
+
 #include <cstdio>
 #include <string>
 
@@ -25,17 +27,6 @@ void writetext(stream s, std::u16string_view text) {
 
 void flush(stream s) { std::fflush(fileof(s)); }
 
-bool readline(std::u16string& line) {
-    std::string bytes;
-    int c;
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
-        bytes.push_back(static_cast<char>(c));
-    if (c == EOF && bytes.empty())
-        return false;
-    if (!bytes.empty() && bytes.back() == '\r')
-        bytes.pop_back();
-    line = fromoutput(bytes);
-    return true;
-}
+bool readline(std::u16string& line) { return readredirectedline(line); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // POSIX side of the append-only text file and of reading a file whole.
 #include "platform.h"
 
-#include "codepage.h"
+#include "utf.h"
 
 #include <cerrno>
 
@@ -15,7 +15,7 @@ namespace {
 
 errcode opensys(std::u16string_view path, int flags, int& fd) {
     std::string sys;
-    if (path.empty() || !codepage::encodeutf8(path, sys, std::string::npos, false))
+    if (path.empty() || !text::toutf8(path, sys, text::utf8mode::escaping))
         return path.empty() ? ENOENT : EILSEQ;
     fd = ::open(sys.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0)

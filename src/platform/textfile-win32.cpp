@@ -1,20 +1,12 @@
 // Windows side of the append-only text file and of reading a file whole.
 #include "platform.h"
 
-#include <windows.h>
+#include "win32.h"
 
 namespace platform {
 
-namespace {
-
-std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-errcode lasterror() {
-    const DWORD code = GetLastError();
-    return code ? static_cast<errcode>(code) : ERROR_GEN_FAILURE;
-}
-
-}  // namespace
+using win32::lasterror;
+using win32::wide;
 
 AppendFile::~AppendFile() { close(); }
 
