@@ -1,6 +1,8 @@
 #include "listing.h"
 
+#include "arena.h"
 #include "names.h"
+#include "pairing.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -17,6 +19,10 @@
 #include <utility>
 
 namespace core {
+
+using detail::Arena;
+using detail::Entry;
+using detail::Grow;
 
 namespace {
 
@@ -39,94 +45,6 @@ constexpr std::array<unsigned char, 256> fold = [] {
         table[b] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
     return table;
 }();
-
-// A growing array of plain values. It grows by realloc, which moves a large
-// block by remapping its pages: no copy, and no second set of pages touched,
-// so that a big folder costs fewer page faults and a lower peak of memory.
-template <class T>
-class Grow {
-    static_assert(std::is_trivially_copyable_v<T>);
-
-public:
-    Grow() = default;
-    Grow(const Grow&) = delete;
-    Grow& operator=(const Grow&) = delete;
-    ~Grow() { std::free(data_); }
-
-    // Room for n more values at the end, valid until the next call.
-    T* room(std::size_t n) {
-        if (n > capacity_ - size_)
-            grow(n);
-        return data_ + size_;
-    }
-    // Keeps n values written into the room; returns where they begin.
-    std::size_t keep(std::size_t n) {
-        const std::size_t at = size_;
-        size_ += n;
-        return at;
-    }
-    void push_back(const T& value) {
-        *room(1) = value;
-        ++size_;
-    }
-    void shrink(std::size_t n) { size_ = n; }
-
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T& operator[](std::size_t i) { return data_[i]; }
-    const T& operator[](std::size_t i) const { return data_[i]; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-
-private:
-    void grow(std::size_t n) {
-        const std::size_t capacity = std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)});
-        auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
-        if (!grown)
-            throw std::bad_alloc();
-        data_ = grown;
-        capacity_ = capacity;
-    }
-
-    T* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
-// One name as the pairing and the sort see it.
-struct Entry {
-    std::uint32_t at;         // its key in the arena
-    std::uint32_t index;      // its place in the order of delivery
-    std::uint32_t size;       // of the key
-    std::uint32_t matchsize;  // of the match key, the key's beginning
-};
-
-// Every key, and the bytes of the names that are not their own keys, one
-// after the other. Eight zero bytes follow the last, so that eight bytes can
-// be read at once from anywhere in a key.
-class Arena {
-public:
-    unsigned char* room(std::size_t n) { return bytes_.room(n + 8); }
-    std::uint32_t keep(std::size_t n) {
-        std::memset(bytes_.data() + bytes_.size() + n, 0, 8);
-        const std::size_t at = bytes_.keep(n);
-        if (at + n > UINT32_MAX)
-            throw std::length_error("names too long for one listing");
-        return static_cast<std::uint32_t>(at);
-    }
-    std::uint32_t put(const char* bytes, std::size_t n) {
-        std::memcpy(room(n), bytes, n);
-        return keep(n);
-    }
-    const unsigned char* data() const { return bytes_.data(); }
-
-private:
-    Grow<unsigned char> bytes_;
-};
 
 // The key bytes from p, up to n of them and at most eight, in one word in the
 // machine's byte order, the rest zero; upper-cased all at once: a to z, and
@@ -231,9 +149,9 @@ bool samematch(const unsigned char* keys, const Entry& x, const Entry& y) {
     return true;
 }
 
-// Writes the key of a name that is not all ASCII into the arena; `upper` is
-// working room.
-void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& upper) {
+}  // namespace
+
+void detail::writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& upper) {
     upper.assign(name);
     platform::upperfullinplace(upper);
     const std::size_t base = basename(name).size();
@@ -259,6 +177,8 @@ void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& 
     e.size = static_cast<std::uint32_t>(n);
     e.at = arena.keep(n);
 }
+
+namespace {
 
 // Sorts entries into the order of the lists with a most-significant-byte-
 // first radix sort: names of one folder tend to share long beginnings, which
@@ -384,12 +304,11 @@ std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, un
     return places;
 }
 
-// Takes the pairs out of both lists, then sorts what is left. Of a match key
-// with f films and s subtitles, the first min(f, s) of each in list order
-// leave, as when each film in turn takes the first subtitle of its key still
-// there. Films and subtitles of one key meet in one bucket of their hash,
-// and nearly always as one film and one subtitle, which need no order.
-void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
+}  // namespace
+
+// Films and subtitles of one key meet in one bucket of their hash, and nearly
+// always as one film and one subtitle, which need no order.
+void detail::pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
     if (!films.empty() && !subtitles.empty()) {
         const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
         std::vector<Place> scratch;
@@ -460,24 +379,7 @@ void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& sub
     sorter.sort(subtitles);
 }
 
-// The entries of names given as UTF-16.
-void entriesof(const std::vector<std::u16string>& names, Arena& arena, Grow<Entry>& entries) {
-    std::u16string upper;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::u16string& name = names[i];
-        Entry e;
-        e.index = static_cast<std::uint32_t>(i);
-        if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
-            std::copy(name.begin(), name.end(), arena.room(name.size()));
-            e.size = static_cast<std::uint32_t>(name.size());
-            e.matchsize = static_cast<std::uint32_t>(basename(name).size());
-            e.at = arena.keep(name.size());
-        } else {
-            writekey(name, arena, e, upper);
-        }
-        entries.push_back(e);
-    }
-}
+namespace {
 
 constexpr std::uint64_t packed(std::u16string_view ext) {
     std::uint64_t code = 0;
@@ -544,14 +446,14 @@ public:
             arena_.put(name.data(), name.size());
             if (!decoded)
                 platform::namefrombytes(name, text_);
-            writekey(text_, arena_, e, upper_);
+            detail::writekey(text_, arena_, e, upper_);
             list.namesize.push_back(static_cast<std::uint16_t>(name.size()));
         }
         list.entries.push_back(e);
     }
 
     FolderLists lists() {
-        pairandsort(arena_.data(), films_.entries, subtitles_.entries);
+        detail::pairandsort(arena_.data(), films_.entries, subtitles_.entries);
         FolderLists out;
         out.films = names(films_);
         out.subtitles = names(subtitles_);
@@ -635,79 +537,6 @@ Kind kindof(std::u16string_view name) {
     if (std::find(subtitleexts.begin(), subtitleexts.end(), upper) != subtitleexts.end())
         return Kind::subtitle;
     return Kind::other;
-}
-
-FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16string> subtitles) {
-    Arena arena;
-    Grow<Entry> filmentries, subentries;
-    entriesof(films, arena, filmentries);
-    entriesof(subtitles, arena, subentries);
-    pairandsort(arena.data(), filmentries, subentries);
-    FolderLists out;
-    out.films.reserve(filmentries.size());
-    for (const Entry& e : filmentries)
-        out.films.push_back(std::move(films[e.index]));
-    out.subtitles.reserve(subentries.size());
-    for (const Entry& e : subentries)
-        out.subtitles.push_back(std::move(subtitles[e.index]));
-    return out;
-}
-
-namespace {
-
-// The ordered extraction: again and again the smallest name not yet taken.
-std::vector<std::u16string> nextsmallest(listptr list) {
-    std::vector<std::u16string> out;
-    for (;;) {
-        listptr candidate = list;
-        while (candidate && candidate->del)
-            candidate = candidate->Next;
-        if (!candidate)
-            return out;
-        std::u16string name = candidate->item;
-        for (listptr p = list; p; p = p->Next)
-            if (!p->del && upperfull(p->item) < upperfull(name))
-                name = p->item;
-        for (listptr p = list; p; p = p->Next)
-            if (p->item == name) {
-                p->del = true;
-                break;
-            }
-        out.push_back(std::move(name));
-    }
-}
-
-}  // namespace
-
-FolderLists sortandpairliteral(std::vector<std::u16string> films,
-                              std::vector<std::u16string> subtitles) {
-    listptr filmlist = nullptr;
-    listptr sublist = nullptr;
-    for (auto& name : films)
-        additem(filmlist, std::move(name));
-    for (auto& name : subtitles)
-        additem(sublist, std::move(name));
-    FolderLists out{nextsmallest(filmlist), nextsmallest(sublist)};
-    clearlist(filmlist);
-    clearlist(sublist);
-
-    auto& f = out.films;
-    auto& s = out.subtitles;
-    std::size_t i = 0;
-    while (i < f.size() && !s.empty()) {
-        bool found = false;
-        for (std::size_t j = 0; j < s.size(); ++j) {
-            if (matchkey(f[i]) == matchkey(s[j])) {
-                f.erase(f.begin() + static_cast<std::ptrdiff_t>(i));
-                s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            ++i;
-    }
-    return out;
 }
 
 FolderLists readfolder() {

@@ -5,6 +5,7 @@
 #include "platform.h"
 
 #include "codepage.h"
+#include "moveway.h"
 #include "utf.h"
 
 #include <unicode/uchar.h>

@@ -2,6 +2,7 @@
 // UTF-16 as the logic does.
 #include "platform.h"
 
+#include "moveway.h"
 #include "utf.h"
 #include "win32.h"
 
