@@ -1,17 +1,10 @@
-// The listing's keys, pairing and sort over the arena's entries. Internal to
-// the listing and its tests.
+// The listing's pairing over the arena's entries. Internal to the listing and
+// its tests.
 #pragma once
 
 #include "arena.h"
 
-#include <string>
-#include <string_view>
-
 namespace core::detail {
-
-// Writes the key of a name that is not all ASCII into the arena; `upper` is
-// working room.
-void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& upper);
 
 // Takes the pairs out of both lists, then sorts what is left. Of a match key
 // with f films and s subtitles, the first min(f, s) of each in list order

@@ -3,6 +3,7 @@
 #include "arena.h"
 #include "names.h"
 #include "pairing.h"
+#include "sortkeys.h"
 
 #include <algorithm>
 
