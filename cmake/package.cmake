@@ -1,9 +1,10 @@
-# The Debian package velmora_1.0.0_amd64.deb, made by CPack's DEB generator
-# from the install rules (scripts/package.sh builds and packs). The run-time
-# dependencies are read off the binaries by dpkg-shlibdeps.
+# The Debian package velmora_VERSION_ARCH.deb, made by CPack's DEB generator
+# from the install rules (scripts/package.sh builds and packs, with
+# VELMORA_PACKAGED on). The run-time dependencies are read off the binaries
+# by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+set(CPACK_PACKAGE_VERSION ${VELMORA_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "${VELMORA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_MAINTAINER}")
@@ -23,6 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Without it Qt's own buttons and the folder picker speak English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Stripped as Debian strips, after the install into the staging folder and
 # before dpkg-shlibdeps reads the binaries.

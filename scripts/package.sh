@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package build-deb/velmora_1.0.0_amd64.deb from this tree,
-# with Debian's hardening flags; CPack packs what the install rules install.
+# Builds the Debian package build-deb/velmora_VERSION_ARCH.deb from this
+# tree, with Debian's hardening flags, as a packaged build (the history in
+# the user's config folder); CPack packs what the install rules install.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 VELMORA_WINDOWS=0 scripts/setup.sh
@@ -9,7 +10,7 @@ eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 # Given on each run, so that the cache follows them; CMake reads no CPPFLAGS.
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-  -DVELMORA_UI=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF "$@"
+  -DVELMORA_UI=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_PACKAGED=ON "$@"
 cmake --build build-deb
 rm -f build-deb/velmora_*.deb
 (cd build-deb && cpack -G DEB)

@@ -7,12 +7,12 @@ packages=(
   cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-translations-l10n libicu-dev
   libgtest-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation librsvg2-bin
   xvfb xauth xdotool
   dpkg-dev lintian desktop-file-utils appstream bash-completion
 )
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
-  packages+=(mingw-w64 wine wine64 locales)
+  packages+=(mingw-w64 wine wine64 locales msitools wixl)  # msitools' wixl makes the MSI
 fi
 if [[ "${VELMORA_BENCHTOOLS:-0}" != 0 ]]; then
   packages+=(hyperfine time)  # scripts/bench-process.sh

@@ -5,7 +5,10 @@
 #include "icon.h"
 #include "translations.h"
 
+#include "build.h"
+#include "entryoptions.h"
 #include "platform.h"
+#include "startfolder.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,6 +17,12 @@
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
+    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder()))) {
+        const auto to = answer->status == 0 ? platform::stream::out : platform::stream::err;
+        platform::writetext(to, answer->text);
+        platform::flush(to);
+        return answer->status;
+    }
     if (!platform::hasdisplay()) {
         std::fputs("velmora: нет дисплея, окно показать негде (не задан DISPLAY или WAYLAND_DISPLAY)\n",
                    stderr);
@@ -21,7 +30,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QApplication::setApplicationVersion(QString::fromUtf16(build::version));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
     QApplication::setWindowIcon(velmoraicon());
     loadtoolkittranslation(app, QLocale());

@@ -374,6 +374,12 @@ TEST(UserFolders, WhetherAFolderCanBeWritten) {
     for (const char16_t* no : {u"", u"missing", u"file"})
         EXPECT_FALSE(platform::folderwritable(no)) << utf8(no);
     EXPECT_EQ(listed(u"folder", platform::maskall).size(), 2u) << "nothing left behind";
+    // Nothing made and gone again either: a file that came and went would
+    // have moved the folder's time.
+    agefolder("folder");
+    const auto past = fs::last_write_time("folder");
+    EXPECT_TRUE(platform::folderwritable(u"folder"));
+    EXPECT_EQ(fs::last_write_time("folder"), past) << "the folder was written to find out";
     if (!privileged()) {
         setreadonly("folder", true);
         EXPECT_FALSE(platform::folderwritable(u"folder"));

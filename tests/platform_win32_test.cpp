@@ -163,3 +163,28 @@ TEST(Win32Resources, VersionRecordIconAndManifest) {
                              "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
         EXPECT_NE(xml.find(part), std::string::npos) << part;
 }
+
+// The folder's access list decides, as the system reads it: a list that
+// lets everyone read but add nothing makes the folder one to keep no
+// history in.
+TEST(Win32FolderWritable, TheAccessListDecides) {
+    testsupport::TempFolder dir;
+    fs::create_directory("closed");
+    // Everyone may read, list and enter; nobody may add a file or a folder.
+    SECURITY_DESCRIPTOR sd;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+    std::vector<BYTE> acl(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(everyone));
+    ASSERT_TRUE(InitializeAcl(reinterpret_cast<PACL>(acl.data()), static_cast<DWORD>(acl.size()), ACL_REVISION));
+    ASSERT_TRUE(AddAccessAllowedAce(reinterpret_cast<PACL>(acl.data()), ACL_REVISION,
+                                    FILE_GENERIC_READ | FILE_GENERIC_EXECUTE, everyone));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, reinterpret_cast<PACL>(acl.data()), FALSE));
+    const std::wstring closed = (dir.path() / "closed").wstring();
+    const bool set = SetFileSecurityW(closed.c_str(), DACL_SECURITY_INFORMATION, &sd);
+    FreeSid(everyone);
+    ASSERT_TRUE(set) << GetLastError();
+    EXPECT_FALSE(platform::folderwritable((dir.path() / "closed").u16string()));
+    EXPECT_TRUE(platform::folderwritable(dir.u16()));
+}

@@ -146,8 +146,15 @@ protected:
 TEST_F(HistoryElsewhere, AWritableExecutablesFolderKeepsTheHistory) {
     fs::create_directory("exe");
     const char16_t sep = platform::pathseparator();
-    EXPECT_EQ(historypath(dir.u16() + u"/exe/"), dir.u16() + u"/exe/velmora.cnf");
-    EXPECT_EQ(historypath(dir.u16() + u"/exe"), dir.u16() + u"/exe" + sep + u"velmora.cnf");
+    EXPECT_EQ(historypath(dir.u16() + u"/exe/", HistoryPlace::besideprogram), dir.u16() + u"/exe/velmora.cnf");
+    EXPECT_EQ(historypath(dir.u16() + u"/exe", HistoryPlace::besideprogram),
+              dir.u16() + u"/exe" + sep + u"velmora.cnf");
+}
+
+TEST_F(HistoryElsewhere, AnInstalledProgramKeepsItInTheConfigFolderEvenWhereItMayWrite) {
+    fs::create_directory("exe");
+    EXPECT_EQ(historypath(dir.u16() + u"/exe/", HistoryPlace::userconfig), configured().u16string());
+    EXPECT_FALSE(fs::exists(dir.path() / "config"));
 }
 
 TEST_F(HistoryElsewhere, ElseTheConfigFolderKeepsItMadeOnlyWhenAFolderIsAdded) {

@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "build.h"
+
 #include "journal.h"
 #include "plan.h"
 #include "platform.h"
@@ -458,7 +460,8 @@ int run(const std::vector<std::u16string>& args) {
                 out << helptext;
                 return done;
             } else if (arg == u"--version") {
-                out << u"velmora-cli 1.0.0.0\n";
+                out << u"velmora-cli " << build::version << u"\n"
+                    << build::copyright << u"\n" << build::licence << u"\n";
                 return done;
             } else if (arg == u"--film-as-subs") {
                 o.filmassubs = true;

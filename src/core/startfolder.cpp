@@ -13,10 +13,10 @@ std::u16string exefolder() {
     return path;
 }
 
-std::u16string historypath(std::u16string_view exedir) {
+std::u16string historypath(std::u16string_view exedir, HistoryPlace place) {
     const char16_t sep = platform::pathseparator();
     std::u16string path(exedir);
-    if (platform::folderwritable(path)) {
+    if (place == HistoryPlace::besideprogram && platform::folderwritable(path)) {
         if (!path.empty() && path.back() != sep && path.back() != u'/')  // '/' serves on both systems
             path.push_back(sep);
         return path + std::u16string(historyname);

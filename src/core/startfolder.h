@@ -1,6 +1,7 @@
 // Which folder the program starts in, and what the folder box then shows.
 #pragma once
 
+#include "build.h"
 #include "platform.h"
 
 #include <string>
@@ -17,11 +18,16 @@ struct FolderBox {
 // The folder of the executable, ending in the separator.
 std::u16string exefolder();
 
-// Where the history is kept: beside the executable while its folder can be
-// written, so that a copy in a folder of the user's own carries its history
-// along; else velmora/velmora.cnf in the user's config folder. Empty when
-// there is neither, and then nothing is remembered.
-std::u16string historypath(std::u16string_view exedir);
+// Where the history is kept. A copy run from a folder of its own (the tree
+// build, the portable zip) keeps it beside the executable while that folder
+// can be written, so that it carries its history along; an installed one
+// (the packaged build) never writes into the system's folder. Otherwise, and
+// always for the installed one, velmora/velmora.cnf in the user's config
+// folder. Empty when there is neither, and then nothing is remembered.
+enum class HistoryPlace { besideprogram, userconfig };
+inline constexpr HistoryPlace buildhistoryplace =
+    build::packaged ? HistoryPlace::userconfig : HistoryPlace::besideprogram;
+std::u16string historypath(std::u16string_view exedir, HistoryPlace place = buildhistoryplace);
 
 // The command-line argument if it names a folder (and it goes into the
 // history), else the most recent remembered folder that exists, else the

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -463,24 +464,46 @@ bool folderwritable(std::u16string_view folder) {
     const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
-    // A folder's rights are its access list, which only the attempt reads
-    // truly: a hidden file of a fresh name that goes again when closed.
     if (path.back() != L'\\' && path.back() != L'/')
         path += L'\\';
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::wstring probe = path + L".velmora-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
-        const HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                                     nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            CloseHandle(h);
-            return true;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS)
-            return false;
-    }
-    return false;
+    // A read-only volume (a disc, a write-protected stick) takes no file
+    // whatever the access list says.
+    wchar_t volume[MAX_PATH] = {};
+    DWORD flags = 0;
+    if (GetVolumePathNameW(path.c_str(), volume, MAX_PATH) &&
+        GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_READ_ONLY_VOLUME))
+        return false;
+    // The folder's access list asked whether this user may add a file to it:
+    // the system answers without anything written.
+    const SECURITY_INFORMATION parts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    GetFileSecurityW(path.c_str(), parts, nullptr, 0, &needed);
+    if (needed == 0)
+        return false;
+    std::vector<BYTE> descriptor(needed);
+    if (!GetFileSecurityW(path.c_str(), parts, descriptor.data(), needed, &needed))
+        return false;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &token))
+        return false;
+    HANDLE impersonation = nullptr;
+    const bool duplicated = DuplicateToken(token, SecurityImpersonation, &impersonation);
+    CloseHandle(token);
+    if (!duplicated)
+        return false;
+    GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+    DWORD wanted = FILE_ADD_FILE;
+    MapGenericMask(&wanted, &mapping);
+    PRIVILEGE_SET privileges{};
+    DWORD privilegessize = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = FALSE;
+    const bool asked = AccessCheck(descriptor.data(), impersonation, wanted, &mapping, &privileges,
+                                   &privilegessize, &granted, &allowed);
+    CloseHandle(impersonation);
+    return asked && allowed;
 }
 
 std::u16string configfolder() {

@@ -179,8 +179,8 @@ errorkind kindoferror(errcode code);
 errcode checkname(std::u16string_view name);
 
 // Whether this process may make files in the folder (false for a folder that
-// is missing or is no folder). Nothing is written to find out where the
-// system can answer without it.
+// is missing or is no folder). The system is asked; nothing is written to
+// find out.
 bool folderwritable(std::u16string_view folder);
 
 // The folder in which the user's programs keep their own files, without a

@@ -3,10 +3,18 @@
 #include "form1.h"
 #include "form2.h"
 
+#include "entryoptions.h"
 #include "platform.h"
+#include "startfolder.h"
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
+    // A windowed program has no console to print to: the answer is a box.
+    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder()))) {
+        const std::wstring text(answer->text.begin(), answer->text.end());
+        MessageBoxW(nullptr, text.c_str(), L"velmora", answer->status == 0 ? MB_ICONINFORMATION : MB_ICONERROR);
+        return answer->status;
+    }
 
     win32::SystemDialogs dialogs;
     // Made first only because the window holds on to it; hidden until a rename asks.

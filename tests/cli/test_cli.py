@@ -406,7 +406,8 @@ class UsageTest(unittest.TestCase):
             r = run(flag)
             self.assertEqual(r.returncode, 0)
             self.assertTrue(r.stdout)
-        self.assertEqual(run("--version").stdout, b"velmora-cli 1.0.0.0\n")
+        version = run("--version").stdout.decode()
+        self.assertRegex(version, r"^velmora-cli [0-9]+\.[0-9]+\.[0-9]+\nCopyright .*\n.*MIT")
 
 
 if __name__ == "__main__":

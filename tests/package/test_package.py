@@ -17,7 +17,18 @@ import zlib
 
 DEB = None  # the package under test, from the command line
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ICON_SIZES = [16, 32, 48, 64, 128, 256]
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
+
+
+def project_version():
+    """The four numbers of project(VERSION) in CMakeLists.txt, and the three
+    a user sees."""
+    with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
+        full = re.search(r"project\(velmora VERSION ([0-9.]+)", f.read()).group(1)
+    return full, ".".join(full.split(".")[:3])
+
+
+FULL_VERSION, VERSION = project_version()
 EXPECTED_FILES = {
     "usr/bin/velmora",
     "usr/bin/velmora-cli",
@@ -28,6 +39,7 @@ EXPECTED_FILES = {
     "usr/share/bash-completion/completions/velmora-cli",
     "usr/share/doc/velmora/changelog.gz",
     "usr/share/doc/velmora/copyright",
+    "usr/share/icons/hicolor/scalable/apps/velmora.svg",
 } | {f"usr/share/icons/hicolor/{n}x{n}/apps/velmora.png" for n in ICON_SIZES}
 
 
@@ -63,20 +75,9 @@ class Root:
         self.tmp.cleanup()
 
 
-def read_xpm():
-    with open(os.path.join(SOURCE, "res", "velmora.xpm")) as f:
-        quoted = re.findall(r'"([^"]*)"', f.read())
-    width, height, colours, _ = map(int, quoted[0].split())
-    palette = {}
-    for line in quoted[1:1 + colours]:
-        m = re.search(r"#([0-9A-Fa-f]{6})", line)
-        palette[line[0]] = tuple(bytes.fromhex(m.group(1))) if m else None
-    rows = quoted[1 + colours:1 + colours + height]
-    return [[palette[c] for c in row] for row in rows]
-
-
 def read_png(path):
-    """Width, height and rows of RGB pixels of an 8-bit palette PNG."""
+    """Width, height and rows of (R, G, B) pixels of an 8-bit RGB or RGBA
+    PNG, as rsvg-convert writes them."""
     with open(path, "rb") as f:
         data = f.read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "no PNG signature"
@@ -88,15 +89,31 @@ def read_png(path):
         assert zlib.crc32(kind + body) == crc, f"bad CRC in {kind}"
         chunks[kind] = chunks.get(kind, b"") + body
         pos += 12 + length
-    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
-    assert (depth, colour) == (8, 3), "expected 8-bit palette"
-    plte = chunks[b"PLTE"]
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
+    bpp = 3 if colour == 2 else 4
     raw = zlib.decompress(chunks[b"IDAT"])
-    rows = []
+    stride = width * bpp
+    rows, previous = [], bytearray(stride)
     for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
-        assert line[0] == 0, "expected filter 0"
-        rows.append([tuple(plte[3 * i:3 * i + 3]) for i in line[1:]])
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = previous[i]
+            c = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
+        previous = line
     return width, height, rows
 
 
@@ -119,12 +136,14 @@ class ContentsTest(unittest.TestCase):
 
     def test_control_and_dependencies_read_off_the_binaries(self):
         fields = {}
-        for name in ["Package", "Version", "Architecture", "Section", "Depends"]:
+        for name in ["Package", "Version", "Architecture", "Section", "Depends", "Recommends"]:
             fields[name] = run("dpkg-deb", "-f", DEB, name).stdout.decode().strip()
         self.assertEqual(fields["Package"], "velmora")
-        self.assertEqual(fields["Version"], "1.0.0")
+        self.assertEqual(fields["Version"], VERSION)
         self.assertEqual(fields["Architecture"], run("dpkg", "--print-architecture").stdout.decode().strip())
-        self.assertEqual(os.path.basename(DEB), f"velmora_1.0.0_{fields['Architecture']}.deb")
+        self.assertEqual(os.path.basename(DEB), f"velmora_{VERSION}_{fields['Architecture']}.deb")
+        # Qt's own buttons and the folder picker in Russian.
+        self.assertEqual(fields["Recommends"], "qt6-translations-l10n")
         depends = {}
         for dep in fields["Depends"].split(","):
             m = re.fullmatch(r"\s*([a-z0-9.+-]+)\s*\(>= [^)]+\)\s*", dep)
@@ -135,18 +154,27 @@ class ContentsTest(unittest.TestCase):
         self.assertEqual(set(depends) - set(icu),
                          {"libc6", "libgcc-s1", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
 
-    def test_icons_are_the_drawing_scaled_without_blur(self):
-        drawing = read_xpm()
+    def test_icons_are_the_drawing_rendered_at_each_size(self):
+        # Points of the design, as fractions of the side: the frame, the
+        # white ground, the red arrow's shaft (upper half) and the blue one's
+        # (lower half).
+        points = {(0.02, 0.02): (0, 0, 128), (0.5, 0.05): (0, 0, 128), (0.5, 0.5): (255, 255, 255),
+                  (0.5, 0.33): (255, 0, 0), (0.5, 0.67): (0, 0, 255), (0.12, 0.9): (255, 255, 255)}
         with Root() as root:
             for size in ICON_SIZES:
                 with self.subTest(size=size):
                     width, height, rows = read_png(root(f"usr/share/icons/hicolor/{size}x{size}/apps/velmora.png"))
                     self.assertEqual((width, height), (size, size))
-                    # Every pixel is the drawing's pixel that covers it: no
-                    # colour in between, no pixel moved.
-                    for y in range(size):
-                        for x in range(size):
-                            self.assertEqual(rows[y][x], drawing[y * 32 // size][x * 32 // size], (x, y))
+                    if size >= 48:
+                        for (fx, fy), colour in points.items():
+                            self.assertEqual(rows[int(fy * size)][int(fx * size)], colour, (fx, fy))
+                    if size >= 128:
+                        # Drawn at that size, not blown up: the arrows' slanted
+                        # edges are smooth, with shades between the colours.
+                        shades = {p for row in rows for p in row}
+                        self.assertGreater(len(shades), 20)
+            with open(root("usr/share/icons/hicolor/scalable/apps/velmora.svg")) as f:
+                self.assertIn('viewBox="0 0 32 32"', f.read())
 
 
 class ToolsTest(unittest.TestCase):
@@ -158,10 +186,13 @@ class ToolsTest(unittest.TestCase):
             r = run("desktop-file-validate", entry)
             self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
             self.assertEqual(r.stdout + r.stderr, b"")
-            with open(entry) as f:
+            with open(entry, encoding="utf-8") as f:
                 keys = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
-            self.assertEqual(keys["Exec"], "velmora %f")  # a dropped or opened folder is the argument
-            self.assertIn("inode/directory", keys["MimeType"].split(";"))
+            self.assertEqual(keys["Exec"], "velmora %f")  # a folder dropped on the entry is the argument
+            # Claiming folders would make velmora the desktop's folder opener.
+            self.assertNotIn("MimeType", keys)
+            self.assertEqual(keys["Name[ru]"], "Велмора")
+            self.assertIn("Comment[ru]", keys)
             self.assertTrue(os.path.exists(root("usr/bin", keys["Exec"].split()[0])))
             self.assertTrue(os.path.exists(root(f"usr/share/icons/hicolor/48x48/apps/{keys['Icon']}.png")))
 
@@ -192,6 +223,12 @@ class ToolsTest(unittest.TestCase):
             for word in ["list", "plan", "rename-all", "rename", "undo", "--json", "--film-as-subs", "--yes",
                          "-y", "--quiet", "--journal", "--all", "--help", "-h", "--version"]:
                 self.assertRegex(text, r"(?<![\w-])" + re.escape(word) + r"(?![\w-])")
+            text = run("man", "-l", root("usr/share/man/man1/velmora.1.gz"),
+                       env=dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")).stdout.decode()
+            text = re.sub(r"‐\n\s*", "", text)
+            for said in ["Ctrl+Z", "F5", "dropped", "--help", "--version", "velmora.cnf",
+                         "$XDG_CONFIG_HOME/velmora/velmora.cnf", "~/.config/velmora/velmora.cnf"]:
+                self.assertIn(said, text)
 
     def complete(self, line, cwd, completion):
         """What bash completion offers at the end of the line, sorted."""
@@ -282,8 +319,26 @@ class InstalledTest(unittest.TestCase):
             self.assertEqual(run(cli, "list", films.path).stdout, b"")
             r = run(cli, "--version")
             self.assertEqual(r.returncode, 0)
-            self.assertTrue(r.stdout.startswith(b"velmora-cli 1.0.0"), r.stdout)
+            self.assertTrue(r.stdout.startswith(f"velmora-cli {VERSION}\n".encode()), r.stdout)
             self.assertEqual(run(cli, "--bogus").returncode, 2)
+
+    def test_the_window_answers_help_and_version_without_a_display(self):
+        env = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": "/nonexistent",
+               "XDG_CONFIG_HOME": "/config/here"}
+        with Root() as root:
+            velmora = root("usr/bin/velmora")
+            r = run(velmora, "--version", env=env)
+            self.assertEqual((r.returncode, r.stderr), (0, b""))
+            self.assertTrue(r.stdout.decode().startswith(f"velmora {VERSION}\n"), r.stdout)
+            self.assertIn("MIT", r.stdout.decode())
+            r = run(velmora, "--help", env=env)
+            self.assertEqual((r.returncode, r.stderr), (0, b""))
+            self.assertIn("/config/here/velmora/velmora.cnf", r.stdout.decode())  # installed: never /usr/bin
+            r = run(velmora, "--bogus", env=env)
+            self.assertEqual(r.returncode, 2)
+            self.assertIn("--bogus", r.stderr.decode())
+            r = run(velmora, env=env)  # the window itself still needs a display
+            self.assertEqual(r.returncode, 1)
 
 
 class User:
@@ -356,7 +411,7 @@ class HistoryTest(unittest.TestCase):
         self.assertEqual(len(data), 256)
         self.assertEqual(data[1:1 + data[0]], folder.encode())
 
-    def test_installed_read_only_the_history_goes_to_the_config_folder(self):
+    def test_installed_the_history_goes_to_the_config_folder(self):
         for xdg in ["config", None, "relative/config"]:  # absolute, unset, not absolute
             with self.subTest(XDG_CONFIG_HOME=xdg), Root() as root:
                 user = User(root)
@@ -374,19 +429,43 @@ class HistoryTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(s.beside))
                 self.assertFalse(os.path.exists(os.path.join(films.path, "velmora.cnf")))
 
-    def test_a_copy_in_a_writable_folder_keeps_its_history_beside_it(self):
+    def test_installed_it_never_writes_beside_itself_even_where_it_may(self):
+        # Root may write /usr/bin, and a copy may sit in a folder of the
+        # user's own: the packaged build keeps the history in the config
+        # folder all the same, so that apt remove leaves nothing behind.
         with Root() as root:
-            user = User(root)
             films = Folder(root.path, "films", ["Film.avi", "rus.srt"])
             portable = os.path.join(root.path, "portable")
             os.mkdir(portable)
             shutil.copy(root("usr/bin/velmora"), portable)
+            user = User(root)
             user.own(portable)
-            s = user.start(os.path.join(portable, "velmora"), films.path, os.path.join(root.path, "config"))
+            config = os.path.join(root.path, "config")
+            os.mkdir(config)
+            user.own(config)
+            s = user.start(os.path.join(portable, "velmora"), films.path, config)
             self.assertTrue(s.running, s.output)
-            self.assertTrue(os.path.exists(s.beside), s.output)
-            self.check_one_record(s.beside, films.path)
-            self.assertFalse(os.path.exists(os.path.join(root.path, "config")))
+            self.check_one_record(s.configured, films.path)
+            self.assertFalse(os.path.exists(s.beside))
+            if os.geteuid() == 0:
+                # Root itself, with /usr/bin its own to write.
+                config = os.path.join(root.path, "rootconfig")
+                home = os.path.join(root.path, "roothome")
+                os.mkdir(home)
+                env = {"PATH": "/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "offscreen",
+                       "XDG_RUNTIME_DIR": home, "XDG_CONFIG_HOME": config}
+                p = subprocess.Popen([root("usr/bin/velmora"), films.path], env=env, cwd=home,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    deadline = time.monotonic() + 30  # a bound on the wait, not a measurement
+                    cnf = os.path.join(config, "velmora", "velmora.cnf")
+                    while time.monotonic() < deadline and p.poll() is None and not os.path.exists(cnf):
+                        time.sleep(0.1)
+                finally:
+                    p.terminate()
+                    p.wait(timeout=10)
+                self.check_one_record(cnf, films.path)
+                self.assertFalse(os.path.exists(root("usr/bin/velmora.cnf")))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <chrono>
+
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -43,6 +45,10 @@ bool createexclusive(const fs::path& name, std::string_view content) {
 bool isexists(int err) { return err == EEXIST; }
 
 bool privileged() { return ::geteuid() == 0; }
+
+void agefolder(const fs::path& folder) {
+    fs::last_write_time(folder, fs::last_write_time(folder) - std::chrono::hours(24));
+}
 
 void setreadonly(const fs::path& path, bool readonly) {
     const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;

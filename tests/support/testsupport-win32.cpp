@@ -39,6 +39,28 @@ bool isexists(int err) { return err == ERROR_ALREADY_EXISTS || err == ERROR_FILE
 // Wine runs as the user who started it; root there reads any file.
 bool privileged() { return true; }
 
+void agefolder(const fs::path& folder) {
+    // A folder opens only with backup semantics, which the run time's
+    // last_write_time does not ask for.
+    const HANDLE h = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("agefolder: cannot open the folder");
+    FILETIME written{};
+    GetFileTime(h, nullptr, nullptr, &written);
+    ULARGE_INTEGER t{};
+    t.LowPart = written.dwLowDateTime;
+    t.HighPart = written.dwHighDateTime;
+    t.QuadPart -= 24ULL * 3600 * 10000000;  // a day in 100 ns
+    written.dwLowDateTime = t.LowPart;
+    written.dwHighDateTime = t.HighPart;
+    const bool set = SetFileTime(h, nullptr, nullptr, &written);
+    CloseHandle(h);
+    if (!set)
+        throw std::runtime_error("agefolder: cannot set the folder's time");
+}
+
 void setreadonly(const fs::path& path, bool readonly) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     SetFileAttributesW(path.c_str(), readonly ? attributes | FILE_ATTRIBUTE_READONLY

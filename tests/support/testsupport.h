@@ -67,6 +67,9 @@ bool privileged();
 void makehidden(const fs::path& path);
 void makesystem(const fs::path& path);
 void setreadonly(const fs::path& path, bool readonly);
+// Sets a folder's modification time a day back, so that any file made and
+// removed in it afterwards shows in its time.
+void agefolder(const fs::path& folder);
 
 // Points the user's config folder (XDG_CONFIG_HOME, on Windows APPDATA) at
 // this folder for the rest of the test; restore brings the one the tests

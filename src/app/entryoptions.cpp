@@ -1,0 +1,37 @@
+#include "entryoptions.h"
+
+#include "build.h"
+#include "platform.h"
+
+namespace app {
+
+std::optional<EntryAnswer> entryoption(std::u16string_view arg, std::u16string_view history) {
+    // A folder of that name is still a folder to start in.
+    if (!arg.starts_with(u"--") || platform::findpath(arg, 16))
+        return std::nullopt;
+    const std::u16string version = std::u16string(u"velmora ") + build::version + u"\n" + build::copyright + u"\n" +
+                                   build::licence + u"\n";
+    if (arg == u"--version")
+        return EntryAnswer{version, 0};
+    const std::u16string help =
+        std::u16string(u"velmora: имена субтитров в лад с фильмами\n"
+                       u"\n"
+                       u"  velmora [КАТАЛОГ]    окно на КАТАЛОГЕ (он запоминается) или на последнем\n"
+                       u"                       запомненном каталоге\n"
+                       u"  velmora --help       эта справка\n"
+                       u"  velmora --version    версия и лицензия\n"
+                       u"\n"
+                       u"Ctrl+Z возвращает прежние имена, F5 перечитывает каталог, каталог можно\n"
+                       u"бросить на окно.\n"
+                       u"Запомненные каталоги: ") +
+        (history.empty() ? std::u16string(u"нигде (некуда писать)") : std::u16string(history)) + u"\n";
+    if (arg == u"--help")
+        return EntryAnswer{help, 0};
+    std::u16string shown(arg);
+    for (char16_t& c : shown)
+        if (c < 0x20 || c == 0x7F)
+            c = u'?';  // a name cannot steer the terminal
+    return EntryAnswer{u"velmora: нет такого ключа: " + shown + u"; velmora --help расскажет, как надо\n", 2};
+}
+
+}  // namespace app
