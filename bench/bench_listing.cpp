@@ -5,6 +5,7 @@
 #include "benchfolder.h"
 
 #include "listing.h"
+#include "listingreference.h"
 #include "platform.h"
 
 #include <benchmark/benchmark.h>

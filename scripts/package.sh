@@ -10,7 +10,7 @@ eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 # Given on each run, so that the cache follows them; CMake reads no CPPFLAGS.
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-  -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_PACKAGED=ON "$@"
+  -DVELMORA_UI=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_PACKAGED=ON "$@"
 cmake --build build-deb
 rm -f build-deb/velmora_*.deb
 (cd build-deb && cpack -G DEB)

@@ -1,6 +1,7 @@
 // What only the POSIX side has: names that are bytes, symbolic links,
 // hidden meaning a leading dot, and the code page taken from the locale's name.
 #include "codepage.h"
+#include "utf.h"
 #include "history.h"
 #include "platform.h"
 #include "testsupport.h"
@@ -54,13 +55,13 @@ TEST(PosixNames, EscapesRoundTripAnyBytes) {
         std::string bytes(rng() % 12, '\0');
         for (auto& b : bytes)
             b = static_cast<char>(1 + rng() % 255);
-        const auto text = platform::codepage::decodeutf8(bytes);
-        ASSERT_TRUE(platform::codepage::encodeutf8(text, out, std::string::npos, false));
+        const auto text = text::fromutf8(bytes, text::utf8mode::escaping);
+        ASSERT_TRUE(text::toutf8(text, out, text::utf8mode::escaping));
         ASSERT_EQ(out, bytes);
     }
     // A lone surrogate that is no escape stands for no bytes: no such file.
     const std::u16string lone = {u'a', 0xD801};
-    EXPECT_FALSE(platform::codepage::encodeutf8(lone, out, std::string::npos, false));
+    EXPECT_FALSE(text::toutf8(lone, out, text::utf8mode::escaping));
     EXPECT_NE(platform::movefile(lone, u"b"), platform::success);
 }
 
@@ -86,7 +87,7 @@ TEST(PosixCodePage, TheLocaleNamesIt) {
         {"en_US.CP99999999999", 65001}, {"th_TH.CP874", 874},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::codepage::fromlocalename(c.locale), c.cp) << c.locale;
+        EXPECT_EQ(text::codepage::fromlocalename(c.locale), c.cp) << c.locale;
 }
 
 TEST(PosixCodePage, LcAllThenLcCtypeThenLang) {

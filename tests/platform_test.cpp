@@ -1,4 +1,5 @@
 // The platform services as the logic relies on them, on real folders.
+#include "moveway.h"
 #include "platform.h"
 #include "testsupport.h"
 

@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "utf.h"
+
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -11,50 +13,6 @@ namespace app {
 namespace {
 
 std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
-bool issurrogatehigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool issurrogatelow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Strict UTF-8 to UTF-16: nothing over-long, no surrogates, nothing past U+10FFFF.
-bool fromutf8(std::string_view in, std::u16string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < in.size();) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        unsigned n = 0;
-        char32_t c = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            n = 1, c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            n = 2, c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            n = 3, c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (n > 0 && i + n >= in.size())
-            return false;
-        for (unsigned k = 1; k <= n; ++k) {
-            const auto t = static_cast<unsigned char>(in[i + k]);
-            if ((t & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        i += n + 1;
-    }
-    return true;
-}
 
 // One line's flat object of string values.
 class LineParser {
@@ -240,7 +198,7 @@ std::u16string jsonstring(std::u16string_view text) {
     std::u16string out = u"\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const bool pair = issurrogatehigh(c) && i + 1 < text.size() && issurrogatelow(text[i + 1]);
+        const bool pair = text::ishigh(c) && i + 1 < text.size() && text::islow(text[i + 1]);
         if (c == u'"') {
             out += u"\\\"";
         } else if (c == u'\\') {
@@ -249,7 +207,7 @@ std::u16string jsonstring(std::u16string_view text) {
             out += u"\\t";
         } else if (c == u'\n') {
             out += u"\\n";
-        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF && !pair)) {
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (text::issurrogate(c) && !pair)) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
             out += ascii(buf);
@@ -263,27 +221,7 @@ std::u16string jsonstring(std::u16string_view text) {
 
 std::string toutf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (issurrogatehigh(text[i]) && i + 1 < text.size() && issurrogatelow(text[i + 1]))
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    text::toutf8(text, out, text::utf8mode::lenient);
     return out;
 }
 
@@ -324,7 +262,7 @@ LineRead parseline(std::string_view raw, Fields& fields, std::u16string& why) {
     fields.clear();
     std::u16string text;
     const std::size_t tail = unfinishedtail(raw);
-    if (!fromutf8(raw.substr(0, raw.size() - tail), text)) {
+    if (!text::fromutf8(raw.substr(0, raw.size() - tail), text, text::utf8mode::strict)) {
         why = u"не UTF-8";
         return LineRead::damaged;
     }

@@ -1,22 +1,24 @@
 #include "listing.h"
 
+#include "arena.h"
 #include "names.h"
+#include "pairing.h"
 #include "platform.h"
+#include "sortkeys.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <random>
-#include <stdexcept>
 #include <string>
-#include <type_traits>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 namespace core {
+
+using detail::Arena;
+using detail::Entry;
+using detail::Grow;
 
 namespace {
 
@@ -31,460 +33,6 @@ static_assert(std::all_of(videoexts.begin(), videoexts.end(),
                           [](auto e) { return e.size() >= shortestext && e.size() <= longestext; }) &&
               std::all_of(subtitleexts.begin(), subtitleexts.end(),
                           [](auto e) { return e.size() >= shortestext && e.size() <= longestext; }));
-
-// Sort keys are bytes whose order is exactly the order of the upper-cased
-// names' UTF-16 code units: a unit below 0x80 is its own byte, any other
-// three bytes from 0x80 up. The full upper-casing keeps the length, so a
-// match key (the upper-cased base name) is a prefix of its name's key.
-//
-// An ASCII name is its own key: its bytes are upper-cased as they are read,
-// through this table, which leaves every byte of a written key as it is (a
-// written key holds no a to z, and its other bytes lie outside that range).
-constexpr std::array<unsigned char, 256> fold = [] {
-    std::array<unsigned char, 256> table{};
-    for (unsigned b = 0; b < 256; ++b)
-        table[b] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
-    return table;
-}();
-
-// A growing array of plain values. It grows by realloc, which moves a large
-// block by remapping its pages: no copy, and no second set of pages touched,
-// so that a big folder costs fewer page faults and a lower peak of memory.
-template <class T>
-class Grow {
-    static_assert(std::is_trivially_copyable_v<T>);
-
-public:
-    Grow() = default;
-    Grow(const Grow&) = delete;
-    Grow& operator=(const Grow&) = delete;
-    ~Grow() { std::free(data_); }
-
-    // Room for n more values at the end, valid until the next call.
-    T* room(std::size_t n) {
-        if (n > capacity_ - size_)
-            grow(n);
-        return data_ + size_;
-    }
-    // Keeps n values written into the room; returns where they begin.
-    std::size_t keep(std::size_t n) {
-        const std::size_t at = size_;
-        size_ += n;
-        return at;
-    }
-    void push_back(const T& value) {
-        *room(1) = value;
-        ++size_;
-    }
-    void shrink(std::size_t n) { size_ = n; }
-
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T& operator[](std::size_t i) { return data_[i]; }
-    const T& operator[](std::size_t i) const { return data_[i]; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-
-private:
-    void grow(std::size_t n) {
-        const std::size_t capacity = std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)});
-        auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
-        if (!grown)
-            throw std::bad_alloc();
-        data_ = grown;
-        capacity_ = capacity;
-    }
-
-    T* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
-// One name as the pairing and the sort see it.
-struct Entry {
-    std::uint32_t at;         // its key in the arena
-    std::uint32_t index;      // its place in the order of delivery
-    std::uint32_t size;       // of the key
-    std::uint32_t matchsize;  // of the match key, the key's beginning
-};
-
-// Every key, and the bytes of the names that are not their own keys, one
-// after the other. Eight zero bytes follow the last, so that eight bytes can
-// be read at once from anywhere in a key.
-class Arena {
-public:
-    unsigned char* room(std::size_t n) { return bytes_.room(n + 8); }
-    std::uint32_t keep(std::size_t n) {
-        std::memset(bytes_.data() + bytes_.size() + n, 0, 8);
-        const std::size_t at = bytes_.keep(n);
-        if (at + n > UINT32_MAX)
-            throw std::length_error("names too long for one listing");
-        return static_cast<std::uint32_t>(at);
-    }
-    std::uint32_t put(const char* bytes, std::size_t n) {
-        std::memcpy(room(n), bytes, n);
-        return keep(n);
-    }
-    const unsigned char* data() const { return bytes_.data(); }
-
-private:
-    Grow<unsigned char> bytes_;
-};
-
-// The key bytes from p, up to n of them and at most eight, in one word in the
-// machine's byte order, the rest zero; upper-cased all at once: a to z, and
-// only those, lose their 0x20.
-std::uint64_t foldedword(const unsigned char* p, std::size_t n) {
-    constexpr bool little = std::endian::native == std::endian::little;
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (n < 8)
-        w &= little ? (std::uint64_t{1} << (8 * n)) - 1 : ~(~std::uint64_t{0} >> (8 * n));
-    const std::uint64_t low = w & 0x7F7F7F7F7F7F7F7F;
-    const std::uint64_t froma = low + 0x1F1F1F1F1F1F1F1F;  // top bit set from 'a' on
-    const std::uint64_t pastz = low + 0x0505050505050505;  // and past 'z'
-    return w ^ ((froma & ~pastz & ~w & 0x8080808080808080) >> 2);
-}
-
-// The hash of a match key, upper-cased as it is read, under secrets chosen
-// afresh by each process, so that names made without knowing them cannot be
-// made to fall together. Each eight bytes of the key, as two halves each
-// plus its own secret, are multiplied and summed up (NH, as in UMAC: two
-// keys of one length sum alike with a chance of 2^-32); longer keys start
-// again every 256 bytes, with the sum so far mixed in. The length is added
-// and the sum's bits are mixed so that its top bits can choose a bucket.
-class KeyHash {
-public:
-    KeyHash() {
-        std::random_device random;
-        for (auto& k : secret_)
-            k = random();
-    }
-
-    std::uint64_t operator()(const unsigned char* p, std::size_t n) const {
-        std::uint64_t sum = n;
-        for (std::size_t i = 0; i < n;) {
-            sum = mix(sum);
-            for (std::size_t k = 0, end = std::min(n, i + 4 * secret_.size()); i < end; i += 8, k += 2) {
-                const std::uint64_t w = foldedword(p + i, end - i);
-                sum += std::uint64_t{static_cast<std::uint32_t>(w) + secret_[k]} *
-                       static_cast<std::uint32_t>((w >> 32) + secret_[k + 1]);
-            }
-        }
-        return mix(sum);
-    }
-
-private:
-    // Every bit of the result depends on every bit of v.
-    static std::uint64_t mix(std::uint64_t v) {
-        v ^= v >> 33;
-        v *= 0xff51afd7ed558ccd;
-        v ^= v >> 33;
-        v *= 0xc4ceb9fe1a85ec53;
-        return v ^ (v >> 33);
-    }
-
-    std::array<std::uint32_t, 64> secret_;
-};
-
-std::uint32_t matchhash(const unsigned char* keys, const Entry& e) {
-    static const KeyHash hash;
-    return static_cast<std::uint32_t>(hash(keys + e.at, e.matchsize) >> 32);
-}
-
-// How far from `from`, up to `to`, two keys agree, letter case aside; eight
-// bytes at a time, for the long beginnings that names of a series share.
-std::size_t agree(const unsigned char* p, const unsigned char* q, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; i += 8) {
-        const std::uint64_t diff = foldedword(p + i, to - i) ^ foldedword(q + i, to - i);
-        if (diff != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(diff) : std::countl_zero(diff);
-            return i + static_cast<std::size_t>(bit) / 8;
-        }
-    }
-    return to;
-}
-
-// Two keys from `depth` on, up to xend and yend; by then they mostly part
-// within a few bytes.
-int compare(const unsigned char* keys, const Entry& x, std::size_t xend, const Entry& y, std::size_t yend,
-            std::size_t depth) {
-    const unsigned char* p = keys + x.at;
-    const unsigned char* q = keys + y.at;
-    for (std::size_t i = depth, n = std::min(xend, yend); i < n; ++i)
-        if (fold[p[i]] != fold[q[i]])
-            return fold[p[i]] < fold[q[i]] ? -1 : 1;
-    return xend < yend ? -1 : xend > yend ? 1 : 0;
-}
-
-// The order of the lists: ascending by key, the later-delivered first among
-// equal keys; both keys share their first `depth` bytes.
-bool before(const unsigned char* keys, const Entry& x, const Entry& y, std::size_t depth) {
-    const int c = compare(keys, x, x.size, y, y.size, depth);
-    return c != 0 ? c < 0 : x.index > y.index;
-}
-
-// Whether two entries' match keys are the same, letter case aside.
-bool samematch(const unsigned char* keys, const Entry& x, const Entry& y) {
-    if (x.matchsize != y.matchsize)
-        return false;
-    for (std::size_t i = 0; i < x.matchsize; i += 8)
-        if (foldedword(keys + x.at + i, x.matchsize - i) != foldedword(keys + y.at + i, x.matchsize - i))
-            return false;
-    return true;
-}
-
-// Writes the key of a name that is not all ASCII into the arena; `upper` is
-// working room.
-void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& upper) {
-    upper.assign(name);
-    platform::upperfullinplace(upper);
-    const std::size_t base = basename(name).size();
-    const char16_t* units = upper.data();
-    const std::size_t length = upper.size();
-    unsigned char* out = arena.room(3 * length);
-    std::size_t n = 0;
-    e.matchsize = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (i == base)
-            e.matchsize = static_cast<std::uint32_t>(n);
-        const char16_t c = units[i];
-        if (c < 0x80) {
-            out[n++] = static_cast<unsigned char>(c);
-        } else {
-            out[n++] = static_cast<unsigned char>(0x80 + (c >> 12));
-            out[n++] = static_cast<unsigned char>((c >> 6) & 0x3F);
-            out[n++] = static_cast<unsigned char>(c & 0x3F);
-        }
-    }
-    if (base == length)
-        e.matchsize = static_cast<std::uint32_t>(n);
-    e.size = static_cast<std::uint32_t>(n);
-    e.at = arena.keep(n);
-}
-
-// Sorts entries into the order of the lists with a most-significant-byte-
-// first radix sort: names of one folder tend to share long beginnings, which
-// it compares only once.
-class Sorter {
-public:
-    explicit Sorter(const unsigned char* keys) : keys_(keys) {}
-
-    void sort(Grow<Entry>& list) { sort(list.data(), list.size(), 0); }
-
-private:
-    unsigned byte(const Entry& e, std::size_t depth) const { return fold[keys_[e.at + depth]]; }
-
-    // How far, from `depth` on, all keys of the range agree.
-    std::size_t common(const Entry* a, std::size_t n, std::size_t depth) const {
-        std::size_t length = a[0].size;
-        for (std::size_t i = 1; i < n && length > depth; ++i)
-            length = agree(keys_ + a[0].at, keys_ + a[i].at, depth, std::min<std::size_t>(length, a[i].size));
-        return std::max(length, depth);
-    }
-
-    // Every key of the range shares its first `depth` bytes.
-    void sort(Entry* a, std::size_t n, std::size_t depth) {
-        for (;;) {
-            if (n < 2)
-                return;
-            if (n < 32) {
-                // Past what the few keys share, a comparison sort.
-                depth = common(a, n, depth);
-                std::sort(a, a + n, [&](const Entry& x, const Entry& y) { return before(keys_, x, y, depth); });
-                return;
-            }
-            // Bucket 0 for the keys that end here, 1 + byte for the others;
-            // each count is kept one place up so that the sums give the
-            // starts. Only the buckets between the lowest and the highest
-            // byte seen are visited.
-            std::array<std::uint32_t, 258> start{};
-            unsigned lo = 256, hi = 1;
-            buckets_.resize(std::max(buckets_.size(), n));
-            for (std::size_t i = 0; i < n; ++i) {
-                const unsigned b = a[i].size > depth ? 1 + byte(a[i], depth) : 0;
-                buckets_[i] = static_cast<std::uint16_t>(b);  // read again below, without the trip to the key
-                ++start[b + 1];
-                if (b != 0) {
-                    lo = std::min(lo, b);
-                    hi = std::max(hi, b);
-                }
-            }
-            if (start[1] == n) {
-                // All the same key: the later-delivered first.
-                std::sort(a, a + n, [](const Entry& x, const Entry& y) { return x.index > y.index; });
-                return;
-            }
-            if (start[1] == 0 && start[lo + 1] == n) {
-                // A byte common to all: skip the whole common beginning at once.
-                depth = std::max(common(a, n, depth), depth + 1);
-                continue;
-            }
-            start[lo] = start[1];
-            for (unsigned s = lo + 1; s <= hi + 1; ++s)
-                start[s] += start[s - 1];
-            scratch_.resize(std::max(scratch_.size(), n));
-            std::array<std::uint32_t, 258> at = start;
-            for (std::size_t i = 0; i < n; ++i)
-                scratch_[at[buckets_[i]]++] = a[i];
-            std::copy_n(scratch_.begin(), n, a);
-            auto size = [&](unsigned s) { return start[s + 1] - start[s]; };
-            // The keys that ended here are equal: the later-delivered first.
-            std::sort(a, a + start[1], [](const Entry& x, const Entry& y) { return x.index > y.index; });
-            // The largest bucket is sorted by this loop, the others by calls
-            // of at most half the size: the stack stays shallow whatever the
-            // names.
-            unsigned largest = lo;
-            for (unsigned s = lo + 1; s <= hi; ++s)
-                if (size(s) > size(largest))
-                    largest = s;
-            for (unsigned s = lo; s <= hi; ++s)
-                if (s != largest && size(s) > 1)
-                    sort(a + start[s], size(s), depth + 1);
-            a += start[largest];
-            n = size(largest);
-            ++depth;
-        }
-    }
-
-    const unsigned char* keys_;
-    std::vector<Entry> scratch_;
-    std::vector<std::uint16_t> buckets_;
-};
-
-// An entry's place in its list, with the hash of its match key.
-struct Place {
-    std::uint32_t hash;
-    std::uint32_t at;
-};
-
-// The places of a list's entries in ascending order of the top `bits` bits
-// of their hashes: a least-significant-digit radix sort in passes of at most
-// eleven bits, each reading in order and writing to few places at once. The
-// keys are hashed here, in the order they lie in the arena.
-std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, unsigned bits,
-                          std::vector<Place>& scratch) {
-    std::vector<Place> places(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        places[i] = {matchhash(keys, list[i]), static_cast<std::uint32_t>(i)};
-    scratch.resize(list.size());
-    const unsigned passes = (bits + 10) / 11;
-    const unsigned digit = (bits + passes - 1) / passes;
-    const std::uint32_t mask = (std::uint32_t{1} << digit) - 1;
-    std::vector<std::uint32_t> counts(std::size_t{1} << digit);
-    for (unsigned pass = 0; pass < passes; ++pass) {
-        const unsigned shift = 32 - bits + pass * digit;
-        std::fill(counts.begin(), counts.end(), 0);
-        for (const Place& p : places)
-            ++counts[p.hash >> shift & mask];
-        std::uint32_t at = 0;
-        for (auto& count : counts)
-            at += std::exchange(count, at);
-        for (const Place& p : places)
-            scratch[counts[p.hash >> shift & mask]++] = p;
-        places.swap(scratch);
-    }
-    return places;
-}
-
-// Takes the pairs out of both lists, then sorts what is left. Of a match key
-// with f films and s subtitles, the first min(f, s) of each in list order
-// leave, as when each film in turn takes the first subtitle of its key still
-// there. Films and subtitles of one key meet in one bucket of their hash,
-// and nearly always as one film and one subtitle, which need no order.
-void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
-    if (!films.empty() && !subtitles.empty()) {
-        const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
-        std::vector<Place> scratch;
-        const std::vector<Place> f = byhash(keys, films, bits, scratch);
-        const std::vector<Place> s = byhash(keys, subtitles, bits, scratch);
-        scratch = {};
-        std::vector<char> filmtaken(films.size(), 0), subtaken(subtitles.size(), 0);
-        // Within a crowded bucket, by match key and then in list order: the
-        // k-th film of a key takes the k-th subtitle of it.
-        std::vector<std::uint32_t> crowdf, crowds;
-        auto grouped = [keys](const Grow<Entry>& list) {
-            return [keys, &list](std::uint32_t x, std::uint32_t y) {
-                const int c = compare(keys, list[x], list[x].matchsize, list[y], list[y].matchsize, 0);
-                return c != 0 ? c < 0 : before(keys, list[x], list[y], list[x].matchsize);
-            };
-        };
-        auto bucket = [bits](const Place& p) { return p.hash >> (32 - bits); };
-        for (std::size_t i = 0, j = 0; i < f.size() && j < s.size();) {
-            const std::uint32_t b = bucket(f[i]);
-            if (b != bucket(s[j])) {
-                (b < bucket(s[j]) ? i : j)++;
-                continue;
-            }
-            std::size_t fend = i + 1, send = j + 1;
-            while (fend < f.size() && bucket(f[fend]) == b)
-                ++fend;
-            while (send < s.size() && bucket(s[send]) == b)
-                ++send;
-            if (fend - i == 1 && send - j == 1) {
-                filmtaken[f[i].at] = subtaken[s[j].at] =
-                    f[i].hash == s[j].hash && samematch(keys, films[f[i].at], subtitles[s[j].at]);
-            } else {
-                crowdf.clear();
-                crowds.clear();
-                for (std::size_t k = i; k < fend; ++k)
-                    crowdf.push_back(f[k].at);
-                for (std::size_t k = j; k < send; ++k)
-                    crowds.push_back(s[k].at);
-                std::sort(crowdf.begin(), crowdf.end(), grouped(films));
-                std::sort(crowds.begin(), crowds.end(), grouped(subtitles));
-                for (std::size_t x = 0, y = 0; x < crowdf.size() && y < crowds.size();) {
-                    const Entry& film = films[crowdf[x]];
-                    const Entry& subtitle = subtitles[crowds[y]];
-                    const int c = compare(keys, film, film.matchsize, subtitle, subtitle.matchsize, 0);
-                    if (c == 0)
-                        filmtaken[crowdf[x]] = subtaken[crowds[y]] = 1;
-                    x += c <= 0;
-                    y += c >= 0;
-                }
-            }
-            i = fend;
-            j = send;
-        }
-        // What is left stays in the order of delivery, the order of its keys
-        // in the arena, which the sort then reads through in order.
-        auto drop = [](Grow<Entry>& list, const std::vector<char>& taken) {
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < list.size(); ++i)
-                if (!taken[i])
-                    list[kept++] = list[i];
-            list.shrink(kept);
-        };
-        drop(films, filmtaken);
-        drop(subtitles, subtaken);
-    }
-    Sorter sorter(keys);
-    sorter.sort(films);
-    sorter.sort(subtitles);
-}
-
-// The entries of names given as UTF-16.
-void entriesof(const std::vector<std::u16string>& names, Arena& arena, Grow<Entry>& entries) {
-    std::u16string upper;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::u16string& name = names[i];
-        Entry e;
-        e.index = static_cast<std::uint32_t>(i);
-        if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
-            std::copy(name.begin(), name.end(), arena.room(name.size()));
-            e.size = static_cast<std::uint32_t>(name.size());
-            e.matchsize = static_cast<std::uint32_t>(basename(name).size());
-            e.at = arena.keep(name.size());
-        } else {
-            writekey(name, arena, e, upper);
-        }
-        entries.push_back(e);
-    }
-}
 
 constexpr std::uint64_t packed(std::u16string_view ext) {
     std::uint64_t code = 0;
@@ -551,14 +99,14 @@ public:
             arena_.put(name.data(), name.size());
             if (!decoded)
                 platform::namefrombytes(name, text_);
-            writekey(text_, arena_, e, upper_);
+            detail::writekey(text_, arena_, e, upper_);
             list.namesize.push_back(static_cast<std::uint16_t>(name.size()));
         }
         list.entries.push_back(e);
     }
 
     FolderLists lists() {
-        pairandsort(arena_.data(), films_.entries, subtitles_.entries);
+        detail::pairandsort(arena_.data(), films_.entries, subtitles_.entries);
         FolderLists out;
         out.films = names(films_);
         out.subtitles = names(subtitles_);
@@ -593,7 +141,7 @@ private:
             return Kind::other;
         std::uint64_t code = 0;
         for (const char c : ext)
-            code = code << 8 | fold[static_cast<unsigned char>(c)];
+            code = code << 8 | detail::fold[static_cast<unsigned char>(c)];
         if (std::find(videocodes.begin(), videocodes.end(), code) != videocodes.end())
             return Kind::film;
         if (std::find(subtitlecodes.begin(), subtitlecodes.end(), code) != subtitlecodes.end())
@@ -642,79 +190,6 @@ Kind kindof(std::u16string_view name) {
     if (std::find(subtitleexts.begin(), subtitleexts.end(), upper) != subtitleexts.end())
         return Kind::subtitle;
     return Kind::other;
-}
-
-FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16string> subtitles) {
-    Arena arena;
-    Grow<Entry> filmentries, subentries;
-    entriesof(films, arena, filmentries);
-    entriesof(subtitles, arena, subentries);
-    pairandsort(arena.data(), filmentries, subentries);
-    FolderLists out;
-    out.films.reserve(filmentries.size());
-    for (const Entry& e : filmentries)
-        out.films.push_back(std::move(films[e.index]));
-    out.subtitles.reserve(subentries.size());
-    for (const Entry& e : subentries)
-        out.subtitles.push_back(std::move(subtitles[e.index]));
-    return out;
-}
-
-namespace {
-
-// The ordered extraction: again and again the smallest name not yet taken.
-std::vector<std::u16string> nextsmallest(listptr list) {
-    std::vector<std::u16string> out;
-    for (;;) {
-        listptr candidate = list;
-        while (candidate && candidate->del)
-            candidate = candidate->Next;
-        if (!candidate)
-            return out;
-        std::u16string name = candidate->item;
-        for (listptr p = list; p; p = p->Next)
-            if (!p->del && upperfull(p->item) < upperfull(name))
-                name = p->item;
-        for (listptr p = list; p; p = p->Next)
-            if (p->item == name) {
-                p->del = true;
-                break;
-            }
-        out.push_back(std::move(name));
-    }
-}
-
-}  // namespace
-
-FolderLists sortandpairliteral(std::vector<std::u16string> films,
-                              std::vector<std::u16string> subtitles) {
-    listptr filmlist = nullptr;
-    listptr sublist = nullptr;
-    for (auto& name : films)
-        additem(filmlist, std::move(name));
-    for (auto& name : subtitles)
-        additem(sublist, std::move(name));
-    FolderLists out{nextsmallest(filmlist), nextsmallest(sublist)};
-    clearlist(filmlist);
-    clearlist(sublist);
-
-    auto& f = out.films;
-    auto& s = out.subtitles;
-    std::size_t i = 0;
-    while (i < f.size() && !s.empty()) {
-        bool found = false;
-        for (std::size_t j = 0; j < s.size(); ++j) {
-            if (matchkey(f[i]) == matchkey(s[j])) {
-                f.erase(f.begin() + static_cast<std::ptrdiff_t>(i));
-                s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            ++i;
-    }
-    return out;
 }
 
 FolderLists readfolder(const std::u16string* leaveout, platform::FileId file) {

@@ -1,6 +1,8 @@
 // The command-line program's streams on POSIX: bytes, UTF-8 on a terminal too.
 #include "platform.h"
 
+#include "console.h"
+
 #include <cstdio>
 #include <string>
 
@@ -48,18 +50,8 @@ void catchstops() {
 int stopsignal() { return g_stop; }
 
 bool readline(std::u16string& line) {
-    std::string bytes;
-    int c;
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
-        bytes.push_back(static_cast<char>(c));
-    if (g_stop != 0)
-        return false;
-    if (c == EOF && bytes.empty())
-        return false;
-    if (!bytes.empty() && bytes.back() == '\r')
-        bytes.pop_back();
-    line = fromoutput(bytes);
-    return true;
+    // Without SA_RESTART a stop signal ends the read: no answer then.
+    return readredirectedline(line) && g_stop == 0;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // pipe gets and gives UTF-8 bytes through the C library, as on POSIX.
 #include "platform.h"
 
+#include "console.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -165,16 +167,7 @@ bool readline(std::u16string& line) {
         consolewriter().flush();  // the question shows before the answer is awaited
         return readconsoleline(line);
     }
-    std::string bytes;
-    int c;
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
-        bytes.push_back(static_cast<char>(c));
-    if (c == EOF && bytes.empty())
-        return false;
-    if (!bytes.empty() && bytes.back() == '\r')
-        bytes.pop_back();
-    line = fromoutput(bytes);
-    return true;
+    return readredirectedline(line);
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include "codepage.h"
 #include "fileid-posix.h"
+#include "moveway.h"
+#include "utf.h"
 
 #include <unicode/uchar.h>
 
@@ -38,10 +40,13 @@ std::vector<std::string> g_args;  // after the program's name
 // no byte sequence stands for (a lone surrogate outside the escapes).
 std::optional<std::string> tosys(std::u16string_view text) {
     std::string out;
-    if (!codepage::encodeutf8(text, out, std::string::npos, false))
+    if (!text::toutf8(text, out, text::utf8mode::escaping))
         return std::nullopt;
     return out;
 }
+
+// And back: any bytes, exactly.
+std::u16string fromsys(std::string_view bytes) { return text::fromutf8(bytes, text::utf8mode::escaping); }
 
 // The stand-in for the hidden attribute: a name that begins with a dot, but
 // not "." or "..", which name folders like any other.
@@ -117,12 +122,14 @@ errcode listfolderbytes(std::u16string_view folder, unsigned mask,
 
 errcode listfolder(std::u16string_view folder, unsigned mask,
                    const std::function<void(std::u16string&&)>& each) {
-    return listfolderbytes(folder, mask, [&](std::string_view name) { each(codepage::decodeutf8(name)); });
+    return listfolderbytes(folder, mask, [&](std::string_view name) { each(fromsys(name)); });
 }
 
-std::u16string namefrombytes(std::string_view bytes) { return codepage::decodeutf8(bytes); }
+std::u16string namefrombytes(std::string_view bytes) { return fromsys(bytes); }
 
-void namefrombytes(std::string_view bytes, std::u16string& out) { codepage::decodeutf8(bytes, out); }
+void namefrombytes(std::string_view bytes, std::u16string& out) {
+    text::fromutf8(bytes, out, text::utf8mode::escaping);
+}
 
 bool findpath(std::u16string_view path, unsigned mask) {
     const auto sys = tosys(path);
@@ -145,7 +152,7 @@ std::u16string getcurdir() {
     std::string buf(256, '\0');
     for (;;) {
         if (::getcwd(buf.data(), buf.size()))
-            return codepage::decodeutf8(buf.c_str());
+            return fromsys(buf.c_str());
         if (errno != ERANGE)
             return {};
         buf.resize(buf.size() * 2);
@@ -535,8 +542,8 @@ errcode RecordFile::create() {
     }
     ::fchmod(fd, mode);
     handle_ = fd;
-    temp_ = codepage::decodeutf8(temp);
-    target_ = codepage::decodeutf8(*sys);
+    temp_ = fromsys(temp);
+    target_ = fromsys(*sys);
     pos_ = size_ = 0;
     failed_ = false;
     return success;
@@ -685,18 +692,16 @@ void upperfullinplace(std::u16string& out) {
                 out[i] = static_cast<char16_t>(c - 32);
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 &&
-            out[i + 1] <= 0xDFFF) {
-            const UChar32 cp = 0x10000 + ((c - 0xD800) << 10) + (out[i + 1] - 0xDC00);
-            const UChar32 up = u_toupper(cp);
+        if (text::ishigh(c) && i + 1 < out.size() && text::islow(out[i + 1])) {
+            const UChar32 up = u_toupper(static_cast<UChar32>(text::codepoint(c, out[i + 1])));
             if (up >= 0x10000) {  // the length must stay
-                out[i] = static_cast<char16_t>(0xD800 + ((up - 0x10000) >> 10));
-                out[i + 1] = static_cast<char16_t>(0xDC00 + ((up - 0x10000) & 0x3FF));
+                out[i] = text::highof(static_cast<char32_t>(up));
+                out[i + 1] = text::lowof(static_cast<char32_t>(up));
             }
             ++i;
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDFFF)
+        if (text::issurrogate(c))
             continue;  // a lone surrogate is no letter
         const UChar32 up = u_toupper(c);
         if (up < 0x10000)
@@ -710,16 +715,16 @@ unsigned ansicodepage() {
     for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(var);
         if (value && *value)
-            return codepage::fromlocalename(value);
+            return text::codepage::fromlocalename(value);
     }
-    return codepage::utf8;
+    return text::codepage::utf8;
 }
 
 std::string toansi(std::u16string_view text, std::size_t maxbytes) {
-    return codepage::encode(ansicodepage(), text, maxbytes);
+    return text::codepage::encode(ansicodepage(), text, maxbytes);
 }
 
-std::u16string fromansi(std::string_view bytes) { return codepage::decode(ansicodepage(), bytes); }
+std::u16string fromansi(std::string_view bytes) { return text::codepage::decode(ansicodepage(), bytes); }
 
 void initargs(int argc, char** argv) {
     g_args.clear();
@@ -734,27 +739,27 @@ std::u16string exepath() {
         if (n < 0)
             return {};
         if (static_cast<std::size_t>(n) < buf.size())
-            return codepage::decodeutf8(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+            return fromsys(std::string_view(buf.data(), static_cast<std::size_t>(n)));
         buf.resize(buf.size() * 2);
     }
 }
 
-std::u16string firstarg() { return g_args.empty() ? std::u16string() : codepage::decodeutf8(g_args[0]); }
+std::u16string firstarg() { return g_args.empty() ? std::u16string() : fromsys(g_args[0]); }
 
 std::vector<std::u16string> arguments() {
     std::vector<std::u16string> out;
     for (const auto& arg : g_args)
-        out.push_back(codepage::decodeutf8(arg));
+        out.push_back(fromsys(arg));
     return out;
 }
 
 std::string tooutput(std::u16string_view text) {
     std::string out;
-    codepage::encodeutf8(text, out, std::string::npos, true);
+    text::toutf8(text, out, text::utf8mode::escaping, std::string::npos, '?');
     return out;
 }
 
-std::u16string fromoutput(std::string_view bytes) { return codepage::decodeutf8(bytes); }
+std::u16string fromoutput(std::string_view bytes) { return fromsys(bytes); }
 
 char16_t pathseparator() { return u'/'; }
 
@@ -783,7 +788,7 @@ std::u16string configfolder() {
     auto absolute = [](const char* path) { return path && path[0] == '/'; };
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (absolute(config))
-        return codepage::decodeutf8(config);
+        return fromsys(config);
     const char* home = std::getenv("HOME");
     if (!absolute(home)) {
         const passwd* user = ::getpwuid(::geteuid());
@@ -796,7 +801,7 @@ std::u16string configfolder() {
         path.pop_back();
     if (path == "/")
         path.clear();
-    return codepage::decodeutf8(path + "/.config");
+    return fromsys(path + "/.config");
 }
 
 errcode makefolders(std::u16string_view folder) {

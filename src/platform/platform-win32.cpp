@@ -2,10 +2,10 @@
 // UTF-16 as the logic does.
 #include "platform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "moveway.h"
+#include "utf.h"
+#include "win32.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -18,19 +18,9 @@ namespace platform {
 
 namespace {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
-
-// A NUL-terminated copy for the system's calls.
-std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-std::u16string u16(const wchar_t* text, std::size_t length) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text), length);
-}
-
-errcode lasterror() {
-    const DWORD err = GetLastError();
-    return err == 0 ? ERROR_GEN_FAILURE : static_cast<errcode>(err);
-}
+using win32::lasterror;
+using win32::u16;
+using win32::wide;
 
 bool passes(DWORD attributes, unsigned mask) {
     if ((mask & maskall) == maskall)
@@ -38,33 +28,34 @@ bool passes(DWORD attributes, unsigned mask) {
     return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
-// The byte form of a name: UTF-8, where a lone surrogate takes the three
-// bytes of any other unit of its range.
-void tobytes(std::u16string_view name, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char32_t c = name[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-                   name[i + 1] <= 0xDFFF) {
-            const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+HANDLE handleof(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+// The system's conversions between UTF-16 and a code page (CP_ACP, CP_UTF8),
+// with its default for what has no form there.
+std::string narrow(UINT cp, std::u16string_view text) {
+    if (text.empty())
+        return {};
+    const auto* in = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(cp, 0, in, length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(cp, 0, in, length, out.data(), needed, nullptr, nullptr);
+    return out;
 }
 
-HANDLE handleof(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+std::u16string widen(UINT cp, std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    const int length = static_cast<int>(bytes.size());
+    const int needed = MultiByteToWideChar(cp, 0, bytes.data(), length, nullptr, 0);
+    if (needed <= 0)
+        return {};
+    std::u16string out(static_cast<std::size_t>(needed), u'\0');
+    MultiByteToWideChar(cp, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()), needed);
+    return out;
+}
 
 }  // namespace
 
@@ -90,42 +81,19 @@ errcode listfolder(std::u16string_view folder, unsigned mask,
 
 errcode listfolderbytes(std::u16string_view folder, unsigned mask,
                         const std::function<void(std::string_view)>& each) {
+    // The byte form: UTF-8, a lone surrogate in the three bytes of any other
+    // unit of its range.
     std::string bytes;
     return listfolder(folder, mask, [&](std::u16string&& name) {
-        tobytes(name, bytes);
+        text::toutf8(name, bytes, text::utf8mode::lenient);
         each(bytes);
     });
 }
 
-std::u16string namefrombytes(std::string_view bytes) {
-    std::u16string out;
-    namefrombytes(bytes, out);
-    return out;
-}
+std::u16string namefrombytes(std::string_view bytes) { return text::fromutf8(bytes, text::utf8mode::lenient); }
 
 void namefrombytes(std::string_view bytes, std::u16string& out) {
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned b = p[i];
-        const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (i + len > n) {
-            out.push_back(0xFFFD);  // cut short: not of the form tobytes makes
-            break;
-        }
-        char32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
-        for (std::size_t k = 1; k < len; ++k)
-            c = (c << 6) | (p[i + k] & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        i += len;
-    }
+    text::fromutf8(bytes, out, text::utf8mode::lenient);
 }
 
 bool findpath(std::u16string_view path, unsigned mask) {
@@ -501,17 +469,11 @@ void upperfullinplace(std::u16string& text) {
 unsigned ansicodepage() { return GetACP(); }
 
 std::string toansi(std::u16string_view text, std::size_t maxbytes) {
-    if (text.empty())
-        return {};
-    const auto* in = reinterpret_cast<const wchar_t*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_ACP, 0, in, length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0)
-        return {};
-    std::string out(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_ACP, 0, in, length, out.data(), needed, nullptr, nullptr);
+    std::string out = narrow(CP_ACP, text);
     if (out.size() <= maxbytes)
         return out;
+    const auto* in = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
     // Too long: the longest run of whole characters that fits.
     std::size_t bytes = 0;
     int units = 0;
@@ -529,17 +491,7 @@ std::string toansi(std::u16string_view text, std::size_t maxbytes) {
     return out;
 }
 
-std::u16string fromansi(std::string_view bytes) {
-    if (bytes.empty())
-        return {};
-    const int length = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
-    if (needed <= 0)
-        return {};
-    std::wstring out(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, out.data(), needed);
-    return u16(out.data(), out.size());
-}
+std::u16string fromansi(std::string_view bytes) { return widen(CP_ACP, bytes); }
 
 void initargs(int, char**) {}  // the wide command line is the system's own
 
@@ -599,28 +551,9 @@ std::u16string firstarg() {
     return words.size() < 2 ? std::u16string() : words[1];
 }
 
-std::string tooutput(std::u16string_view text) {
-    if (text.empty())
-        return {};
-    const auto* in = reinterpret_cast<const wchar_t*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, in, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
-    if (needed > 0)
-        WideCharToMultiByte(CP_UTF8, 0, in, length, out.data(), needed, nullptr, nullptr);
-    return out;
-}
+std::string tooutput(std::u16string_view text) { return narrow(CP_UTF8, text); }
 
-std::u16string fromoutput(std::string_view bytes) {
-    if (bytes.empty())
-        return {};
-    const int length = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
-    std::u16string out(static_cast<std::size_t>(needed > 0 ? needed : 0), u'\0');
-    if (needed > 0)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()), needed);
-    return out;
-}
+std::u16string fromoutput(std::string_view bytes) { return widen(CP_UTF8, bytes); }
 
 char16_t pathseparator() { return u'\\'; }
 

@@ -52,15 +52,6 @@ std::u16string getcurdir();
 // names count from the current folder.
 errcode movefile(std::u16string_view from, std::u16string_view to);
 
-// The ways movefile has on POSIX, each taken when the one before is not
-// supported: an atomic no-replace rename, a hard link and unlink, and a claim
-// of the new name by exclusive creation followed by a rename onto that
-// placeholder. For the tests, which cannot choose the file system: forces one
-// way (automatic goes back to trying them in order); false where this system
-// has no such way.
-enum class moveway { automatic, noreplace, hardlink, claim };
-bool forcemoveway(moveway way);
-
 // An exclusive hold on a file against other copies of the program, for one
 // read-and-rewrite. Acquire waits up to waitms for another holder and then
 // gives up; on POSIX a missing file is created empty so there is something

@@ -3,6 +3,7 @@
 
 #include "codepage.h"
 #include "fileid-posix.h"
+#include "utf.h"
 
 #include <cerrno>
 
@@ -16,7 +17,7 @@ namespace {
 
 errcode opensys(std::u16string_view path, int flags, int& fd) {
     std::string sys;
-    if (path.empty() || !codepage::encodeutf8(path, sys, std::string::npos, false))
+    if (path.empty() || !text::toutf8(path, sys, text::utf8mode::escaping))
         return path.empty() ? ENOENT : EILSEQ;
     // A pipe would hold the open (or every read) up for ever, and opening a
     // device may do something: anything but a regular file is refused before

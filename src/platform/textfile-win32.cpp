@@ -1,18 +1,14 @@
 // Windows side of the append-only text file and of reading a file whole.
 #include "platform.h"
 
-#include <windows.h>
+#include "win32.h"
 
 namespace platform {
 
+using win32::lasterror;
+using win32::wide;
+
 namespace {
-
-std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-errcode lasterror() {
-    const DWORD code = GetLastError();
-    return code ? static_cast<errcode>(code) : ERROR_GEN_FAILURE;
-}
 
 // Only a file on a disk: a pipe, a console or a device is refused.
 bool isregular(HANDLE h) {

@@ -1,0 +1,103 @@
+// The listing's storage: every name's sort key in one arena, and the entries
+// that point into it. Internal to the listing and its tests.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+
+namespace core::detail {
+
+// A growing array of plain values. It grows by realloc, which moves a large
+// block by remapping its pages: no copy, and no second set of pages touched,
+// so that a big folder costs fewer page faults and a lower peak of memory.
+template <class T>
+class Grow {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Grow() = default;
+    Grow(const Grow&) = delete;
+    Grow& operator=(const Grow&) = delete;
+    ~Grow() { std::free(data_); }
+
+    // Room for n more values at the end, valid until the next call.
+    T* room(std::size_t n) {
+        if (n > capacity_ - size_)
+            grow(n);
+        return data_ + size_;
+    }
+    // Keeps n values written into the room; returns where they begin.
+    std::size_t keep(std::size_t n) {
+        const std::size_t at = size_;
+        size_ += n;
+        return at;
+    }
+    void push_back(const T& value) {
+        *room(1) = value;
+        ++size_;
+    }
+    void shrink(std::size_t n) { size_ = n; }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    void grow(std::size_t n) {
+        const std::size_t capacity = std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)});
+        auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
+        if (!grown)
+            throw std::bad_alloc();
+        data_ = grown;
+        capacity_ = capacity;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// One name as the pairing and the sort see it.
+struct Entry {
+    std::uint32_t at;         // its key in the arena
+    std::uint32_t index;      // its place in the order of delivery
+    std::uint32_t size;       // of the key
+    std::uint32_t matchsize;  // of the match key, the key's beginning
+};
+
+// Every key, and the bytes of the names that are not their own keys, one
+// after the other. Eight zero bytes follow the last, so that eight bytes can
+// be read at once from anywhere in a key.
+class Arena {
+public:
+    unsigned char* room(std::size_t n) { return bytes_.room(n + 8); }
+    std::uint32_t keep(std::size_t n) {
+        std::memset(bytes_.data() + bytes_.size() + n, 0, 8);
+        const std::size_t at = bytes_.keep(n);
+        if (at + n > UINT32_MAX)
+            throw std::length_error("names too long for one listing");
+        return static_cast<std::uint32_t>(at);
+    }
+    std::uint32_t put(const char* bytes, std::size_t n) {
+        std::memcpy(room(n), bytes, n);
+        return keep(n);
+    }
+    const unsigned char* data() const { return bytes_.data(); }
+
+private:
+    Grow<unsigned char> bytes_;
+};
+
+}  // namespace core::detail

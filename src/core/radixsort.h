@@ -1,0 +1,29 @@
+// The listing's two radix sorts over the arena's entries. Internal to the
+// listing.
+#pragma once
+
+#include "arena.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace core::detail {
+
+// An entry's place in its list, with the hash of its match key.
+struct Place {
+    std::uint32_t hash;
+    std::uint32_t at;
+};
+
+// The places of a list's entries in ascending order of the top `bits` bits
+// of their hashes: a least-significant-digit radix sort in passes of at most
+// eleven bits, each reading in order and writing to few places at once. The
+// keys are hashed here, in the order they lie in the arena.
+std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, unsigned bits,
+                          std::vector<Place>& scratch);
+
+// Sorts both lists into the order of the lists: ascending by key, the
+// later-delivered first among equal keys.
+void sortlists(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles);
+
+}  // namespace core::detail

@@ -1,0 +1,87 @@
+#include "sortkeys.h"
+
+#include "names.h"
+#include "platform.h"
+
+#include <random>
+
+namespace core::detail {
+
+namespace {
+
+// The hash of a match key, upper-cased as it is read, under secrets chosen
+// afresh by each process, so that names made without knowing them cannot be
+// made to fall together. Each eight bytes of the key, as two halves each
+// plus its own secret, are multiplied and summed up (NH, as in UMAC: two
+// keys of one length sum alike with a chance of 2^-32); longer keys start
+// again every 256 bytes, with the sum so far mixed in. The length is added
+// and the sum's bits are mixed so that its top bits can choose a bucket.
+class KeyHash {
+public:
+    KeyHash() {
+        std::random_device random;
+        for (auto& k : secret_)
+            k = random();
+    }
+
+    std::uint64_t operator()(const unsigned char* p, std::size_t n) const {
+        std::uint64_t sum = n;
+        for (std::size_t i = 0; i < n;) {
+            sum = mix(sum);
+            for (std::size_t k = 0, end = std::min(n, i + 4 * secret_.size()); i < end; i += 8, k += 2) {
+                const std::uint64_t w = foldedword(p + i, end - i);
+                sum += std::uint64_t{static_cast<std::uint32_t>(w) + secret_[k]} *
+                       static_cast<std::uint32_t>((w >> 32) + secret_[k + 1]);
+            }
+        }
+        return mix(sum);
+    }
+
+private:
+    // Every bit of the result depends on every bit of v.
+    static std::uint64_t mix(std::uint64_t v) {
+        v ^= v >> 33;
+        v *= 0xff51afd7ed558ccd;
+        v ^= v >> 33;
+        v *= 0xc4ceb9fe1a85ec53;
+        return v ^ (v >> 33);
+    }
+
+    std::array<std::uint32_t, 64> secret_;
+};
+
+}  // namespace
+
+std::uint32_t matchhash(const unsigned char* keys, const Entry& e) {
+    static const KeyHash hash;
+    return static_cast<std::uint32_t>(hash(keys + e.at, e.matchsize) >> 32);
+}
+
+void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& upper) {
+    upper.assign(name);
+    platform::upperfullinplace(upper);
+    const std::size_t base = basename(name).size();
+    const char16_t* units = upper.data();
+    const std::size_t length = upper.size();
+    unsigned char* out = arena.room(3 * length);
+    std::size_t n = 0;
+    e.matchsize = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i == base)
+            e.matchsize = static_cast<std::uint32_t>(n);
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            out[n++] = static_cast<unsigned char>(c);
+        } else {
+            out[n++] = static_cast<unsigned char>(0x80 + (c >> 12));
+            out[n++] = static_cast<unsigned char>((c >> 6) & 0x3F);
+            out[n++] = static_cast<unsigned char>(c & 0x3F);
+        }
+    }
+    if (base == length)
+        e.matchsize = static_cast<std::uint32_t>(n);
+    e.size = static_cast<std::uint32_t>(n);
+    e.at = arena.keep(n);
+}
+
+}  // namespace core::detail
