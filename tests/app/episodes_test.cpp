@@ -1,7 +1,7 @@
 // The episode view on real folders: which films and subtitles face each
 // other, then the run of all pairs over it and its undo.
 #include "names.h"
-#include "recordingview.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -40,36 +40,7 @@ const Names season = {
     u"Expanse.117.srt",
 };
 
-class Episodes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directory("exe");
-        fs::create_directory("series");
-        fs::current_path("series");
-    }
-    app::Window& open(const Names& files) {
-        touch(files);
-        window_.setstart(u"", dir_.u16() + u"/exe/");
-        window_.readdir(app::Sender::button4);
-        return window_;
-    }
-    static Names onDisk() {
-        Names names;
-        for (const auto& e : fs::directory_iterator("."))
-            names.push_back(e.path().filename().u16string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    void expectShown() const {
-        EXPECT_EQ(view_.films, window_.films().items);
-        EXPECT_EQ(view_.subtitles, window_.subtitles().items);
-        EXPECT_EQ(view_.filmselected, window_.films().selected);
-        EXPECT_EQ(view_.subtitleselected, window_.subtitles().selected);
-    }
-
-    TempFolder dir_;
-    RecordingView view_;
-    app::Window window_{view_};
+class Episodes : public WindowFixture {
 };
 
 const Names pairedfilms = {

@@ -1,5 +1,5 @@
 // The two rename commands on real folders, the dialog answered by the test.
-#include "recordingview.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -12,38 +12,7 @@ using Names = std::vector<std::u16string>;
 
 namespace {
 
-class Renames : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directory("exe");
-        fs::create_directory("films");
-        fs::current_path("films");
-    }
-    // The window shown on a folder holding these files.
-    app::Window& open(const Names& files) {
-        touch(files);
-        window_.setstart(u"", dir_.u16() + u"/exe/");
-        window_.readdir(app::Sender::button4);
-        return window_;
-    }
-    static Names onDisk() {
-        Names names;
-        for (const auto& e : fs::directory_iterator("."))
-            names.push_back(e.path().filename().u16string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    // The view shows exactly the commands' state.
-    void expectShown() const {
-        EXPECT_EQ(view_.films, window_.films().items);
-        EXPECT_EQ(view_.subtitles, window_.subtitles().items);
-        EXPECT_EQ(view_.filmselected, window_.films().selected);
-        EXPECT_EQ(view_.subtitleselected, window_.subtitles().selected);
-    }
-
-    TempFolder dir_;
-    RecordingView view_;
-    app::Window window_{view_};
+class Renames : public WindowFixture {
 };
 
 TEST_F(Renames, TheSelectedPair) {

@@ -1,6 +1,6 @@
 // The long runs, all pairs once nothing is asked and an undo, as the user
 // follows and stops them through the view, on real folders.
-#include "recordingview.h"
+#include "windowfixture.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -13,34 +13,12 @@ using Steps = std::vector<std::pair<std::size_t, std::size_t>>;
 
 namespace {
 
-class Runs : public ::testing::Test {
+class Runs : public WindowFixture {
 protected:
-    void SetUp() override {
-        fs::create_directory("exe");
-        fs::create_directory("films");
-        fs::current_path("films");
-    }
-    app::Window& open(const Names& files) {
-        touch(files);
-        window_.setstart(u"", dir_.u16() + u"/exe/");
-        window_.readdir(app::Sender::button4);
-        return window_;
-    }
-    static Names onDisk() {
-        Names names;
-        for (const auto& e : fs::directory_iterator("."))
-            names.push_back(e.path().filename().u16string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     // "ДА для всех" ticked in the first question.
     void tickatfirst() {
         view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
     }
-
-    TempFolder dir_;
-    RecordingView view_;
-    app::Window window_{view_};
 };
 
 const Names sixpairs{u"a.avi", u"b.avi", u"c.avi", u"d.avi", u"e.avi", u"f.avi",
