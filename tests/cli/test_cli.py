@@ -275,26 +275,11 @@ class HostileTest(unittest.TestCase):
     TITLE = "\x1b]0;pwned\x07film.avi"
 
     def test_control_characters_are_escaped_on_a_terminal_only(self):
-        import pty
         with Folder(self.TITLE, "ok\x9b.srt") as f:
             # To a pipe: the bytes exactly.
             self.assertEqual(run("list", f.path).stdout, (self.TITLE + "\tok\x9b.srt\n").encode())
-            master, slave = pty.openpty()
-            try:
-                p = subprocess.run([CLI, "list", f.path], stdout=slave, stderr=slave, stdin=subprocess.DEVNULL)
-                os.close(slave)
-                shown = b""
-                while True:
-                    try:
-                        chunk = os.read(master, 4096)
-                    except OSError:
-                        break
-                    if not chunk:
-                        break
-                    shown += chunk
-            finally:
-                os.close(master)
-            self.assertEqual(p.returncode, 0)
+            status, shown = on_terminal(["list", f.path])
+            self.assertEqual(status, 0)
             self.assertNotIn(b"\x1b", shown)
             self.assertNotIn(b"\x07", shown)
             self.assertIn(b"\\e]0;pwned\\x07film.avi", shown)
