@@ -1,8 +1,8 @@
 // Loading a history of 100,000 records, against reading the same file whole.
 #include "benchfolder.h"
 
-#include "history.h"
-#include "platform.h"
+#include "core/history.h"
+#include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // against a plain split of the same bytes into lines. The runs are looked up
 // by identifier, so the time grows with the journal, not with its square
 // (which it once did: 18 s for 40,000 runs).
-#include "journal.h"
+#include "app/journal.h"
 
 #include <benchmark/benchmark.h>
 

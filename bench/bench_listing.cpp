@@ -4,9 +4,9 @@
 // the original quadratic method on a small folder.
 #include "benchfolder.h"
 
-#include "listing.h"
+#include "core/listing.h"
 #include "listingreference.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
 

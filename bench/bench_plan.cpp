@@ -5,9 +5,9 @@
 // it once was: minutes here).
 #include "benchfolder.h"
 
-#include "listing.h"
-#include "plan.h"
-#include "platform.h"
+#include "core/listing.h"
+#include "app/plan.h"
+#include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
 

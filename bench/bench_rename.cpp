@@ -3,11 +3,11 @@
 // never-replacing renames.
 #include "benchfolder.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/dialogs.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QPushButton>
 #include <QCheckBox>

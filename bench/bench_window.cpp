@@ -1,11 +1,11 @@
 // The window's refresh of a 100,000-entry folder against the bare listing.
 #include "benchfolder.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/dialogs.h"
 
-#include "listing.h"
+#include "core/listing.h"
 
 #include <QApplication>
 #include <QPushButton>

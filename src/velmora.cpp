@@ -1,14 +1,14 @@
 // The program's entry: the two windows and the event loop.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "dialogs.h"
-#include "icon.h"
-#include "translations.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/dialogs.h"
+#include "ui/icon.h"
+#include "ui/translations.h"
 
 #include "build.h"
-#include "entryoptions.h"
-#include "platform.h"
-#include "startfolder.h"
+#include "app/entryoptions.h"
+#include "platform/platform.h"
+#include "core/startfolder.h"
 
 #include <QApplication>
 #include <QLocale>

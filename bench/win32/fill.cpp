@@ -1,12 +1,12 @@
 // How long the Win32 window takes to fill its lists from a folder, against
 // the bare listing of the same folder in the same run. Prints both and their
 // ratio; the best of several rounds counts.
-#include "dialogs.h"
-#include "form1.h"
-#include "form2.h"
+#include "win32/dialogs.h"
+#include "win32/form1.h"
+#include "win32/form2.h"
 
-#include "listing.h"
-#include "platform.h"
+#include "core/listing.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "completion.h"
+#include "app/completion.h"
 
-#include "names.h"
+#include "core/names.h"
 
 namespace app {
 

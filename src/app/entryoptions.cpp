@@ -1,7 +1,7 @@
-#include "entryoptions.h"
+#include "app/entryoptions.h"
 
 #include "build.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace app {
 

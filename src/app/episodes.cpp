@@ -1,6 +1,6 @@
-#include "episodes.h"
+#include "app/episodes.h"
 
-#include "episode.h"
+#include "core/episode.h"
 
 #include <map>
 #include <optional>

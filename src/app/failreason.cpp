@@ -1,4 +1,4 @@
-#include "failreason.h"
+#include "app/failreason.h"
 
 namespace app {
 

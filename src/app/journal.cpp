@@ -1,6 +1,6 @@
-#include "journal.h"
+#include "app/journal.h"
 
-#include "utf.h"
+#include "text/utf.h"
 
 #include <chrono>
 #include <cstdio>

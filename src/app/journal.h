@@ -13,10 +13,10 @@
 // has given back already; a line without it is read as well.
 #pragma once
 
-#include "state.h"
-#include "undo.h"
+#include "app/state.h"
+#include "app/undo.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "plan.h"
+#include "app/plan.h"
 
-#include "names.h"
-#include "platform.h"
+#include "core/names.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,7 +2,7 @@
 // the folder holds now, without renaming anything.
 #pragma once
 
-#include "rename.h"
+#include "core/rename.h"
 
 #include <string>
 #include <vector>

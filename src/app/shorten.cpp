@@ -1,4 +1,4 @@
-#include "shorten.h"
+#include "app/shorten.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "undo.h"
+#include "app/undo.h"
 
-#include "platform.h"
-#include "failreason.h"
+#include "platform/platform.h"
+#include "app/failreason.h"
 
 namespace app {
 

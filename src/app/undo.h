@@ -1,9 +1,9 @@
 // The way back: renames that were done, given their former names again.
 #pragma once
 
-#include "state.h"
+#include "app/state.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <functional>
 #include <optional>

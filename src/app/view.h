@@ -4,7 +4,7 @@
 // front end only shows what they say and answers the questions a user would.
 #pragma once
 
-#include "state.h"
+#include "app/state.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "window.h"
+#include "app/window.h"
 
-#include "completion.h"
-#include "episodes.h"
-#include "history.h"
-#include "listing.h"
-#include "failreason.h"
-#include "startfolder.h"
-#include "translit.h"
+#include "app/completion.h"
+#include "app/episodes.h"
+#include "core/history.h"
+#include "core/listing.h"
+#include "app/failreason.h"
+#include "core/startfolder.h"
+#include "core/translit.h"
 
 #include <algorithm>
 #include <string>

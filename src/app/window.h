@@ -4,12 +4,12 @@
 // Prompter is asked.
 #pragma once
 
-#include "rename.h"
-#include "state.h"
-#include "undo.h"
-#include "view.h"
+#include "core/rename.h"
+#include "app/state.h"
+#include "app/undo.h"
+#include "app/view.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <optional>
 #include <string>

@@ -1,15 +1,15 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 #include "build.h"
 
-#include "journal.h"
-#include "plan.h"
-#include "failreason.h"
-#include "platform.h"
-#include "progress.h"
-#include "rename.h"
-#include "view.h"
-#include "window.h"
+#include "app/journal.h"
+#include "app/plan.h"
+#include "app/failreason.h"
+#include "platform/platform.h"
+#include "app/progress.h"
+#include "core/rename.h"
+#include "app/view.h"
+#include "app/window.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The command-line program's entry.
-#include "cli.h"
+#include "cli/cli.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);

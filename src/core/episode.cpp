@@ -1,6 +1,6 @@
-#include "episode.h"
+#include "core/episode.h"
 
-#include "names.h"
+#include "core/names.h"
 
 #include <string>
 #include <vector>

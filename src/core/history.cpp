@@ -1,6 +1,6 @@
-#include "history.h"
+#include "core/history.h"
 
-#include "names.h"
+#include "core/names.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // the most recently added folder first.
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
-#include "listing.h"
+#include "core/listing.h"
 
-#include "arena.h"
-#include "names.h"
-#include "pairing.h"
-#include "platform.h"
-#include "sortkeys.h"
+#include "core/arena.h"
+#include "core/names.h"
+#include "core/pairing.h"
+#include "platform/platform.h"
+#include "core/sortkeys.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "names.h"
+#include "core/names.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace core {
 

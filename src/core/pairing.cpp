@@ -1,7 +1,7 @@
-#include "pairing.h"
+#include "core/pairing.h"
 
-#include "radixsort.h"
-#include "sortkeys.h"
+#include "core/radixsort.h"
+#include "core/sortkeys.h"
 
 #include <algorithm>
 #include <bit>

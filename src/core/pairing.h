@@ -2,7 +2,7 @@
 // its tests.
 #pragma once
 
-#include "arena.h"
+#include "core/arena.h"
 
 namespace core::detail {
 

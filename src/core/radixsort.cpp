@@ -1,6 +1,6 @@
-#include "radixsort.h"
+#include "core/radixsort.h"
 
-#include "sortkeys.h"
+#include "core/sortkeys.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // listing.
 #pragma once
 
-#include "arena.h"
+#include "core/arena.h"
 
 #include <cstdint>
 #include <vector>

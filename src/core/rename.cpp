@@ -1,6 +1,6 @@
-#include "rename.h"
+#include "core/rename.h"
 
-#include "names.h"
+#include "core/names.h"
 
 namespace core {
 

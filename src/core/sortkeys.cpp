@@ -1,7 +1,7 @@
-#include "sortkeys.h"
+#include "core/sortkeys.h"
 
-#include "names.h"
-#include "platform.h"
+#include "core/names.h"
+#include "platform/platform.h"
 
 #include <random>
 

@@ -3,7 +3,7 @@
 // the keyed hash of a match key. Internal to the listing and its tests.
 #pragma once
 
-#include "arena.h"
+#include "core/arena.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "startfolder.h"
+#include "core/startfolder.h"
 
-#include "history.h"
+#include "core/history.h"
 
 namespace core {
 

@@ -1,6 +1,6 @@
-#include "translit.h"
+#include "core/translit.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace core {
 

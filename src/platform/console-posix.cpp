@@ -1,7 +1,7 @@
 // The command-line program's streams on POSIX: bytes, UTF-8 on a terminal too.
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "console.h"
+#include "platform/console.h"
 
 #include <cstdio>
 #include <string>

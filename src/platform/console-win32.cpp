@@ -2,9 +2,9 @@
 // through WriteConsoleW and gives it through ReadConsoleW, so a name shows and
 // an answer arrives as it is whatever the console's code page; a file or a
 // pipe gets and gives UTF-8 bytes through the C library, as on POSIX.
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "console.h"
+#include "platform/console.h"
 
 #include <windows.h>
 

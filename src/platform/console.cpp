@@ -1,7 +1,7 @@
 // The command-line program's streams where both systems work alike.
-#include "console.h"
+#include "platform/console.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 

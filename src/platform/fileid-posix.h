@@ -1,7 +1,7 @@
 // What the POSIX sources share about file identities.
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 

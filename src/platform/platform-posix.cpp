@@ -2,12 +2,12 @@
 // held as UTF-16 decoded from UTF-8, with every byte that does not decode kept
 // as a lone surrogate U+DC80..U+DCFF, so that any name survives the round trip
 // to UTF-16 and back exactly.
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "codepage.h"
-#include "fileid-posix.h"
-#include "moveway.h"
-#include "utf.h"
+#include "text/codepage.h"
+#include "platform/fileid-posix.h"
+#include "platform/moveway.h"
+#include "text/utf.h"
 
 #include <unicode/uchar.h>
 

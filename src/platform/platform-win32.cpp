@@ -1,10 +1,10 @@
 // Win32 side of the platform services: the system's own calls, which work in
 // UTF-16 as the logic does.
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "moveway.h"
-#include "utf.h"
-#include "win32.h"
+#include "platform/moveway.h"
+#include "text/utf.h"
+#include "platform/win32.h"
 
 #include <shellapi.h>
 #include <shlobj.h>

@@ -1,9 +1,9 @@
 // POSIX side of the append-only text file and of reading a file whole.
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "codepage.h"
-#include "fileid-posix.h"
-#include "utf.h"
+#include "text/codepage.h"
+#include "platform/fileid-posix.h"
+#include "text/utf.h"
 
 #include <cerrno>
 

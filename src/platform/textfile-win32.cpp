@@ -1,7 +1,7 @@
 // Windows side of the append-only text file and of reading a file whole.
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "win32.h"
+#include "platform/win32.h"
 
 namespace platform {
 

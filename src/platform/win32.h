@@ -1,7 +1,7 @@
 // What the Windows sources of the platform layer share; internal to them.
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

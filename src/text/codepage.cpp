@@ -1,6 +1,6 @@
-#include "codepage.h"
+#include "text/codepage.h"
 
-#include "utf.h"
+#include "text/utf.h"
 
 #include <unicode/ucnv.h>
 

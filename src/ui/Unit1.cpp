@@ -1,17 +1,17 @@
 // The main window's controls and their wiring to the commands.
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "Unit2.h"
-#include "Unit3.h"
-#include "anchorlayout.h"
-#include "convert.h"
-#include "dialogs.h"
-#include "fonts.h"
-#include "icon.h"
-#include "listbox.h"
-#include "windowlook.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/anchorlayout.h"
+#include "ui/convert.h"
+#include "ui/dialogs.h"
+#include "ui/fonts.h"
+#include "ui/icon.h"
+#include "ui/listbox.h"
+#include "ui/windowlook.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 // the state and decides what every command does.
 #pragma once
 
-#include "heldkey.h"
-#include "progress.h"
-#include "view.h"
-#include "window.h"
+#include "ui/heldkey.h"
+#include "app/progress.h"
+#include "app/view.h"
+#include "app/window.h"
 
 #include <QWidget>
 

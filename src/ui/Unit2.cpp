@@ -1,7 +1,7 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "anchorlayout.h"
-#include "fonts.h"
+#include "ui/anchorlayout.h"
+#include "ui/fonts.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The question before a rename: which file gets which name, yes or no.
 #pragma once
 
-#include "questiondialog.h"
+#include "ui/questiondialog.h"
 
 class QCheckBox;
 class QLabel;

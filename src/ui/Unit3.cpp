@@ -1,7 +1,7 @@
-#include "Unit3.h"
+#include "ui/Unit3.h"
 
-#include "anchorlayout.h"
-#include "fonts.h"
+#include "ui/anchorlayout.h"
+#include "ui/fonts.h"
 
 #include <QLabel>
 #include <QPushButton>

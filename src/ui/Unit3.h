@@ -2,7 +2,7 @@
 // former names, yes or no.
 #pragma once
 
-#include "questiondialog.h"
+#include "ui/questiondialog.h"
 
 class QLabel;
 class QPushButton;

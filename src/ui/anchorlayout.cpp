@@ -1,6 +1,6 @@
-#include "anchorlayout.h"
+#include "ui/anchorlayout.h"
 
-#include "anchors.h"
+#include "app/anchors.h"
 
 #include <QWidget>
 #include <QWidgetItem>

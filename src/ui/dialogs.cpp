@@ -1,7 +1,7 @@
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
-#include "Unit2.h"
-#include "Unit3.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
-#include "questiondialog.h"
+#include "ui/questiondialog.h"
 
-#include "anchorlayout.h"
-#include "convert.h"
-#include "fonts.h"
-#include "windowlook.h"
+#include "ui/anchorlayout.h"
+#include "ui/convert.h"
+#include "ui/fonts.h"
+#include "ui/windowlook.h"
 
 #include <QCloseEvent>
 #include <QHelpEvent>
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
-#include "shorten.h"
+#include "app/shorten.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // whole text shows in a tooltip.
 #pragma once
 
-#include "heldkey.h"
+#include "ui/heldkey.h"
 
 #include <QDialog>
 

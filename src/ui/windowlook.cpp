@@ -1,6 +1,6 @@
-#include "windowlook.h"
+#include "ui/windowlook.h"
 
-#include "anchors.h"
+#include "app/anchors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

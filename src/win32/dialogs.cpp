@@ -1,7 +1,7 @@
-#include "dialogs.h"
+#include "win32/dialogs.h"
 
-#include "form2.h"
-#include "form3.h"
+#include "win32/form2.h"
+#include "win32/form3.h"
 
 #include <shobjidl.h>
 

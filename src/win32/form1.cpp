@@ -1,7 +1,7 @@
-#include "form1.h"
+#include "win32/form1.h"
 
-#include "dialogs.h"
-#include "form2.h"
+#include "win32/dialogs.h"
+#include "win32/form2.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -4,13 +4,13 @@
 // holds the state and decides what every command does.
 #pragma once
 
-#include "form3.h"
-#include "layout.h"
-#include "look.h"
+#include "win32/form3.h"
+#include "win32/layout.h"
+#include "win32/look.h"
 
-#include "progress.h"
-#include "view.h"
-#include "window.h"
+#include "app/progress.h"
+#include "app/view.h"
+#include "app/window.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "win32/form2.h"
 
 namespace win32 {
 

@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "win32/form3.h"
 
 namespace win32 {
 

@@ -2,7 +2,7 @@
 // former names, yes or no.
 #pragma once
 
-#include "questiondialog.h"
+#include "win32/questiondialog.h"
 
 namespace win32 {
 

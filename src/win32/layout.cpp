@@ -1,8 +1,8 @@
-#include "layout.h"
+#include "win32/layout.h"
 
-#include "look.h"
+#include "win32/look.h"
 
-#include "anchors.h"
+#include "app/anchors.h"
 
 #include <algorithm>
 

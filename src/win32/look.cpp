@@ -1,6 +1,6 @@
-#include "look.h"
+#include "win32/look.h"
 
-#include "anchors.h"
+#include "app/anchors.h"
 
 #include <vector>
 

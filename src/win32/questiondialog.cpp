@@ -1,6 +1,6 @@
-#include "questiondialog.h"
+#include "win32/questiondialog.h"
 
-#include "shorten.h"
+#include "app/shorten.h"
 
 #include <commctrl.h>
 

@@ -6,8 +6,8 @@
 // text in a tooltip. Hidden between questions, made once.
 #pragma once
 
-#include "layout.h"
-#include "look.h"
+#include "win32/layout.h"
+#include "win32/look.h"
 
 #include <windows.h>
 

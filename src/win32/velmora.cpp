@@ -1,11 +1,11 @@
 // The program's entry on Windows: the two windows and the message loop.
-#include "dialogs.h"
-#include "form1.h"
-#include "form2.h"
+#include "win32/dialogs.h"
+#include "win32/form1.h"
+#include "win32/form2.h"
 
-#include "entryoptions.h"
-#include "platform.h"
-#include "startfolder.h"
+#include "app/entryoptions.h"
+#include "platform/platform.h"
+#include "core/startfolder.h"
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);

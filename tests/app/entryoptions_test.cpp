@@ -1,5 +1,5 @@
 // The window programs' options, answered before any window is made.
-#include "entryoptions.h"
+#include "app/entryoptions.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

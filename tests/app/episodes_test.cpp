@@ -1,6 +1,6 @@
 // The episode view on real folders: which films and subtitles face each
 // other, then the run of all pairs over it and its undo.
-#include "names.h"
+#include "core/names.h"
 #include "windowfixture.h"
 #include "testsupport.h"
 

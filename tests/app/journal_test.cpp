@@ -1,5 +1,5 @@
 // The journal's lines written and read back, and undo of its runs on real folders.
-#include "journal.h"
+#include "app/journal.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

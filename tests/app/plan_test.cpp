@@ -1,5 +1,5 @@
 // What the renames of all pairs would do, on a real folder.
-#include "plan.h"
+#include "app/plan.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

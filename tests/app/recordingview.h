@@ -2,8 +2,8 @@
 // answers their questions as the test says.
 #pragma once
 
-#include "view.h"
-#include "window.h"
+#include "app/view.h"
+#include "app/window.h"
 
 #include <deque>
 #include <functional>

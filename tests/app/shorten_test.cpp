@@ -1,5 +1,5 @@
 // Names too wide for the question's labels, shortened in their middle.
-#include "shorten.h"
+#include "app/shorten.h"
 
 #include <gtest/gtest.h>
 

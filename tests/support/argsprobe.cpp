@@ -1,7 +1,7 @@
 // Started by the Windows tests with a command line of their choosing: prints
 // the window's first argument, then the command-line program's arguments,
 // one a line.
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 

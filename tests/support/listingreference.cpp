@@ -1,9 +1,9 @@
 #include "listingreference.h"
 
-#include "arena.h"
-#include "names.h"
-#include "pairing.h"
-#include "sortkeys.h"
+#include "core/arena.h"
+#include "core/names.h"
+#include "core/pairing.h"
+#include "core/sortkeys.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // original method as the reference they are checked and measured against.
 #pragma once
 
-#include "listing.h"
+#include "core/listing.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "fakedialogs.h"
 
-#include "listbox.h"
+#include "ui/listbox.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // Answers the window's dialogs for the tests and remembers what was asked.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/dialogs.h"
 #include "testsupport.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "anchorlayout.h"
+#include "ui/anchorlayout.h"
 
 #include <QPushButton>
 #include <QTest>

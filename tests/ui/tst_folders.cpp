@@ -1,8 +1,8 @@
 // The folder box and the picker as a user meets them: keys into the box,
 // clicks on the button. The rules themselves are tested on app::Window.
-#include "convert.h"
+#include "ui/convert.h"
 #include "fakedialogs.h"
-#include "listbox.h"
+#include "ui/listbox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

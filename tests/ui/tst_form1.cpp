@@ -1,6 +1,6 @@
 // The main window: its controls, its resizing, and its refresh.
 #include "fakedialogs.h"
-#include "listbox.h"
+#include "ui/listbox.h"
 
 #include <QComboBox>
 #include <QLabel>

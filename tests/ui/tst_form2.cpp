@@ -1,5 +1,5 @@
 // The confirmation dialog: layout, results and keys.
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
 #include <QCheckBox>
 #include <QLabel>

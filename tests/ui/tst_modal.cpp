@@ -1,9 +1,9 @@
 // The real modal dialogs, once each: the confirmation, the error box and the
 // folder picker, answered as a user would while they run.
-#include "Unit2.h"
-#include "dialogs.h"
+#include "ui/Unit2.h"
+#include "ui/dialogs.h"
 #include "testsupport.h"
-#include "translations.h"
+#include "ui/translations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

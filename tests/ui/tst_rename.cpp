@@ -1,8 +1,8 @@
 // The rename commands reached through the window's own controls and its
 // dialog, on real folders; what the commands decide is tested on app::Window.
-#include "convert.h"
+#include "ui/convert.h"
 #include "fakedialogs.h"
-#include "listbox.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QCheckBox>

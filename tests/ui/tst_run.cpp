@@ -3,7 +3,7 @@
 // nothing else acts meanwhile. The renames are slowed so that the run lasts.
 // And the busy cursor while a folder is read.
 #include "fakedialogs.h"
-#include "listbox.h"
+#include "ui/listbox.h"
 #include "slowfolder.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // Ctrl+Z, F5, F6 and the lists' menu, a dropped folder and the tooltips of
 // names that do not fit, as a user meets them; what the commands decide is
 // tested on app::Window.
-#include "convert.h"
+#include "ui/convert.h"
 #include "fakedialogs.h"
-#include "listbox.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 // control, and a user acting while a modal window runs its own loop.
 #pragma once
 
-#include "dialogs.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "look.h"
+#include "win32/dialogs.h"
+#include "win32/form1.h"
+#include "win32/form2.h"
+#include "win32/form3.h"
+#include "win32/look.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "translit.h"
+#include "core/translit.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

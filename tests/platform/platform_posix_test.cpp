@@ -1,9 +1,9 @@
 // What only the POSIX side has: names that are bytes, symbolic links,
 // hidden meaning a leading dot, and the code page taken from the locale's name.
-#include "codepage.h"
-#include "utf.h"
-#include "history.h"
-#include "platform.h"
+#include "text/codepage.h"
+#include "text/utf.h"
+#include "core/history.h"
+#include "platform/platform.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

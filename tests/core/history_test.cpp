@@ -1,5 +1,5 @@
 // The history file byte for byte, on real files.
-#include "history.h"
+#include "core/history.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

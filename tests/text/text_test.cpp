@@ -1,6 +1,6 @@
 // The text module's three modes, where they part: bytes that are not UTF-8,
 // and code units that no UTF-8 stands for.
-#include "utf.h"
+#include "text/utf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The platform services as the logic relies on them, on real folders.
-#include "moveway.h"
-#include "platform.h"
+#include "platform/moveway.h"
+#include "platform/platform.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The listing of names that only POSIX has: bytes that are not UTF-8, in the
 // base name and in the extension.
-#include "listing.h"
+#include "core/listing.h"
 #include "listingreference.h"
 #include "testsupport.h"
 

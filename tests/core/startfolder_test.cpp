@@ -1,6 +1,6 @@
 // Where the program starts, with a real executable folder and history file.
-#include "history.h"
-#include "startfolder.h"
+#include "core/history.h"
+#include "core/startfolder.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

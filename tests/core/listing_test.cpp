@@ -1,6 +1,6 @@
 // The two lists of real folders, and the fast listing against the original
 // method on many made-up folders.
-#include "listing.h"
+#include "core/listing.h"
 #include "listingreference.h"
 #include "testsupport.h"
 

@@ -1,7 +1,7 @@
 // What only the Win32 side has: the hidden and system attributes, the
 // command line, and the executable's own resources.
-#include "platform.h"
-#include "failreason.h"
+#include "platform/platform.h"
+#include "app/failreason.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

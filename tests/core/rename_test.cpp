@@ -1,4 +1,4 @@
-#include "rename.h"
+#include "core/rename.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The season and episode read from real-world release names, and the names
 // that must give none.
-#include "episode.h"
+#include "core/episode.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
