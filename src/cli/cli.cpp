@@ -3,6 +3,7 @@
 #include "build.h"
 
 #include "app/journal.h"
+#include "text/json.h"
 #include "app/plan.h"
 #include "app/failreason.h"
 #include "platform/platform.h"
@@ -143,7 +144,7 @@ private:
     bool terminal_;
 };
 
-std::u16string json(std::u16string_view text) { return app::jsonstring(text); }
+std::u16string json(std::u16string_view text) { return text::jsonstring(text); }
 
 std::u16string json(const std::vector<std::u16string>& names) {
     std::u16string out = u"[";
