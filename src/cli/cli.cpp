@@ -378,7 +378,7 @@ public:
             return usage;
         }
         window_.setdirection(o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm);
-        window_.readdir(app::Sender::button4);  // the lists alone: the history is the window's
+        window_.listonly();  // the history is the window's
         if (window_.listerror() != platform::success) {
             err_ << u"velmora-cli: не удалось прочитать каталог ";
             err_.name(folder.empty() ? platform::getcurdir() : folder) << u"\n";
