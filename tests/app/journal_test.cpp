@@ -291,9 +291,11 @@ TEST_F(JournalUndo, AnotherFileUnderTheOldNameIsNoUndo) {
     run(u"one", {{u"1.srt", u"a.srt"}});
     if (platform::fileid((dir_.path() / "films" / "a.srt").u16string()).birth == 0)
         GTEST_SKIP() << "a file system that keeps no birth time may give the new file the old one's inode";
-    // The renamed file is gone, and another one took its old name.
-    fs::remove(dir_.path() / "films" / "a.srt");
+    // The renamed file is gone, and another one took its old name (made
+    // first, so that it cannot be given the gone file's inode and, within
+    // one tick of the clock, its birth time too).
     writefile(dir_.path() / "films" / "1.srt", "someone else's");
+    fs::remove(dir_.path() / "films" / "a.srt");
     auto result = undo(false);
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].run, u"one");
