@@ -9,6 +9,7 @@
 #include "cli/output.h"
 #include "cli/terminalview.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

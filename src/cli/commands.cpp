@@ -14,7 +14,7 @@ namespace {
 struct Option {
     Opt id;
     std::u16string_view name;
-    std::u16string_view shortname;  // or empty
+    std::u16string_view shortname = {};  // or none
     bool Options::*flag = nullptr;  // a switch
     std::optional<std::u16string> Options::*value = nullptr;  // or an option with a value:
     std::u16string_view operand = {};                         // its name in --help
@@ -32,14 +32,12 @@ struct Option {
 
 // In the order a command line is checked against them.
 const Option options[] = {
-    {.id = Opt::json, .name = u"--json", .shortname = u"", .flag = &Options::asjson},
+    {.id = Opt::json, .name = u"--json", .flag = &Options::asjson},
     {.id = Opt::yes, .name = u"--yes", .shortname = u"-y", .flag = &Options::yes},
     {.id = Opt::quiet, .name = u"--quiet", .shortname = u"-q", .flag = &Options::quiet},
-    {.id = Opt::filmassubs, .name = u"--film-as-subs", .shortname = u"", .flag = &Options::filmassubs,
-     .notneeded = true},
+    {.id = Opt::filmassubs, .name = u"--film-as-subs", .flag = &Options::filmassubs, .notneeded = true},
     {.id = Opt::journal,
      .name = u"--journal",
-     .shortname = u"",
      .value = &Options::journal,
      .operand = u"ФАЙЛ",
      .novalue = u"после --journal нужен файл",
@@ -47,14 +45,13 @@ const Option options[] = {
      .takenby = u"rename-all, rename и plan"},
     {.id = Opt::skiprun,
      .name = u"--skip-run",
-     .shortname = u"",
      .value = &Options::skiprun,
      .operand = u"МЕТКА",
      .novalue = u"после --skip-run нужна метка запуска",
      .excludes = Opt::all,
      .conflict = u"--skip-run откладывает один запуск, без --all"},
-    {.id = Opt::all, .name = u"--all", .shortname = u"", .flag = &Options::all},
-    {.id = Opt::byepisode, .name = u"--by-episode", .shortname = u"", .flag = &Options::byepisode},
+    {.id = Opt::all, .name = u"--all", .flag = &Options::all},
+    {.id = Opt::byepisode, .name = u"--by-episode", .flag = &Options::byepisode},
 };
 
 const Option& option(Opt id) {
