@@ -14,8 +14,7 @@
 
 namespace platform {
 
-using posix::fromsys;
-using posix::tosys;
+using namespace posix;
 
 namespace {
 

@@ -17,9 +17,7 @@
 
 namespace platform {
 
-using posix::fileidat;
-using posix::sameentry;
-using posix::tosys;
+using namespace posix;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-using posix::fromsys;
+using namespace posix;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-using win32::u16;
+using namespace win32;
 
 namespace {
 

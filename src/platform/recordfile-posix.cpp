@@ -19,9 +19,7 @@
 
 namespace platform {
 
-using posix::fromsys;
-using posix::sameentry;
-using posix::tosys;
+using namespace posix;
 
 namespace {
 

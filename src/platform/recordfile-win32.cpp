@@ -10,10 +10,7 @@
 
 namespace platform {
 
-using win32::handleof;
-using win32::lasterror;
-using win32::u16;
-using win32::wide;
+using namespace win32;
 
 namespace {
 

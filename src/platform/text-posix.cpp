@@ -12,7 +12,7 @@
 
 namespace platform {
 
-using posix::fromsys;
+using namespace posix;
 
 std::u16string upperfull(std::u16string_view text) {
     std::u16string out(text);

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-using posix::fileidat;
+using namespace posix;
 
 namespace {
 

@@ -5,9 +5,7 @@
 
 namespace platform {
 
-using win32::handleof;
-using win32::lasterror;
-using win32::wide;
+using namespace win32;
 
 namespace {
 
