@@ -2,7 +2,7 @@
 // object of strings, written as UTF-8, and read back from it.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <initializer_list>
 #include <string>

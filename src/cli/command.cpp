@@ -2,7 +2,11 @@
 
 #include "app/failreason.h"
 #include "cli/cli.h"
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/datafiles.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "text/json.h"
 
 #include <algorithm>

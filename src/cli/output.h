@@ -1,7 +1,7 @@
 // velmora-cli's standard streams.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/console.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,10 @@
 #include "cli/terminalview.h"
 
 #include "app/failreason.h"
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 #include <string>
 
