@@ -83,6 +83,10 @@ void Window::readdir(Sender sender) {
     label1_ = u"[" + platform::getcurdir() + u"]";
     display_.folderlabel(label1_);
     display_.listing();
+    // The lists shown were copied by the view; their names go before the new
+    // ones are read, so that a big folder is not held twice.
+    films_ = {};
+    subtitles_ = {};
     core::FolderLists lists = core::readfolder(leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
