@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/filenames.h"
-#include "platform/platform.h"
+#include "platform/errors.h"
 
 #include <cstddef>
 #include <string>

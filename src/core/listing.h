@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/filenames.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <string>
 #include <string_view>

@@ -11,7 +11,7 @@
 #include "ui/listbox.h"
 #include "ui/windowlook.h"
 
-#include "platform/platform.h"
+#include "platform/text.h"
 
 #include <QApplication>
 #include <QCheckBox>

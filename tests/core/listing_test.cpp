@@ -3,6 +3,7 @@
 #include "core/listing.h"
 #include "core/names.h"
 #include "listingreference.h"
+#include "platform/text.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +240,7 @@ TEST(Listing, ManyNamesPairAsFewDo) {
     auto sorted = [](const Names& names) {
         std::vector<std::pair<std::u16string, std::u16string>> keyed;
         for (auto n = names.rbegin(); n != names.rend(); ++n)
-            keyed.emplace_back(upperfull(*n), *n);
+            keyed.emplace_back(platform::upperfull(*n), *n);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         Names out;
         for (auto& k : keyed)

@@ -5,6 +5,7 @@
 #include "core/pairing.h"
 #include "core/radixsort.h"
 #include "core/sortkeys.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,7 @@ std::vector<std::u16string> nextsmallest(listptr list) {
             return out;
         std::u16string name = candidate->item;
         for (listptr p = list; p; p = p->Next)
-            if (!p->del && upperfull(p->item) < upperfull(name))
+            if (!p->del && platform::upperfull(p->item) < platform::upperfull(name))
                 name = p->item;
         for (listptr p = list; p; p = p->Next)
             if (p->item == name) {
