@@ -284,7 +284,7 @@ int Command::renameall() {
 int Command::renameone() {
     const std::u16string& film = o_.operands[0];
     const std::u16string& subtitle = o_.operands[1];
-    auto at = [](const std::vector<std::u16string>& list, const std::u16string& name) {
+    auto at = [](const core::FileNames& list, const std::u16string& name) {
         return static_cast<int>(std::find(list.begin(), list.end(), name) - list.begin());
     };
     const int i = at(films(), film);

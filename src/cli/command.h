@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/terminalview.h"
+#include "core/filenames.h"
 
 #include <optional>
 #include <string>
@@ -42,8 +43,8 @@ private:
     void printplan(const std::vector<app::PlanStep>& steps);
     int finish();
 
-    const std::vector<std::u16string>& films() const { return window_.films().items; }
-    const std::vector<std::u16string>& subtitles() const { return window_.subtitles().items; }
+    const core::FileNames& films() const { return window_.films().items; }
+    const core::FileNames& subtitles() const { return window_.subtitles().items; }
 
     const Options& o_;
     Output out_;

@@ -102,10 +102,4 @@ JsonWriter& JsonWriter::null() {
     return *this;
 }
 
-JsonWriter& JsonWriter::values(const std::vector<std::u16string>& texts) {
-    for (const std::u16string& t : texts)
-        value(t);
-    return *this;
-}
-
 }  // namespace text

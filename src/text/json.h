@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace text {
 
@@ -28,7 +27,12 @@ public:
     JsonWriter& value(std::int64_t number);
     JsonWriter& null();
     // A value for each of the strings.
-    JsonWriter& values(const std::vector<std::u16string>& texts);
+    template <class Texts>
+    JsonWriter& values(const Texts& texts) {
+        for (const auto& t : texts)
+            value(std::u16string_view(t));
+        return *this;
+    }
 
     const std::u16string& text() const { return out_; }
 

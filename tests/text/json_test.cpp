@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,9 +47,9 @@ TEST(TextJson, NestingAndSeparators) {
         {[](W& w) { w.array().end(); }, u"[]", "an empty array"},
         {[](W& w) { w.object().key(u"a").value(u"1").key(u"b\"").value(u"2").end(); }, u"{\"a\": \"1\", \"b\\\"\": \"2\"}",
          "members and an escaped key"},
-        {[](W& w) { w.array().values({u"x", u"y", u"z"}).end(); }, u"[\"x\", \"y\", \"z\"]", "an array of strings"},
+        {[](W& w) { w.array().values(std::vector<std::u16string>{u"x", u"y", u"z"}).end(); }, u"[\"x\", \"y\", \"z\"]", "an array of strings"},
         {[](W& w) {
-             w.object().key(u"list").array().values({}).end().key(u"none").null().key(u"sub").object().key(u"k").value(
+             w.object().key(u"list").array().values(std::vector<std::u16string>{}).end().key(u"none").null().key(u"sub").object().key(u"k").value(
                  u"v").end().end();
          },
          u"{\"list\": [], \"none\": null, \"sub\": {\"k\": \"v\"}}", "containers as members"},
