@@ -66,6 +66,13 @@ struct Form {
 // The main window: the two lists, the four commands, the direction and the
 // folder box, with the hidden label under it.
 extern const Form form1;
+// The lists' context menu: its one entry.
+struct MenuItem {
+    const char16_t* name;
+    const char16_t* text;  // with its key after a tab
+};
+extern const MenuItem menuitem1;
+
 // The question before a rename.
 extern const Form form2;
 // The question before an undo.

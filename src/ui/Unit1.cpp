@@ -85,8 +85,8 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     // The lists' context menu, with the key that does the same.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* byepisodeitem = PopupMenu1->addAction(QStringLiteral("Выстроить по номерам серий\tF6"));
-    byepisodeitem->setObjectName(QStringLiteral("MenuItem1"));
+    QAction* byepisodeitem = PopupMenu1->addAction(qs(app::forms::menuitem1.text));
+    byepisodeitem->setObjectName(qs(app::forms::menuitem1.name));
     connect(byepisodeitem, &QAction::triggered, this, [this] { byepisode(); });
     for (ListBox* box : {ListBox1, ListBox2}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);

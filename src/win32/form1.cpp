@@ -15,7 +15,10 @@ namespace {
 const wchar_t classname[] = L"TForm1";
 const app::forms::Form& form = app::forms::form1;
 
-const app::forms::Control& design(TForm1::Id id) { return form.controls[static_cast<std::size_t>(id - TForm1::ListBox1)]; }
+// The ids follow the table's order.
+const app::forms::Control& design(TForm1::Id id) {
+    return form.controls[static_cast<std::size_t>(id - TForm1::ListBox1)];
+}
 
 void registerclass() {
     static bool done = false;

@@ -118,7 +118,7 @@ void TForm1::contextmenu(HWND list, POINT at) {
         at = {r.left + 8, r.top + 8};
     }
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, MenuItem1, L"Выстроить по номерам серий\tF6");
+    AppendMenuW(menu, MF_STRING, MenuItem1, wide(app::forms::menuitem1.text));
     const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_,
                                        nullptr);
     DestroyMenu(menu);
