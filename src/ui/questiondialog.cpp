@@ -39,7 +39,7 @@ QuestionDialog::QuestionDialog(const app::forms::Form& form, QWidget* parent)
     QPushButton* first = nullptr;
     for (const app::forms::Control& c : form.controls) {
         if (c.result != app::forms::none) {
-            // Never the default, so Enter presses whichever button has the focus.
+            // An answer: closes the question with its result.
             auto* b = formcontrol<QPushButton>(this, c.name);
             const int result = c.result;
             connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
