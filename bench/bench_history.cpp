@@ -2,7 +2,7 @@
 #include "benchfolder.h"
 
 #include "core/history.h"
-#include "platform/platform.h"
+#include "platform/datafiles.h"
 
 #include <benchmark/benchmark.h>
 

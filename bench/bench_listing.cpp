@@ -6,7 +6,7 @@
 
 #include "core/listing.h"
 #include "listingreference.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 
 #include "core/listing.h"
 #include "app/plan.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <benchmark/benchmark.h>
 

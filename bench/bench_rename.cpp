@@ -7,7 +7,7 @@
 #include "ui/Unit2.h"
 #include "ui/dialogs.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <QPushButton>
 #include <QCheckBox>

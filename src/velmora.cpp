@@ -7,7 +7,8 @@
 
 #include "build.h"
 #include "app/entryoptions.h"
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/process.h"
 #include "core/startfolder.h"
 
 #include <QApplication>

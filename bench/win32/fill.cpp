@@ -6,7 +6,8 @@
 #include "win32/form2.h"
 
 #include "core/listing.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "app/entryoptions.h"
 
 #include "build.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace app {
 

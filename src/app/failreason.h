@@ -2,7 +2,7 @@
 // messages; one table for the windows and velmora-cli alike.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/errors.h"
 
 #include <string>
 #include <string_view>

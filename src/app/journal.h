@@ -16,7 +16,8 @@
 #include "app/state.h"
 #include "app/undo.h"
 
-#include "platform/platform.h"
+#include "platform/datafiles.h"
+#include "platform/files.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "app/plan.h"
 
 #include "core/names.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,7 +1,7 @@
 // The main window's working state, as plain values every front end shows.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/errors.h"
 
 #include <cstddef>
 #include <string>

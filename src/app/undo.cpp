@@ -1,6 +1,6 @@
 #include "app/undo.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "app/failreason.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 
 #include "app/state.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <functional>
 #include <optional>

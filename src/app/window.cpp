@@ -7,6 +7,7 @@
 #include "app/failreason.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <string>

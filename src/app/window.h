@@ -9,7 +9,8 @@
 #include "app/undo.h"
 #include "app/view.h"
 
-#include "platform/platform.h"
+#include "platform/datafiles.h"
+#include "platform/files.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,8 @@
 // The command-line program's entry.
 #include "cli/cli.h"
 
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);

@@ -1,6 +1,8 @@
 #include "core/history.h"
 
 #include "core/names.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 #include <array>
 

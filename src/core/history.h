@@ -3,7 +3,7 @@
 // the most recently added folder first.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/datafiles.h"
 
 #include <cstddef>
 #include <string>

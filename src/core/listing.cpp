@@ -3,7 +3,8 @@
 #include "core/arena.h"
 #include "core/names.h"
 #include "core/pairing.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "core/sortkeys.h"
 
 #include <algorithm>
@@ -183,7 +184,7 @@ Kind kindof(std::u16string_view name) {
         ascii = ascii && c < 0x80;
         buf[i] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
     }
-    const std::u16string full = ascii ? std::u16string() : upperfull(ext);
+    const std::u16string full = ascii ? std::u16string() : platform::upperfull(ext);
     const std::u16string_view upper = ascii ? std::u16string_view(buf, ext.size()) : full;
     if (std::find(videoexts.begin(), videoexts.end(), upper) != videoexts.end())
         return Kind::film;

@@ -2,7 +2,7 @@
 // name without regard to case, less the pairs that already match.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <string>
 #include <string_view>

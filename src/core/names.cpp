@@ -1,6 +1,6 @@
 #include "core/names.h"
 
-#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace core {
 
@@ -36,9 +36,7 @@ std::u16string_view basename(std::u16string_view name) {
     return name.substr(0, name.size() - fileext(name).size());
 }
 
-std::u16string matchkey(std::u16string_view name) { return upperfull(basename(name)); }
-
-std::u16string upperfull(std::u16string_view text) { return platform::upperfull(text); }
+std::u16string matchkey(std::u16string_view name) { return platform::upperfull(basename(name)); }
 
 std::u16string upperascii(std::u16string_view text) {
     std::u16string out(text);

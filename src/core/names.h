@@ -28,9 +28,8 @@ std::u16string_view basename(std::u16string_view name);
 // Two names pair up exactly when their keys are equal.
 std::u16string matchkey(std::u16string_view name);
 
-// The two upper-casings: full (every letter that has an upper-case form) and
-// ASCII-only (a to z).
-std::u16string upperfull(std::u16string_view text);
+// ASCII-only upper-casing (a to z); the full one, every letter that has an
+// upper-case form, is the system's: platform::upperfull.
 std::u16string upperascii(std::u16string_view text);
 
 }  // namespace core

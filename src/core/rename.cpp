@@ -1,6 +1,7 @@
 #include "core/rename.h"
 
 #include "core/names.h"
+#include "platform/files.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 // How a pair of names becomes one rename on disk.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/errors.h"
 
 #include <functional>
 #include <optional>

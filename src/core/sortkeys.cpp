@@ -1,7 +1,7 @@
 #include "core/sortkeys.h"
 
 #include "core/names.h"
-#include "platform/platform.h"
+#include "platform/text.h"
 
 #include <random>
 

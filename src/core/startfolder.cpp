@@ -1,6 +1,8 @@
 #include "core/startfolder.h"
 
 #include "core/history.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "build.h"
-#include "platform/platform.h"
+#include "platform/datafiles.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "core/translit.h"
 
-#include "platform/platform.h"
+#include "platform/text.h"
 
 namespace core {
 

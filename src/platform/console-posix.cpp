@@ -1,14 +1,13 @@
 // The command-line program's streams on POSIX: bytes, UTF-8 on a terminal too.
-#include "platform/platform.h"
-
 #include "platform/console.h"
+
+#include "platform/lineinput.h"
+#include "platform/process.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <string>
 
-#include <csignal>
-
-#include <signal.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,13 +15,6 @@ namespace platform {
 namespace {
 
 std::FILE* fileof(stream s) { return s == stream::err ? stderr : stdout; }
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void onstop(int sig) {
-    if (g_stop == 0)
-        g_stop = sig;
-}
 
 }  // namespace
 
@@ -37,21 +29,9 @@ void writetext(stream s, std::u16string_view text) {
 
 void flush(stream s) { std::fflush(fileof(s)); }
 
-void catchstops() {
-    struct sigaction action {};
-    action.sa_handler = onstop;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a question waiting for its answer ends at Ctrl+C.
-    action.sa_flags = 0;
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
-}
-
-int stopsignal() { return g_stop; }
-
 bool readline(std::u16string& line) {
     // Without SA_RESTART a stop signal ends the read: no answer then.
-    return readredirectedline(line) && g_stop == 0;
+    return readredirectedline(line) && stopsignal() == 0;
 }
 
 }  // namespace platform

@@ -2,9 +2,10 @@
 // through WriteConsoleW and gives it through ReadConsoleW, so a name shows and
 // an answer arrives as it is whatever the console's code page; a file or a
 // pipe gets and gives UTF-8 bytes through the C library, as on POSIX.
-#include "platform/platform.h"
-
 #include "platform/console.h"
+
+#include "platform/lineinput.h"
+#include "platform/text.h"
 
 #include <windows.h>
 
@@ -122,26 +123,7 @@ bool readconsoleline(std::u16string& line) {
     return true;
 }
 
-volatile LONG g_stop = 0;
-
-// Runs on a thread of its own. Ctrl+C and Ctrl+Break only ask; a closed
-// console, a logoff or a shutdown end the process as soon as this returns,
-// so it waits (the system allows a few seconds) for the rename in hand to
-// be finished and written down, and for the program to end by itself.
-BOOL WINAPI onstop(DWORD event) {
-    const LONG sig = event == CTRL_C_EVENT ? 2 : event == CTRL_BREAK_EVENT ? 15 : 1;
-    InterlockedCompareExchange(&g_stop, sig, 0);
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
-        return TRUE;
-    Sleep(10000);
-    return TRUE;
-}
-
 }  // namespace
-
-void catchstops() { SetConsoleCtrlHandler(onstop, TRUE); }
-
-int stopsignal() { return static_cast<int>(InterlockedCompareExchange(&g_stop, 0, 0)); }
 
 bool isterminal(stream s) { return consolestream(s); }
 

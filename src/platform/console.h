@@ -1,13 +1,23 @@
-// What the console sources of the platform layer share; internal to them.
+// The command-line program's standard streams. Written to a terminal (a
+// console on Windows, whatever its code page) every character shows as it
+// is; redirected to a file or a pipe, the text goes out as UTF-8 bytes.
+// A terminal is a console or a tty, never merely a character device such as
+// NUL or /dev/null.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
-// One line of standard input read as bytes (redirected from a file or a
-// pipe), UTF-8 turned into text as fromoutput() does, its line end dropped;
-// false at the end of the input.
-bool readredirectedline(std::u16string& line);
+enum class stream { in, out, err };
+bool isterminal(stream s);
+// Text for a terminal may wait for the end of its line, or for flush() or
+// readline(); what goes to two terminals keeps its order.
+void writetext(stream s, std::u16string_view text);
+void flush(stream s);
+// One line of standard input without its line end; false at its end. Typed
+// at a console it arrives as the characters typed; redirected, as UTF-8.
+bool readline(std::u16string& line);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The ways movefile has, for the platform layer's tests; internal to the
-// platform layer, not a part of platform.h.
+// platform layer, not a part of files.h.
 #pragma once
 
 namespace platform {

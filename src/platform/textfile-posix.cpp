@@ -1,8 +1,7 @@
 // POSIX side of the append-only text file and of reading a file whole.
-#include "platform/platform.h"
+#include "platform/datafiles.h"
 
-#include "text/codepage.h"
-#include "platform/fileid-posix.h"
+#include "platform/posix.h"
 #include "text/utf.h"
 
 #include <cerrno>
@@ -12,6 +11,8 @@
 #include <unistd.h>
 
 namespace platform {
+
+using namespace posix;
 
 namespace {
 

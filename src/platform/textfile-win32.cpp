@@ -1,12 +1,11 @@
 // Windows side of the append-only text file and of reading a file whole.
-#include "platform/platform.h"
+#include "platform/datafiles.h"
 
 #include "platform/win32.h"
 
 namespace platform {
 
-using win32::lasterror;
-using win32::wide;
+using namespace win32;
 
 namespace {
 
@@ -53,7 +52,7 @@ errcode AppendFile::open(std::u16string_view path) {
 errcode AppendFile::append(std::string_view text) {
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
-    const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    const HANDLE h = handleof(handle_);
     std::string joined;
     if (newline_) {
         joined = "\n";
@@ -79,18 +78,11 @@ errcode AppendFile::append(std::string_view text) {
     return success;
 }
 
-FileId AppendFile::id() const {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (handle_ == -1 || !GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &info))
-        return {};
-    return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-            (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime,
-            true};
-}
+FileId AppendFile::id() const { return handle_ == -1 ? FileId{} : win32::idofhandle(handleof(handle_)); }
 
 void AppendFile::close() {
     if (handle_ != -1)
-        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+        CloseHandle(handleof(handle_));
     handle_ = -1;
 }
 

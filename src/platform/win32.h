@@ -1,13 +1,14 @@
 // What the Windows sources of the platform layer share; internal to them.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,12 @@ inline errcode lasterror() {
     const DWORD err = GetLastError();
     return err == 0 ? ERROR_GEN_FAILURE : static_cast<errcode>(err);
 }
+
+inline HANDLE handleof(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+// The identity of an open file, and of the entry at a path (with `follow`,
+// of what a link leads to).
+FileId idofhandle(HANDLE h);
+FileId idofpath(const std::wstring& path, bool follow);
 
 }  // namespace platform::win32

@@ -12,7 +12,7 @@
 #include "ui/undoquestion.h"
 #include "ui/windowlook.h"
 
-#include "platform/platform.h"
+#include "platform/text.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "win32/form2.h"
 
 #include "app/entryoptions.h"
-#include "platform/platform.h"
+#include "platform/process.h"
 #include "core/startfolder.h"
 
 int main(int argc, char** argv) {

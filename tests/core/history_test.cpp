@@ -1,5 +1,7 @@
 // The history file byte for byte, on real files.
 #include "core/history.h"
+#include "platform/datafiles.h"
+#include "platform/text.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "core/names.h"
+#include "platform/text.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -58,5 +59,5 @@ TEST(FileNames, ExtensionBaseNameAndMatchKey) {
 TEST(FileNames, TheTwoUpperCasings) {
     EXPECT_EQ(upperascii(u".Sub"), u".SUB");
     EXPECT_EQ(upperascii(u"é.sub"), u"é.SUB");
-    EXPECT_EQ(upperfull(u"é.sub"), u"É.SUB");
+    EXPECT_EQ(platform::upperfull(u"é.sub"), u"É.SUB");
 }

@@ -3,7 +3,10 @@
 #include "text/codepage.h"
 #include "text/utf.h"
 #include "core/history.h"
-#include "platform/platform.h"
+#include "platform/datafiles.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/text.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 // The platform services as the logic relies on them, on real folders.
+#include "platform/datafiles.h"
+#include "platform/files.h"
 #include "platform/moveway.h"
-#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/text.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // What only the Win32 side has: the hidden and system attributes, the
 // command line, and the executable's own resources.
-#include "platform/platform.h"
+#include "platform/datafiles.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "app/failreason.h"
 #include "testsupport.h"
 

@@ -1,7 +1,8 @@
 // Started by the Windows tests with a command line of their choosing: prints
 // the window's first argument, then the command-line program's arguments,
 // one a line.
-#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/text.h"
 
 #include <cstdio>
 

@@ -4,6 +4,7 @@
 #include "core/names.h"
 #include "core/pairing.h"
 #include "core/sortkeys.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ std::vector<std::u16string> nextsmallest(listptr list) {
             return out;
         std::u16string name = candidate->item;
         for (listptr p = list; p; p = p->Next)
-            if (!p->del && upperfull(p->item) < upperfull(name))
+            if (!p->del && platform::upperfull(p->item) < platform::upperfull(name))
                 name = p->item;
         for (listptr p = list; p; p = p->Next)
             if (p->item == name) {

@@ -1,7 +1,7 @@
-// The command-line program's streams where both systems work alike.
-#include "platform/console.h"
+// The command-line program's redirected input, where both systems work alike.
+#include "platform/lineinput.h"
 
-#include "platform/platform.h"
+#include "platform/text.h"
 
 #include <cstdio>
 

@@ -1,0 +1,32 @@
+// What a failed system call's code is and what it means. Every header of the
+// platform layer builds on it. Only standard types cross these headers; each
+// has a -posix and a -win32 source, and the build picks one.
+#pragma once
+
+namespace platform {
+
+// 0 is success; anything else is the system's own error code (errno on POSIX,
+// GetLastError on Windows). Nothing here throws.
+using errcode = int;
+inline constexpr errcode success = 0;
+
+// What a failed file operation's code means, for a message that says why.
+enum class errorkind {
+    exists,    // the name is taken
+    denied,    // no permission
+    readonly,  // a file system mounted read-only, a write-protected disk
+    inuse,     // the file is open elsewhere
+    missing,   // the file, or a folder of its path, is gone
+    toolong,   // a name or a path longer than the system takes
+    nospace,   // the disk or the user's quota is full
+    isfolder,  // a folder where a file was meant
+    notfile,   // neither file nor folder: a pipe, a device, a socket
+    badname,   // a name the system takes no file by
+    ioerror,   // the disk or the network failed
+    other,
+};
+errorkind kindoferror(errcode code);
+// The code of notfile, for a file that must be a regular file and is not.
+errcode notfileerror();
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// Renames on Windows, which never replace an existing file, and the folder
+// they work in held by its \\?\ form.
+#include "platform/files.h"
+
+#include "platform/moveway.h"
+#include "platform/win32.h"
+
+#include <string>
+
+namespace platform {
+
+using namespace win32;
+
+namespace {
+
+// The \\?\ form of a full path, which no length limit or name rule of the
+// path parser touches: "C:\x" is "\\?\C:\x", "\\server\share" is
+// "\\?\UNC\server\share".
+std::wstring longform(std::u16string_view folder) {
+    std::wstring path = wide(folder);
+    for (auto& c : path)
+        if (c == L'/')
+            c = L'\\';
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    if (path.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+}  // namespace
+
+errcode movefile(std::u16string_view from, std::u16string_view to) {
+    // Without flags MoveFileW never replaces an existing file, atomically.
+    return MoveFileW(wide(from).c_str(), wide(to).c_str()) ? success : lasterror();
+}
+
+// MoveFileW is the one way here.
+bool forcemoveway(moveway way) { return way == moveway::automatic; }
+
+FolderHandle::~FolderHandle() = default;
+
+errcode FolderHandle::open(std::u16string_view folder) {
+    path_.clear();
+    if (folder.empty())
+        return ERROR_PATH_NOT_FOUND;
+    std::wstring path = longform(folder);
+    if (path.back() != L'\\')
+        path.push_back(L'\\');
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lasterror();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_DIRECTORY;
+    path_ = u16(path.c_str(), path.size());
+    return success;
+}
+
+errcode FolderHandle::move(std::u16string_view from, std::u16string_view to) {
+    if (path_.empty())
+        return ERROR_INVALID_HANDLE;
+    return MoveFileW(wide(path_ + std::u16string(from)).c_str(), wide(path_ + std::u16string(to)).c_str()) ? success
+                                                                                                         : lasterror();
+}
+
+FileId FolderHandle::id(std::u16string_view name) {
+    if (path_.empty() || name.empty())
+        return {};
+    return idofpath(wide(path_ + std::u16string(name)), false);
+}
+
+bool FolderHandle::has(std::u16string_view name) {
+    return !path_.empty() && !name.empty() &&
+           GetFileAttributesW(wide(path_ + std::u16string(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+// Text as a POSIX system sees it: ICU's upper-casing, the locale's code
+// page, and a name's bytes going to a terminal or a pipe as they are.
+#include "platform/text.h"
+
+#include "platform/posix.h"
+#include "text/codepage.h"
+#include "text/utf.h"
+
+#include <unicode/uchar.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+using namespace posix;
+
+std::u16string upperfull(std::u16string_view text) {
+    std::u16string out(text);
+    upperfullinplace(out);
+    return out;
+}
+
+void upperfullinplace(std::u16string& out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i];
+        if (c < 0x80) {
+            if (c >= u'a' && c <= u'z')
+                out[i] = static_cast<char16_t>(c - 32);
+            continue;
+        }
+        if (text::ishigh(c) && i + 1 < out.size() && text::islow(out[i + 1])) {
+            const UChar32 up = u_toupper(static_cast<UChar32>(text::codepoint(c, out[i + 1])));
+            if (up >= 0x10000) {  // the length must stay
+                out[i] = text::highof(static_cast<char32_t>(up));
+                out[i + 1] = text::lowof(static_cast<char32_t>(up));
+            }
+            ++i;
+            continue;
+        }
+        if (text::issurrogate(c))
+            continue;  // a lone surrogate is no letter
+        const UChar32 up = u_toupper(c);
+        if (up < 0x10000)
+            out[i] = static_cast<char16_t>(up);
+    }
+}
+
+unsigned ansicodepage() {
+    // The locale's character set as the environment names it, in the order
+    // the C library gives the variables precedence.
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value)
+            return text::codepage::fromlocalename(value);
+    }
+    return text::codepage::utf8;
+}
+
+std::string toansi(std::u16string_view text, std::size_t maxbytes) {
+    return text::codepage::encode(ansicodepage(), text, maxbytes);
+}
+
+std::u16string fromansi(std::string_view bytes) { return text::codepage::decode(ansicodepage(), bytes); }
+
+std::string tooutput(std::u16string_view text) {
+    std::string out;
+    text::toutf8(text, out, text::utf8mode::escaping, std::string::npos, '?');
+    return out;
+}
+
+std::u16string fromoutput(std::string_view bytes) { return fromsys(bytes); }
+
+}  // namespace platform
