@@ -48,7 +48,7 @@ void Listing(benchmark::State& state) {
         return;
     for (auto _ : state) {
         const core::FolderLists lists = core::readfolder();
-        benchmark::DoNotOptimize(lists.films.data());
+        benchmark::DoNotOptimize(lists.films.size());
     }
     const core::FolderLists lists = core::readfolder();
     state.counters["films"] = static_cast<double>(lists.films.size());
@@ -71,7 +71,7 @@ void ListingLong(benchmark::State& state) {
     if (!enter(state, benchfolder::Shape::longbeginning))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::readfolder().films.data());
+        benchmark::DoNotOptimize(core::readfolder().films.size());
 }
 
 BENCHMARK(Enumeration)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -166,7 +166,7 @@ void SortAndPair(benchmark::State& state, Kind kind) {
         Names f = films, s = subtitles;
         state.ResumeTiming();
         core::FolderLists lists = core::sortandpair(std::move(f), std::move(s));
-        benchmark::DoNotOptimize(lists.films.data());
+        benchmark::DoNotOptimize(lists.films.size());
         state.PauseTiming();
         lists = {};  // freed outside the measurement
         state.ResumeTiming();
@@ -186,7 +186,7 @@ BENCHMARK_CAPTURE(SortAndPair, fixedhash, Kind::fixedhash)->RangeMultiplier(10)-
 static void ListingSmall(benchmark::State& state) {
     fs::current_path(benchfolder::big(1000));
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::readfolder().films.data());
+        benchmark::DoNotOptimize(core::readfolder().films.size());
 }
 BENCHMARK(ListingSmall)->Unit(benchmark::kMillisecond);
 
@@ -201,7 +201,7 @@ static void OriginalMethodSmall(benchmark::State& state) {
             else if (kind == core::Kind::subtitle)
                 subtitles.push_back(std::move(name));
         });
-        benchmark::DoNotOptimize(core::sortandpairliteral(std::move(films), std::move(subtitles)).films.data());
+        benchmark::DoNotOptimize(core::sortandpairliteral(std::move(films), std::move(subtitles)).films.size());
     }
 }
 BENCHMARK(OriginalMethodSmall)->Unit(benchmark::kMillisecond);

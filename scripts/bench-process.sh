@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # velmora-cli list as a whole process against ls -f on the same folders:
 # wall time (hyperfine), peak memory and minor page faults (GNU time), each
-# also as a ratio to ls -f measured in the same run. Any further velmora-cli
-# given is measured beside the first; LABEL=PATH names one in the table.
+# also as a ratio to ls -f measured in the same run; /names is the peak as a
+# ratio to the folder's names (the bytes ls -f writes, a newline after each).
+# Any further velmora-cli given is measured beside the first; LABEL=PATH
+# names one in the table.
 #   scripts/bench-process.sh [[LABEL=]VELMORA-CLI...]
 # BENCH_MAKEFOLDER names the folder maker (build-bench/bench/bench_makefolder).
 set -euo pipefail
@@ -36,7 +38,7 @@ memory() {
   echo "$(cut -d' ' -f1 <<<"$runs" | sort -n | sed -n 3p) $(cut -d' ' -f2 <<<"$runs" | sort -n | sed -n 3p)"
 }
 
-printf '%-18s %-12s %9s %7s %9s %7s %9s %7s\n' folder program "time ms" ratio "peak KiB" ratio faults ratio
+printf '%-18s %-12s %9s %7s %9s %7s %9s %7s %7s\n' folder program "time ms" ratio "peak KiB" ratio faults ratio /names
 for spec in 10000:mixed 100000:mixed 100000:long 1000000:mixed; do
   n=${spec%%:*}
   shape=${spec#*:}
@@ -53,6 +55,7 @@ for spec in 10000:mixed 100000:mixed 100000:long 1000000:mixed; do
   read -r -a means <<<"$(python3 -c 'import json, sys
 print(" ".join(str(r["median"] * 1000) for r in json.load(open(sys.argv[1]))["results"]))' "$root/times.json")"
   read -r lskb lsfaults <<<"$(memory ls -f "$dir")"
+  names=$(ls -f "$dir" | wc -c)
   for k in "${!commands[@]}"; do
     if [[ $k -eq 0 ]]; then
       name="ls -f" kb=$lskb faults=$lsfaults
@@ -61,8 +64,8 @@ print(" ".join(str(r["median"] * 1000) for r in json.load(open(sys.argv[1]))["re
       read -r kb faults <<<"$(memory ${commands[$k]})"
     fi
     awk -v f="$n $shape" -v p="$name" -v t="${means[$k]}" -v t0="${means[0]}" -v kb="$kb" -v kb0="$lskb" \
-        -v fl="$faults" -v fl0="$lsfaults" \
-        'BEGIN {printf "%-18s %-12s %9.1f %7.2f %9d %7.2f %9d %7.2f\n", f, p, t, t / t0, kb, kb / kb0, fl, fl / fl0}'
+        -v fl="$faults" -v fl0="$lsfaults" -v names="$names" \
+        'BEGIN {printf "%-18s %-12s %9.1f %7.2f %9d %7.2f %9d %7.2f %7.2f\n", f, p, t, t / t0, kb, kb / kb0, fl, fl / fl0, kb * 1024 / names}'
   done
   rm -rf "$dir"
 done

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -15,7 +16,7 @@ struct Readings {
     std::map<core::Episode, std::size_t> count;
     std::map<core::Episode, std::size_t> where;  // the name, for a reading only one carries
 
-    explicit Readings(const std::vector<std::u16string>& names) {
+    explicit Readings(const core::FileNames& names) {
         of.reserve(names.size());
         for (std::size_t k = 0; k < names.size(); ++k) {
             of.push_back(core::episodeof(names[k]));
@@ -28,9 +29,9 @@ struct Readings {
 
 }  // namespace
 
-EpisodePairs episodepairs(const std::vector<std::u16string>& films, const std::vector<std::u16string>& subtitles) {
+EpisodePairs episodepairs(const core::FileNames& films, const core::FileNames& subtitles) {
     const Readings f(films), s(subtitles);
-    EpisodePairs out;
+    std::vector<std::size_t> filmplaces, subplaces;
     for (std::size_t k = 0; k < films.size(); ++k) {
         const auto& e = f.of[k];
         if (!e || !f.alone(*e))
@@ -38,10 +39,10 @@ EpisodePairs episodepairs(const std::vector<std::u16string>& films, const std::v
         const auto sub = s.where.find(*e);
         if (sub == s.where.end() || !s.alone(*e))
             continue;
-        out.films.push_back(films[k]);
-        out.subtitles.push_back(subtitles[sub->second]);
+        filmplaces.push_back(k);
+        subplaces.push_back(sub->second);
     }
-    return out;
+    return {films.picked(filmplaces), subtitles.picked(subplaces)};
 }
 
 }  // namespace app

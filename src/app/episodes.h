@@ -3,18 +3,18 @@
 // renames episode with episode.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "core/filenames.h"
 
 namespace app {
 
+// Over the same text as the lists they are picked from.
 struct EpisodePairs {
-    std::vector<std::u16string> films;
-    std::vector<std::u16string> subtitles;  // subtitles[k] is the episode of films[k]
+    core::FileNames films;
+    core::FileNames subtitles;  // subtitles[k] is the episode of films[k]
 };
 
 // The pairs, in the order of `films`. A film or subtitle file without a
 // reading, or whose reading another file on its side shares, has no partner.
-EpisodePairs episodepairs(const std::vector<std::u16string>& films, const std::vector<std::u16string>& subtitles);
+EpisodePairs episodepairs(const core::FileNames& films, const core::FileNames& subtitles);
 
 }  // namespace app

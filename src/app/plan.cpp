@@ -8,8 +8,8 @@
 
 namespace app {
 
-std::vector<PlanStep> makeplan(const std::vector<std::u16string>& films,
-                               const std::vector<std::u16string>& subtitles, core::Direction dir) {
+std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
+                               core::Direction dir) {
     const std::size_t n = std::min(films.size(), subtitles.size());
     std::vector<core::RenamePlan> renames;
     renames.reserve(n);

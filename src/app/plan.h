@@ -2,6 +2,7 @@
 // the folder holds now, without renaming anything.
 #pragma once
 
+#include "core/filenames.h"
 #include "core/rename.h"
 
 #include <string>
@@ -19,7 +20,7 @@ struct PlanStep {
 // One step per pair, from the top down, ending at the first rename that
 // would fail: its target exists (one an earlier step made counts) or the
 // system cannot hold the new name.
-std::vector<PlanStep> makeplan(const std::vector<std::u16string>& films,
-                               const std::vector<std::u16string>& subtitles, core::Direction dir);
+std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
+                               core::Direction dir);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The main window's working state, as plain values every front end shows.
 #pragma once
 
+#include "core/filenames.h"
 #include "platform/errors.h"
 
 #include <cstddef>
@@ -12,9 +13,10 @@ namespace app {
 enum class Side { films, subtitles };
 
 // One of the two pair lists: its entries and the selected one, which is -1
-// only while the list is empty.
+// only while the list is empty. The entries are views into the text the
+// listing wrote, which the list keeps alive.
 struct PairList {
-    std::vector<std::u16string> items;
+    core::FileNames items;
     int selected = -1;
 };
 

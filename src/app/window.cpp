@@ -16,7 +16,7 @@ namespace app {
 
 namespace {
 
-PairList pairlist(std::vector<std::u16string>&& items) {
+PairList pairlist(core::FileNames&& items) {
     PairList list{std::move(items), -1};
     list.selected = list.items.empty() ? -1 : 0;
     return list;
@@ -84,6 +84,10 @@ void Window::readdir(Sender sender) {
     label1_ = u"[" + platform::getcurdir() + u"]";
     display_.folderlabel(label1_);
     display_.listing();
+    // The lists shown were copied by the view; their names go before the new
+    // ones are read, so that a big folder is not held twice.
+    films_ = {};
+    subtitles_ = {};
     core::FolderLists lists = core::readfolder(leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
@@ -101,7 +105,7 @@ void Window::byepisode() {
 }
 
 void Window::startfolder() {
-    core::FolderBox start = core::startfolder(startarg_, exedir_, historyfile_);
+    core::StartBox start = core::startfolder(startarg_, exedir_, historyfile_);
     box_.entries = std::move(start.list);
     box_.text = std::move(start.text);
     box_.selected = entryof(box_.text);
@@ -152,8 +156,7 @@ void Window::showerror(const RenameFailure& failure) {
 
 void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
     PairList& list = side == Side::films ? films_ : subtitles_;
-    list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(first),
-                     list.items.begin() + static_cast<std::ptrdiff_t>(first + count));
+    list.items.erase(first, count);
     list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
     display_.entriesremoved(side, first, count, list.selected);
 }

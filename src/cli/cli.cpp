@@ -530,8 +530,8 @@ private:
         return done;
     }
 
-    const std::vector<std::u16string>& films() const { return window_.films().items; }
-    const std::vector<std::u16string>& subtitles() const { return window_.subtitles().items; }
+    const core::FileNames& films() const { return window_.films().items; }
+    const core::FileNames& subtitles() const { return window_.subtitles().items; }
 
     int list() {
         if (o_.asjson) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace core::detail {
 
@@ -42,6 +43,21 @@ public:
         ++size_;
     }
     void shrink(std::size_t n) { size_ = n; }
+    // Gives back the room past the values kept: a large block shrinks in
+    // place, its pages past the end returned to the system.
+    void fit() {
+        if (capacity_ > size_ && size_ > 0) {
+            if (auto* fitted = static_cast<T*>(std::realloc(data_, size_ * sizeof(T)))) {
+                data_ = fitted;
+                capacity_ = size_;
+            }
+        }
+    }
+    // Frees every value, as soon as they are done with.
+    void release() {
+        std::free(std::exchange(data_, nullptr));
+        size_ = capacity_ = 0;
+    }
 
     T* data() { return data_; }
     const T* data() const { return data_; }
@@ -69,13 +85,26 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// One name as the pairing and the sort see it.
+// One name as the pairing and the sort see it, in eight bytes: a folder of
+// a million names holds a million of them. Keys are delivered in the order
+// of the arena, so `at` also tells which of two names came later.
 struct Entry {
-    std::uint32_t at;         // its key in the arena
-    std::uint32_t index;      // its place in the order of delivery
-    std::uint32_t size;       // of the key
-    std::uint32_t matchsize;  // of the match key, the key's beginning
+    static constexpr std::size_t longest = 0x3FFF;  // key bytes; a name has at most 255 units
+
+    std::uint32_t at;              // its key in the arena
+    std::uint16_t size;            // of the key
+    std::uint16_t matchsize : 14;  // of the match key, the key's beginning
+    std::uint16_t own : 1;         // the name is its key's own bytes (all ASCII)
+    std::uint16_t taken : 1;       // paired: it leaves the lists
+
+    void setsizes(std::size_t key, std::size_t match) {
+        if (key > longest)
+            throw std::length_error("a name too long for the listing");
+        size = static_cast<std::uint16_t>(key);
+        matchsize = static_cast<std::uint16_t>(match) & longest;
+    }
 };
+static_assert(sizeof(Entry) == 8);
 
 // Every key, and the bytes of the names that are not their own keys, one
 // after the other. Eight zero bytes follow the last, so that eight bytes can
@@ -90,11 +119,25 @@ public:
             throw std::length_error("names too long for one listing");
         return static_cast<std::uint32_t>(at);
     }
-    std::uint32_t put(const char* bytes, std::size_t n) {
+    std::uint32_t put(const void* bytes, std::size_t n) {
         std::memcpy(room(n), bytes, n);
         return keep(n);
     }
     const unsigned char* data() const { return bytes_.data(); }
+    unsigned char* data() { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
+
+    // Keeps only the first n bytes, with the zeros after them, and gives
+    // back the room past them.
+    void cut(std::size_t n) {
+        if (n >= bytes_.size())
+            return;
+        bytes_.shrink(n);
+        std::memset(room(0), 0, 8);
+        bytes_.shrink(n + 8);
+        bytes_.fit();
+        bytes_.shrink(n);
+    }
 
 private:
     Grow<unsigned char> bytes_;

@@ -3,6 +3,7 @@
 #include "core/arena.h"
 #include "core/names.h"
 #include "core/pairing.h"
+#include "core/radixsort.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "core/sortkeys.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +57,10 @@ constexpr auto subtitlecodes = packedall(subtitleexts);
 
 // The names of a folder as the platform delivers them, judged and keyed from
 // their bytes: only a name that is not all ASCII is turned into UTF-16 on the
-// way in, and only the names that stay in the lists on the way out.
+// way in, and only the names that stay in the lists on the way out, into the
+// one block of text the two lists share. What is done with goes as soon as
+// it is: the bytes of the paired names before the sort, each list's entries
+// once its names are written.
 class Collector {
 public:
     void add(std::string_view name) {
@@ -87,39 +92,44 @@ public:
         }
         if (kind == Kind::other)
             return;
-        List& list = kind == Kind::film ? films_ : subtitles_;
-        Entry e;
-        e.index = static_cast<std::uint32_t>(list.entries.size());
+        Entry e{};
         if (allascii(name)) {
+            e.setsizes(name.size(), dot);
+            e.own = 1;
             e.at = arena_.put(name.data(), name.size());
-            e.size = static_cast<std::uint32_t>(name.size());
-            e.matchsize = static_cast<std::uint32_t>(dot);
-            list.namesize.push_back(0);
         } else {
-            // The name's bytes, right before its key.
+            // The name's bytes and their count, right before its key.
+            if (name.size() > Entry::longest)
+                throw std::length_error("a name too long for the listing");
+            const auto size = static_cast<std::uint16_t>(name.size());
             arena_.put(name.data(), name.size());
+            arena_.put(&size, sizeof size);
             if (!decoded)
                 platform::namefrombytes(name, text_);
             detail::writekey(text_, arena_, e, upper_);
-            list.namesize.push_back(static_cast<std::uint16_t>(name.size()));
         }
-        list.entries.push_back(e);
+        (kind == Kind::film ? films_ : subtitles_).push_back(e);
     }
 
     FolderLists lists() {
-        detail::pairandsort(arena_.data(), films_.entries, subtitles_.entries);
+        detail::pairup(arena_.data(), films_, subtitles_);
+        compact();
+        detail::sortlists(arena_.data(), films_, subtitles_);
+        std::size_t units = 0;
+        for (const Grow<Entry>* list : {&films_, &subtitles_})
+            for (const Entry& e : *list)
+                units += (e.own ? e.size : namesize(e)) + 1;  // a byte gives at most one unit
+        FileNames::Writer writer(2, units);
+        write(films_, 0, writer);
+        write(subtitles_, 1, writer);
+        std::vector<FileNames> lists = writer.lists();
         FolderLists out;
-        out.films = names(films_);
-        out.subtitles = names(subtitles_);
+        out.films = std::move(lists[0]);
+        out.subtitles = std::move(lists[1]);
         return out;
     }
 
 private:
-    struct List {
-        Grow<Entry> entries;
-        Grow<std::uint16_t> namesize;  // 0: the name is its key's own bytes
-    };
-
     // Eight bytes at a time, the last eight overlapping the others.
     static bool allascii(std::string_view name) {
         const std::size_t n = name.size();
@@ -150,24 +160,61 @@ private:
         return Kind::other;
     }
 
-    std::vector<std::u16string> names(const List& list) const {
-        std::vector<std::u16string> out;
-        out.reserve(list.entries.size());
-        for (const Entry& e : list.entries) {
-            const unsigned char* key = arena_.data() + e.at;
-            const std::size_t size = list.namesize[e.index];
-            if (size == 0)
-                out.emplace_back(key, key + e.size);  // ASCII: each byte is a unit
-            else
-                out.push_back(platform::namefrombytes(
-                    std::string_view(reinterpret_cast<const char*>(key) - size, size)));
+    // The byte count of a name that is not its own key, kept before the key.
+    std::size_t namesize(const Entry& e) const {
+        std::uint16_t size;
+        std::memcpy(&size, arena_.data() + e.at - sizeof size, sizeof size);
+        return size;
+    }
+    // Where an entry's bytes begin: its name's, or its key's when that is the name.
+    std::size_t first(const Entry& e) const { return e.own ? e.at : e.at - sizeof(std::uint16_t) - namesize(e); }
+
+    // The paired names leave both lists, and their bytes the arena: the rest
+    // move down in the order they lie there, which is each list's order.
+    void compact() {
+        std::size_t f = 0, s = 0, keptf = 0, kepts = 0, to = 0;
+        unsigned char* bytes = arena_.data();
+        while (f < films_.size() || s < subtitles_.size()) {
+            const bool film = s == subtitles_.size() || (f < films_.size() && films_[f].at < subtitles_[s].at);
+            Entry e = film ? films_[f++] : subtitles_[s++];
+            if (e.taken)
+                continue;
+            const std::size_t from = first(e);
+            const std::size_t length = e.at + e.size - from;
+            std::memmove(bytes + to, bytes + from, length);
+            e.at = static_cast<std::uint32_t>(to + (e.at - from));
+            to += length;
+            (film ? films_[keptf++] : subtitles_[kepts++]) = e;
         }
-        return out;
+        films_.shrink(keptf);
+        subtitles_.shrink(kepts);
+        films_.fit();
+        subtitles_.fit();
+        arena_.cut(to);
+    }
+
+    void write(Grow<Entry>& list, std::size_t k, FileNames::Writer& writer) {
+        writer.reserve(k, list.size());
+        const unsigned char* bytes = arena_.data();
+        for (const Entry& e : list) {
+            const unsigned char* key = bytes + e.at;
+            if (e.own) {
+                std::copy(key, key + e.size, writer.room(e.size));  // ASCII: each byte is a unit
+                writer.keep(k, e.size);
+            } else {
+                const std::size_t size = namesize(e);
+                platform::namefrombytes(
+                    std::string_view(reinterpret_cast<const char*>(key) - sizeof(std::uint16_t) - size, size), text_);
+                std::copy(text_.begin(), text_.end(), writer.room(text_.size()));
+                writer.keep(k, text_.size());
+            }
+        }
+        list.release();
     }
 
     Arena arena_;
-    List films_;
-    List subtitles_;
+    Grow<Entry> films_;
+    Grow<Entry> subtitles_;
     std::u16string text_, upper_;  // working room for the names that are not all ASCII
 };
 

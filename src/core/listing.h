@@ -2,6 +2,7 @@
 // name without regard to case, less the pairs that already match.
 #pragma once
 
+#include "core/filenames.h"
 #include "platform/files.h"
 
 #include <string>
@@ -10,9 +11,10 @@
 
 namespace core {
 
+// Both lists refer into one block of the names' text.
 struct FolderLists {
-    std::vector<std::u16string> films;
-    std::vector<std::u16string> subtitles;
+    FileNames films;
+    FileNames subtitles;
     // Set when the folder could not be read, or its reading broke off
     // part-way; the lists then hold what was read before.
     platform::errcode error = platform::success;

@@ -9,26 +9,56 @@
 
 namespace core::detail {
 
+namespace {
+
+// Each hash once, in the order the keys lie in the arena.
+std::vector<std::uint32_t> hashes(const unsigned char* keys, const Grow<Entry>& list) {
+    std::vector<std::uint32_t> out(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out[i] = matchhash(keys, list[i]);
+    return out;
+}
+
+// Groups of about 2^16 places: one group's places are held at a time, not a
+// whole list's, and they stay in the cache while they are sorted.
+constexpr unsigned groupwidth = 16;
+
+// The places of the group whose hashes begin with `group`'s `groupbits` bits.
+void gather(const std::vector<std::uint32_t>& hashes, std::uint32_t group, unsigned groupbits,
+            std::vector<Place>& places) {
+    places.clear();
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+        if (std::uint64_t{hashes[i]} >> (32 - groupbits) == group)
+            places.push_back({hashes[i], static_cast<std::uint32_t>(i)});
+}
+
+}  // namespace
+
 // Films and subtitles of one key meet in one bucket of their hash, and nearly
-// always as one film and one subtitle, which need no order.
-void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
-    if (!films.empty() && !subtitles.empty()) {
-        const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
-        std::vector<Place> scratch;
-        const std::vector<Place> f = byhash(keys, films, bits, scratch);
-        const std::vector<Place> s = byhash(keys, subtitles, bits, scratch);
-        scratch = {};
-        std::vector<char> filmtaken(films.size(), 0), subtaken(subtitles.size(), 0);
-        // Within a crowded bucket, by match key and then in list order: the
-        // k-th film of a key takes the k-th subtitle of it.
-        std::vector<std::uint32_t> crowdf, crowds;
-        auto grouped = [keys](const Grow<Entry>& list) {
-            return [keys, &list](std::uint32_t x, std::uint32_t y) {
-                const int c = compare(keys, list[x], list[x].matchsize, list[y], list[y].matchsize, 0);
-                return c != 0 ? c < 0 : before(keys, list[x], list[y], list[x].matchsize);
-            };
+// always as one film and one subtitle, which need no order. The buckets are
+// visited in order, a group of them at a time.
+void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
+    if (films.empty() || subtitles.empty())
+        return;
+    const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
+    const unsigned groupbits = bits > groupwidth ? bits - groupwidth : 0;
+    const std::vector<std::uint32_t> filmhashes = hashes(keys, films), subhashes = hashes(keys, subtitles);
+    std::vector<Place> f, s, scratch;
+    // Within a crowded bucket, by match key and then in list order: the
+    // k-th film of a key takes the k-th subtitle of it.
+    std::vector<std::uint32_t> crowdf, crowds;
+    auto grouped = [keys](const Grow<Entry>& list) {
+        return [keys, &list](std::uint32_t x, std::uint32_t y) {
+            const int c = compare(keys, list[x], list[x].matchsize, list[y], list[y].matchsize, 0);
+            return c != 0 ? c < 0 : before(keys, list[x], list[y], list[x].matchsize);
         };
-        auto bucket = [bits](const Place& p) { return p.hash >> (32 - bits); };
+    };
+    auto bucket = [bits](const Place& p) { return p.hash >> (32 - bits); };
+    for (std::uint32_t group = 0; group < std::uint32_t{1} << groupbits; ++group) {
+        gather(filmhashes, group, groupbits, f);
+        gather(subhashes, group, groupbits, s);
+        sortbybits(f, 32 - bits, 32 - groupbits, scratch);
+        sortbybits(s, 32 - bits, 32 - groupbits, scratch);
         for (std::size_t i = 0, j = 0; i < f.size() && j < s.size();) {
             const std::uint32_t b = bucket(f[i]);
             if (b != bucket(s[j])) {
@@ -41,8 +71,10 @@ void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& sub
             while (send < s.size() && bucket(s[send]) == b)
                 ++send;
             if (fend - i == 1 && send - j == 1) {
-                filmtaken[f[i].at] = subtaken[s[j].at] =
-                    f[i].hash == s[j].hash && samematch(keys, films[f[i].at], subtitles[s[j].at]);
+                Entry& film = films[f[i].at];
+                Entry& subtitle = subtitles[s[j].at];
+                if (f[i].hash == s[j].hash && samematch(keys, film, subtitle))
+                    film.taken = subtitle.taken = 1;
             } else {
                 crowdf.clear();
                 crowds.clear();
@@ -53,11 +85,11 @@ void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& sub
                 std::sort(crowdf.begin(), crowdf.end(), grouped(films));
                 std::sort(crowds.begin(), crowds.end(), grouped(subtitles));
                 for (std::size_t x = 0, y = 0; x < crowdf.size() && y < crowds.size();) {
-                    const Entry& film = films[crowdf[x]];
-                    const Entry& subtitle = subtitles[crowds[y]];
+                    Entry& film = films[crowdf[x]];
+                    Entry& subtitle = subtitles[crowds[y]];
                     const int c = compare(keys, film, film.matchsize, subtitle, subtitle.matchsize, 0);
                     if (c == 0)
-                        filmtaken[crowdf[x]] = subtaken[crowds[y]] = 1;
+                        film.taken = subtitle.taken = 1;
                     x += c <= 0;
                     y += c >= 0;
                 }
@@ -65,19 +97,16 @@ void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& sub
             i = fend;
             j = send;
         }
-        // What is left stays in the order of delivery, the order of its keys
-        // in the arena, which the sort then reads through in order.
-        auto drop = [](Grow<Entry>& list, const std::vector<char>& taken) {
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < list.size(); ++i)
-                if (!taken[i])
-                    list[kept++] = list[i];
-            list.shrink(kept);
-        };
-        drop(films, filmtaken);
-        drop(subtitles, subtaken);
     }
-    sortlists(keys, films, subtitles);
+}
+
+void droptaken(Grow<Entry>& list) {
+    std::size_t kept = 0;
+    for (const Entry& e : list)
+        if (!e.taken)
+            list[kept++] = e;
+    list.shrink(kept);
+    list.fit();
 }
 
 }  // namespace core::detail

@@ -6,10 +6,12 @@
 
 namespace core::detail {
 
-// Takes the pairs out of both lists, then sorts what is left. Of a match key
-// with f films and s subtitles, the first min(f, s) of each in list order
-// leave, as when each film in turn takes the first subtitle of its key still
-// there.
-void pairandsort(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles);
+// Marks the pairs of both lists taken. Of a match key with f films and s
+// subtitles, the first min(f, s) of each in list order are, as when each
+// film in turn takes the first subtitle of its key still there.
+void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles);
+
+// The entries not taken, in the order they were.
+void droptaken(Grow<Entry>& list);
 
 }  // namespace core::detail

@@ -59,7 +59,7 @@ private:
             }
             if (start[1] == n) {
                 // All the same key: the later-delivered first.
-                std::sort(a, a + n, [](const Entry& x, const Entry& y) { return x.index > y.index; });
+                std::sort(a, a + n, [](const Entry& x, const Entry& y) { return x.at > y.at; });
                 return;
             }
             if (start[1] == 0 && start[lo + 1] == n) {
@@ -77,7 +77,7 @@ private:
             std::copy_n(scratch_.begin(), n, a);
             auto size = [&](unsigned s) { return start[s + 1] - start[s]; };
             // The keys that ended here are equal: the later-delivered first.
-            std::sort(a, a + start[1], [](const Entry& x, const Entry& y) { return x.index > y.index; });
+            std::sort(a, a + start[1], [](const Entry& x, const Entry& y) { return x.at > y.at; });
             // The largest bucket is sorted by this loop, the others by calls
             // of at most half the size: the stack stays shallow whatever the
             // names.
@@ -101,18 +101,19 @@ private:
 
 }  // namespace
 
-std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, unsigned bits,
-                          std::vector<Place>& scratch) {
-    std::vector<Place> places(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        places[i] = {matchhash(keys, list[i]), static_cast<std::uint32_t>(i)};
-    scratch.resize(list.size());
+void sortbybits(std::vector<Place>& places, unsigned low, unsigned high, std::vector<Place>& scratch) {
+    if (high <= low || places.size() < 2)
+        return;
+    scratch.resize(places.size());
+    const unsigned bits = high - low;
     const unsigned passes = (bits + 10) / 11;
     const unsigned digit = (bits + passes - 1) / passes;
     const std::uint32_t mask = (std::uint32_t{1} << digit) - 1;
     std::vector<std::uint32_t> counts(std::size_t{1} << digit);
     for (unsigned pass = 0; pass < passes; ++pass) {
-        const unsigned shift = 32 - bits + pass * digit;
+        // The last digit may reach past `high`: into bits the places share,
+        // or past the top, which reads as zero; the sort is stable either way.
+        const unsigned shift = low + pass * digit;
         std::fill(counts.begin(), counts.end(), 0);
         for (const Place& p : places)
             ++counts[p.hash >> shift & mask];
@@ -123,7 +124,6 @@ std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, un
             scratch[counts[p.hash >> shift & mask]++] = p;
         places.swap(scratch);
     }
-    return places;
 }
 
 void sortlists(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {

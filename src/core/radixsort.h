@@ -15,12 +15,11 @@ struct Place {
     std::uint32_t at;
 };
 
-// The places of a list's entries in ascending order of the top `bits` bits
-// of their hashes: a least-significant-digit radix sort in passes of at most
-// eleven bits, each reading in order and writing to few places at once. The
-// keys are hashed here, in the order they lie in the arena.
-std::vector<Place> byhash(const unsigned char* keys, const Grow<Entry>& list, unsigned bits,
-                          std::vector<Place>& scratch);
+// Sorts places into ascending order of their hashes' bits from `low` up to
+// `high` (counted from the least significant): a least-significant-digit
+// radix sort in passes of at most eleven bits, each reading in order and
+// writing to few places at once.
+void sortbybits(std::vector<Place>& places, unsigned low, unsigned high, std::vector<Place>& scratch);
 
 // Sorts both lists into the order of the lists: ascending by key, the
 // later-delivered first among equal keys.

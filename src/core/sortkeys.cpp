@@ -64,11 +64,10 @@ void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& 
     const char16_t* units = upper.data();
     const std::size_t length = upper.size();
     unsigned char* out = arena.room(3 * length);
-    std::size_t n = 0;
-    e.matchsize = 0;
+    std::size_t n = 0, match = 0;
     for (std::size_t i = 0; i < length; ++i) {
         if (i == base)
-            e.matchsize = static_cast<std::uint32_t>(n);
+            match = n;
         const char16_t c = units[i];
         if (c < 0x80) {
             out[n++] = static_cast<unsigned char>(c);
@@ -79,8 +78,10 @@ void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& 
         }
     }
     if (base == length)
-        e.matchsize = static_cast<std::uint32_t>(n);
-    e.size = static_cast<std::uint32_t>(n);
+        match = n;
+    e.setsizes(n, match);
+    e.own = 0;
+    e.taken = 0;
     e.at = arena.keep(n);
 }
 

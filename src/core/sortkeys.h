@@ -74,7 +74,7 @@ inline int compare(const unsigned char* keys, const Entry& x, std::size_t xend, 
 // equal keys; both keys share their first `depth` bytes.
 inline bool before(const unsigned char* keys, const Entry& x, const Entry& y, std::size_t depth) {
     const int c = compare(keys, x, x.size, y, y.size, depth);
-    return c != 0 ? c < 0 : x.index > y.index;
+    return c != 0 ? c < 0 : x.at > y.at;
 }
 
 // Whether two entries' match keys are the same, letter case aside.

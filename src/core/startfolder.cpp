@@ -49,8 +49,8 @@ bool samefolder(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
-                      platform::RecordFile& historyfile) {
+StartBox startfolder(std::u16string_view arg, std::u16string_view exedir,
+                     platform::RecordFile& historyfile) {
     // The start folder passes through the same 8-bit slot as the history.
     std::u16string currentfolder;
     bool fromarg = false;
@@ -60,7 +60,7 @@ FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
     }
     historyfile.bind(historypath(exedir));
 
-    FolderBox box;
+    StartBox box;
     if (fromarg) {
         addtohistory(historyfile, currentfolder);
         box.text = platform::getcurdir();

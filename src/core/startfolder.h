@@ -10,7 +10,9 @@
 
 namespace core {
 
-struct FolderBox {
+// The start step's outcome: what the folder box is to show, its text and its
+// drop-down list (the window's own state of the box is app::FolderBox).
+struct StartBox {
     std::u16string text;
     std::vector<std::u16string> list;
 };
@@ -35,7 +37,7 @@ std::u16string historypath(std::u16string_view exedir, HistoryPlace place = buil
 // The box's text always names the folder it leaves current: the remembered
 // folder that was entered, else the current folder's full path (after an
 // argument, with no history, or when the remembered one was not entered).
-FolderBox startfolder(std::u16string_view arg, std::u16string_view exedir,
+StartBox startfolder(std::u16string_view arg, std::u16string_view exedir,
                       platform::RecordFile& historyfile);
 
 }  // namespace core

@@ -1,11 +1,15 @@
 // The two lists of real folders, and the fast listing against the original
 // method on many made-up folders.
 #include "core/listing.h"
+#include "core/names.h"
 #include "listingreference.h"
+#include "platform/text.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <random>
 
 using namespace core;
@@ -203,4 +207,67 @@ TEST(Listing, RealFoldersGiveWhatTheOriginalMethodGives) {
         ASSERT_EQ(lists.films, literal.films) << "round " << round;
         ASSERT_EQ(lists.subtitles, literal.subtitles) << "round " << round;
     }
+}
+
+TEST(Listing, ManyNamesPairAsFewDo) {
+    // Enough names that the pairing walks its buckets a group at a time; the
+    // original method would take too long here, so the outcome is checked
+    // against a plain sort and a queue of subtitles for each match key.
+    std::mt19937 rng(7);
+    auto name = [&](std::u16string_view ext) {
+        // Mostly one of many numbers; now and then one of a few, so that
+        // some keys gather several films and subtitles.
+        std::u16string n = rng() % 2 ? u"film." : u"FILM.";
+        for (const char c : std::to_string(rng() % 20 == 0 ? rng() % 8 : rng() % 150000))
+            n.push_back(static_cast<char16_t>(c));
+        return n + (rng() % 10 == 0 ? u"é" : u"") + std::u16string(ext);
+    };
+    auto distinct = [&](Names names) {
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        std::shuffle(names.begin(), names.end(), rng);
+        return names;
+    };
+    Names films, subtitles;
+    for (int k = 0; k < 70000; ++k) {
+        films.push_back(name(k % 2 ? u".avi" : u".MKV"));
+        subtitles.push_back(name(k % 3 ? u".srt" : u".Sub"));
+    }
+    films = distinct(films);
+    subtitles = distinct(subtitles);
+
+    // Ascending by the upper-cased names, the later-delivered first.
+    auto sorted = [](const Names& names) {
+        std::vector<std::pair<std::u16string, std::u16string>> keyed;
+        for (auto n = names.rbegin(); n != names.rend(); ++n)
+            keyed.emplace_back(platform::upperfull(*n), *n);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        Names out;
+        for (auto& k : keyed)
+            out.push_back(std::move(k.second));
+        return out;
+    };
+    const Names f = sorted(films), s = sorted(subtitles);
+    std::map<std::u16string, std::deque<std::size_t>> bykey;
+    for (std::size_t j = 0; j < s.size(); ++j)
+        bykey[matchkey(s[j])].push_back(j);
+    std::vector<bool> taken(s.size());
+    Names leftfilms, leftsubtitles;
+    for (const auto& film : f) {
+        auto& queue = bykey[matchkey(film)];
+        if (queue.empty()) {
+            leftfilms.push_back(film);
+        } else {
+            taken[queue.front()] = true;
+            queue.pop_front();
+        }
+    }
+    for (std::size_t j = 0; j < s.size(); ++j)
+        if (!taken[j])
+            leftsubtitles.push_back(s[j]);
+    ASSERT_LT(leftfilms.size(), f.size());  // pairs there were
+
+    const FolderLists fast = sortandpair(films, subtitles);
+    EXPECT_TRUE(fast.films == leftfilms) << fast.films.size() << " films, not " << leftfilms.size();
+    EXPECT_TRUE(fast.subtitles == leftsubtitles) << fast.subtitles.size() << " subtitles, not " << leftsubtitles.size();
 }

@@ -24,7 +24,7 @@ protected:
         fs::current_path("startedhere");
     }
 
-    FolderBox start(std::u16string_view arg) { return startfolder(arg, exedir, file); }
+    StartBox start(std::u16string_view arg) { return startfolder(arg, exedir, file); }
     fs::path cwd() const { return fs::current_path(); }
     void remember(const Names& folders) { writehistory(dir.path() / "exe" / "velmora.cnf", folders); }
     std::string history() const { return readfile(dir.path() / "exe" / "velmora.cnf"); }
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(StartFolder, AnArgumentNamingAFolderWinsAndIsRemembered) {
     remember({dir.u16() + u"/series"});
-    const FolderBox box = start(u"../films");
+    const StartBox box = start(u"../films");
     EXPECT_EQ(cwd(), dir.path() / "films");
     EXPECT_EQ(fs::path(box.text), dir.path() / "films");  // the folder listed, in full
     EXPECT_TRUE(box.list.empty());
@@ -57,7 +57,7 @@ TEST_F(StartFolder, DotArgumentsAreRememberedAndOfferedNextTime) {
     start(u"..");
     EXPECT_EQ(cwd(), dir.path());
     fs::current_path(dir.path() / "startedhere");
-    const FolderBox box = start(u"");
+    const StartBox box = start(u"");
     EXPECT_EQ(box.list, (Names{u"..", u"."}));
     EXPECT_EQ(box.text, u"..");
     EXPECT_EQ(cwd(), dir.path());
@@ -65,7 +65,7 @@ TEST_F(StartFolder, DotArgumentsAreRememberedAndOfferedNextTime) {
 
 TEST_F(StartFolder, AnArgumentThatIsNoFolderIsIgnored) {
     remember({dir.u16() + u"/series", dir.u16() + u"/films"});
-    const FolderBox box = start(u"no-such-folder");
+    const StartBox box = start(u"no-such-folder");
     EXPECT_EQ(cwd(), dir.path() / "series");
     EXPECT_EQ(box.text, dir.u16() + u"/series");
     EXPECT_EQ(box.list, (Names{dir.u16() + u"/series", dir.u16() + u"/films"}));
@@ -73,14 +73,14 @@ TEST_F(StartFolder, AnArgumentThatIsNoFolderIsIgnored) {
 
 TEST_F(StartFolder, TheFirstRememberedFolderThatStillExists) {
     remember({dir.u16() + u"/gone", dir.u16() + u"/films"});
-    const FolderBox box = start(u"");
+    const StartBox box = start(u"");
     EXPECT_EQ(cwd(), dir.path() / "films");
     EXPECT_EQ(box.text, dir.u16() + u"/films");
 }
 
 TEST_F(StartFolder, AHistoryWithNoExistingFolderStaysWhereStarted) {
     remember({dir.u16() + u"/gone"});
-    const FolderBox box = start(u"");
+    const StartBox box = start(u"");
     EXPECT_EQ(cwd(), dir.path() / "startedhere");
     EXPECT_EQ(fs::path(box.text), dir.path() / "startedhere");
     EXPECT_TRUE(box.list.empty());
@@ -90,7 +90,7 @@ TEST_F(StartFolder, AHistoryWithNoExistingFolderStaysWhereStarted) {
 // started in, not the executable's; started in the executable's folder it
 // keeps that folder's own spelling.
 TEST_F(StartFolder, NoHistoryFileShowsTheFolderListed) {
-    FolderBox box = start(u"");
+    StartBox box = start(u"");
     EXPECT_EQ(cwd(), dir.path() / "startedhere");
     EXPECT_EQ(fs::path(box.text), dir.path() / "startedhere");
     EXPECT_FALSE(fs::exists(dir.path() / "exe" / "velmora.cnf"));
@@ -104,7 +104,7 @@ TEST_F(StartFolder, NoHistoryFileShowsTheFolderListed) {
 // enter: the box names the folder the program stayed in.
 TEST_F(StartFolder, ARememberedFolderNotEnteredIsNotShown) {
     remember({exedir, dir.u16() + u"/films"});
-    const FolderBox box = start(u"");
+    const StartBox box = start(u"");
     EXPECT_EQ(cwd(), dir.path() / "startedhere");
     EXPECT_EQ(fs::path(box.text), dir.path() / "startedhere");
     EXPECT_EQ(box.list, (Names{exedir, dir.u16() + u"/films"}));
@@ -179,7 +179,7 @@ TEST_F(HistoryElsewhere, ElseTheConfigFolderKeepsItMadeOnlyWhenAFolderIsAdded) {
         SCOPED_TRACE(utf8(exedir));
         fs::remove_all(dir.path() / "config");
         fs::current_path(dir.path());
-        const FolderBox none = startfolder(u"", exedir, file);
+        const StartBox none = startfolder(u"", exedir, file);
         EXPECT_EQ(file.path(), configured().u16string());
         EXPECT_EQ(fs::path(none.text), dir.path());
         EXPECT_FALSE(fs::exists(dir.path() / "config"));  // nothing added, nothing made
@@ -191,7 +191,7 @@ TEST_F(HistoryElsewhere, ElseTheConfigFolderKeepsItMadeOnlyWhenAFolderIsAdded) {
         EXPECT_EQ(stored.substr(1, static_cast<unsigned char>(stored[0])), utf8(dir.u16() + u"/films"));
 
         fs::current_path(dir.path());
-        const FolderBox box = startfolder(u"", exedir, file);
+        const StartBox box = startfolder(u"", exedir, file);
         EXPECT_EQ(box.list, (Names{dir.u16() + u"/films"}));
         EXPECT_EQ(cwdof(), dir.path() / "films");
         EXPECT_FALSE(fs::exists(fs::path(exedir) / "velmora.cnf"));

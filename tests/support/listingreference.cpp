@@ -3,10 +3,12 @@
 #include "core/arena.h"
 #include "core/names.h"
 #include "core/pairing.h"
+#include "core/radixsort.h"
 #include "core/sortkeys.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace core {
 
@@ -16,23 +18,31 @@ using detail::Arena;
 using detail::Entry;
 using detail::Grow;
 
-// The entries of names given as UTF-16.
+// The entries of names given as UTF-16; before each key, the four bytes of
+// its name's place in `names`.
 void entriesof(const std::vector<std::u16string>& names, Arena& arena, Grow<Entry>& entries) {
     std::u16string upper;
     for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto place = static_cast<std::uint32_t>(i);
+        arena.put(&place, sizeof place);
         const std::u16string& name = names[i];
-        Entry e;
-        e.index = static_cast<std::uint32_t>(i);
+        Entry e{};
         if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
             std::copy(name.begin(), name.end(), arena.room(name.size()));
-            e.size = static_cast<std::uint32_t>(name.size());
-            e.matchsize = static_cast<std::uint32_t>(basename(name).size());
+            e.setsizes(name.size(), basename(name).size());
+            e.own = 1;
             e.at = arena.keep(name.size());
         } else {
             detail::writekey(name, arena, e, upper);
         }
         entries.push_back(e);
     }
+}
+
+std::uint32_t placeof(const Arena& arena, const Entry& e) {
+    std::uint32_t place;
+    std::memcpy(&place, arena.data() + e.at - sizeof place, sizeof place);
+    return place;
 }
 
 // The ordered extraction: again and again the smallest name not yet taken.
@@ -64,14 +74,30 @@ FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16s
     Grow<Entry> filmentries, subentries;
     entriesof(films, arena, filmentries);
     entriesof(subtitles, arena, subentries);
-    detail::pairandsort(arena.data(), filmentries, subentries);
+    detail::pairup(arena.data(), filmentries, subentries);
+    detail::droptaken(filmentries);
+    detail::droptaken(subentries);
+    detail::sortlists(arena.data(), filmentries, subentries);
+    // Both lists into one block, as the listing writes them.
+    std::size_t units = 0;
+    for (const auto* names : {&films, &subtitles})
+        for (const auto& name : *names)
+            units += name.size() + 1;
+    FileNames::Writer writer(2, units);
+    auto write = [&](const Grow<Entry>& entries, const std::vector<std::u16string>& names, std::size_t k) {
+        writer.reserve(k, entries.size());
+        for (const Entry& e : entries) {
+            const std::u16string& name = names[placeof(arena, e)];
+            std::copy(name.begin(), name.end(), writer.room(name.size()));
+            writer.keep(k, name.size());
+        }
+    };
+    write(filmentries, films, 0);
+    write(subentries, subtitles, 1);
+    std::vector<FileNames> lists = writer.lists();
     FolderLists out;
-    out.films.reserve(filmentries.size());
-    for (const Entry& e : filmentries)
-        out.films.push_back(std::move(films[e.index]));
-    out.subtitles.reserve(subentries.size());
-    for (const Entry& e : subentries)
-        out.subtitles.push_back(std::move(subtitles[e.index]));
+    out.films = std::move(lists[0]);
+    out.subtitles = std::move(lists[1]);
     return out;
 }
 
@@ -83,12 +109,10 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
         additem(filmlist, std::move(name));
     for (auto& name : subtitles)
         additem(sublist, std::move(name));
-    FolderLists out{nextsmallest(filmlist), nextsmallest(sublist)};
+    std::vector<std::u16string> f = nextsmallest(filmlist), s = nextsmallest(sublist);
     clearlist(filmlist);
     clearlist(sublist);
 
-    auto& f = out.films;
-    auto& s = out.subtitles;
     std::size_t i = 0;
     while (i < f.size() && !s.empty()) {
         bool found = false;
@@ -103,6 +127,9 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
         if (!found)
             ++i;
     }
+    FolderLists out;
+    out.films = FileNames(f);
+    out.subtitles = FileNames(s);
     return out;
 }
 

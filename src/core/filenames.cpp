@@ -1,0 +1,120 @@
+#include "core/filenames.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace core {
+
+// The units of every name, each followed by a NUL. It grows by realloc, which
+// moves a large block by remapping its pages, and is fitted to its text
+// once written.
+struct FileNames::Block {
+    char16_t* units = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() { std::free(units); }
+
+    char16_t* room(std::size_t n) {
+        if (n + 1 > capacity - size)
+            resize(std::max({2 * capacity, size + n + 1, std::size_t{4096}}));
+        return units + size;
+    }
+    std::uint32_t keep(std::size_t n) {
+        if (size + n + 1 > UINT32_MAX)
+            throw std::length_error("names too long for one list");
+        const std::size_t at = size;
+        units[at + n] = u'\0';
+        size += n + 1;
+        return static_cast<std::uint32_t>(at);
+    }
+    void fit() {
+        if (capacity > size && size > 0)
+            resize(size);
+    }
+
+private:
+    void resize(std::size_t n) {
+        auto* grown = static_cast<char16_t*>(std::realloc(units, n * sizeof(char16_t)));
+        if (!grown)
+            throw std::bad_alloc();
+        units = grown;
+        capacity = n;
+    }
+};
+
+template <class Names>
+void FileNames::writeall(const Names& names) {
+    std::size_t units = 0;
+    for (const auto& name : names)
+        units += std::u16string_view(name).size() + 1;
+    Writer writer(1, units);
+    writer.reserve(0, names.size());
+    for (const auto& name : names) {
+        const std::u16string_view text(name);
+        std::copy(text.begin(), text.end(), writer.room(text.size()));
+        writer.keep(0, text.size());
+    }
+    *this = std::move(writer.lists().front());
+}
+
+FileNames::FileNames(std::initializer_list<std::u16string_view> names) { writeall(names); }
+
+FileNames::FileNames(const std::vector<std::u16string>& names) { writeall(names); }
+
+void FileNames::erase(std::size_t first, std::size_t count) {
+    refs_.erase(refs_.begin() + static_cast<std::ptrdiff_t>(first),
+                refs_.begin() + static_cast<std::ptrdiff_t>(first + count));
+}
+
+FileNames FileNames::picked(const std::vector<std::size_t>& places) const {
+    FileNames out;
+    out.block_ = block_;
+    out.units_ = units_;
+    out.refs_.reserve(places.size());
+    for (const std::size_t k : places)
+        out.refs_.push_back(refs_.at(k));
+    return out;
+}
+
+FileNames::operator std::vector<std::u16string>() const { return std::vector<std::u16string>(begin(), end()); }
+
+bool operator==(const FileNames& a, const FileNames& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+bool operator==(const FileNames& a, const std::vector<std::u16string>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](std::u16string_view x, std::u16string_view y) { return x == y; });
+}
+
+FileNames::Writer::Writer(std::size_t lists, std::size_t units) : block_(std::make_shared<Block>()), lists_(lists) {
+    if (units > 0)
+        block_->room(units - 1);
+}
+
+FileNames::Writer::~Writer() = default;
+
+void FileNames::Writer::reserve(std::size_t list, std::size_t names) { lists_[list].refs_.reserve(names); }
+
+char16_t* FileNames::Writer::room(std::size_t n) { return block_->room(n); }
+
+void FileNames::Writer::keep(std::size_t list, std::size_t n) {
+    const std::uint32_t at = block_->keep(n);
+    lists_[list].refs_.push_back({at, static_cast<std::uint32_t>(n)});
+}
+
+std::vector<FileNames> FileNames::Writer::lists() {
+    block_->fit();
+    for (FileNames& list : lists_) {
+        list.block_ = block_;
+        list.units_ = block_->units;
+    }
+    return std::move(lists_);
+}
+
+}  // namespace core
