@@ -1,5 +1,7 @@
 #include "app/progress.h"
 
+#include "app/forms.h"
+
 #include <string>
 
 namespace app {
@@ -19,7 +21,7 @@ std::u16string progresstext(std::size_t done, std::size_t total) {
     return grouped(done) + u" из " + grouped(total);
 }
 
-std::u16string windowcaption() { return u"Велмора"; }
+std::u16string windowcaption() { return forms::form1.caption; }
 
 std::u16string windowcaption(std::size_t done, std::size_t total) {
     return windowcaption() + u" — " + progresstext(done, total);

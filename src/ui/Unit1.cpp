@@ -2,13 +2,14 @@
 #include "ui/Unit1.h"
 
 #include "ui/Unit2.h"
-#include "ui/Unit3.h"
 #include "ui/anchorlayout.h"
 #include "ui/convert.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
+#include "ui/formcontrols.h"
 #include "ui/icon.h"
 #include "ui/listbox.h"
+#include "ui/undoquestion.h"
 #include "ui/windowlook.h"
 
 #include "platform/text.h"
@@ -35,71 +36,29 @@
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       form2_(form2),
-      form3_(new TForm3(this)),
+      undoquestion_(new UndoQuestion(this)),
       dialogs_(dialogs),
       window_(*this) {
-    setObjectName(QStringLiteral("Form1"));
+    const app::forms::Form& form = app::forms::form1;
+    setObjectName(qs(form.name));
     setWindowTitle(qs(app::windowcaption()));
     setWindowIcon(velmoraicon());
     setFont(windowfont());
     buttonfacebackground(this);
     setAcceptDrops(true);
 
-    using A = AnchorLayout;
-    auto* layout = new AnchorLayout(QSize(934, 489), this);
-
-    // Under the folder box, so made first.
-    Label1 = new QLabel(QStringLiteral("Label1"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(namefont(true));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setMaximumSize(913, 22);  // never out from under the folder box
-    layout->addWidget(Label1, QRect(8, 8, 0, 0), A::Left | A::Top, A::Size::totext);
-
-    auto list = [&](const char* name, QRect at, A::Anchors anchors) {
-        auto* l = new ListBox(this);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(namefont());
-        l->setscrollwidth(700);
-        layout->addWidget(l, at, anchors);
-        return l;
-    };
-    auto button = [&](const char* name, const QString& text, QRect at) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        layout->addWidget(b, at, A::Bottom);
-        return b;
-    };
-    auto radio = [&](const char* name, const QString& text, QRect at) {
-        auto* r = new QRadioButton(text, this);
-        r->setObjectName(QLatin1String(name));
-        layout->addWidget(r, at, A::Left | A::Top);
-        return r;
-    };
-
-    // In tab order.
-    ListBox1 = list("ListBox1", QRect(9, 64, 456, 361), A::Left | A::Top | A::Right | A::Bottom);
-    ListBox2 = list("ListBox2", QRect(468, 64, 453, 361), A::Top | A::Right | A::Bottom);
-    Button1 = button("Button1", QStringLiteral("Переименовать выделенные"), QRect(21, 440, 169, 49));
-    Button2 = button("Button2", QStringLiteral("Переименовать все в этом порядке"), QRect(210, 440, 209, 49));
-    Button3 = button("Button3", QStringLiteral("Сменить каталог"), QRect(759, 440, 162, 49));
-    RadioButton1 = radio("RadioButton1", QStringLiteral("Сабы как фильм"), QRect(472, 32, 113, 25));
-    RadioButton2 = radio("RadioButton2", QStringLiteral("Фильм как сабы"), QRect(8, 32, 129, 25));
-    Button4 = button("Button4", QStringLiteral("Перечитать"), QRect(544, 440, 193, 49));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setCompleter(nullptr);  // completes as the program says, in completefolder
-    ComboBox1->setFont(namefont());
-    layout->addWidget(ComboBox1, QRect(8, 8, 913, 22), A::Left | A::Top | A::Right | A::Bottom,
-                      A::Size::keepheight);
-
-    const QList<QWidget*> taborder = {ListBox1, ListBox2, Button1, Button2, Button3,
-                                      RadioButton1, RadioButton2, Button4, ComboBox1};
-    for (qsizetype i = 1; i < taborder.size(); ++i)
-        setTabOrder(taborder[i - 1], taborder[i]);
+    makecontrols(form, this, new AnchorLayout(QSize(form.client.w, form.client.h), this));
+    ListBox1 = formcontrol<ListBox>(this, u"ListBox1");
+    ListBox2 = formcontrol<ListBox>(this, u"ListBox2");
+    Button1 = formcontrol<QPushButton>(this, u"Button1");
+    Button2 = formcontrol<QPushButton>(this, u"Button2");
+    Button3 = formcontrol<QPushButton>(this, u"Button3");
+    RadioButton1 = formcontrol<QRadioButton>(this, u"RadioButton1");
+    RadioButton2 = formcontrol<QRadioButton>(this, u"RadioButton2");
+    Button4 = formcontrol<QPushButton>(this, u"Button4");
+    ComboBox1 = formcontrol<QComboBox>(this, u"ComboBox1");
+    Label1 = formcontrol<QLabel>(this, u"Label1");
+    Label1->lower();  // under the folder box
 
     // Only the ticked radio button is a tab stop.
     auto tabstops = [this] {
@@ -126,8 +85,8 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     // The lists' context menu, with the key that does the same.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* byepisodeitem = PopupMenu1->addAction(QStringLiteral("Выстроить по номерам серий\tF6"));
-    byepisodeitem->setObjectName(QStringLiteral("MenuItem1"));
+    QAction* byepisodeitem = PopupMenu1->addAction(qs(app::forms::menuitem1.text));
+    byepisodeitem->setObjectName(qs(app::forms::menuitem1.name));
     connect(byepisodeitem, &QAction::triggered, this, [this] { byepisode(); });
     for (ListBox* box : {ListBox1, ListBox2}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -220,7 +179,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                stopasked_ = true;
+                run_.stop();
             return true;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
@@ -266,41 +225,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (window_.running()) {
-        stopasked_ = closeasked_ = true;
+    if (run_.holdsclose()) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
 }
 
-void TForm1::longrun(void (app::Window::*command)()) {
-    if (window_.running())
-        return;
-    stopasked_ = closeasked_ = false;
-    pace_ = app::Pace(std::chrono::milliseconds(50));
-    (window_.*command)();
-    if (captioned_) {
-        setWindowTitle(qs(app::windowcaption()));
-        captioned_ = false;
-    }
-    if (closeasked_)
-        close();
-}
+void TForm1::showprogress(std::u16string_view caption, std::size_t, std::size_t) { setWindowTitle(qs(caption)); }
 
-bool TForm1::progress(std::size_t done, std::size_t total) {
-    // Shown and painted some twenty times a second, whatever the pace of
-    // the renames.
-    if (!pace_.due())
-        return !stopasked_;
-    setWindowTitle(qs(app::windowcaption(done, total)));
-    captioned_ = true;
+void TForm1::handleevents() {
     const QScopedValueRollback guard(inrun_, true);
     qApp->installEventFilter(this);
     QCoreApplication::processEvents();
     qApp->removeEventFilter(this);
-    return !stopasked_;
 }
+
+void TForm1::showended(std::u16string_view caption) { setWindowTitle(qs(caption)); }
 
 void TForm1::folderedited(const QString& text) {
     const bool typedatend = typing_ && ComboBox1->lineEdit()->cursorPosition() == text.size();
@@ -375,8 +316,8 @@ bool TForm1::ask(app::Question& question) {
 }
 
 bool TForm1::confirm(std::u16string_view text) {
-    form3_->setlabeltext(form3_->Label1, qs(text));
-    return dialogs_.confirmundo(*form3_) == TForm3::yes;
+    undoquestion_->setlabeltext(undoquestion_->Label1, qs(text));
+    return dialogs_.confirmundo(*undoquestion_) == UndoQuestion::yes;
 }
 
 namespace {

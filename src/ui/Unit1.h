@@ -4,7 +4,8 @@
 #pragma once
 
 #include "ui/heldkey.h"
-#include "app/progress.h"
+
+#include "app/longrun.h"
 #include "app/view.h"
 #include "app/window.h"
 
@@ -21,9 +22,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class TForm2;
-class TForm3;
+class UndoQuestion;
 
-class TForm1 : public QWidget, private app::View {
+class TForm1 : public QWidget, private app::View, private app::RunWindow {
     Q_OBJECT
 public:
     TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -48,13 +49,13 @@ public:
     // is none of Button3, Button4 and ComboBox1, which is the show event.
     void readdir(QObject* sender);
     void dorename() { window_.dorename(); }
-    void batchrename() { longrun(&app::Window::batchrename); }
+    void batchrename() { run_.run(&app::Window::batchrename); }
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
-    void undo() { longrun(&app::Window::undo); }
+    void undo() { run_.run(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
 
-    const app::Window& commands() const { return window_; }
+    const app::Window& window() const { return window_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,15 +82,19 @@ private:
     bool confirm(std::u16string_view text) override;
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
-    bool progress(std::size_t done, std::size_t total) override;
+    bool progress(std::size_t done, std::size_t total) override { return run_.progress(done, total); }
 
-    void folderedited(const QString& text);
     // A command that may run long: its progress in the caption, Escape or
     // closing stops it.
-    void longrun(void (app::Window::*command)());
+    void showprogress(std::u16string_view caption, std::size_t done, std::size_t total) override;
+    void handleevents() override;
+    void showended(std::u16string_view caption) override;
+    void closewindow() override { close(); }
+
+    void folderedited(const QString& text);
 
     TForm2& form2_;
-    TForm3* form3_;  // the undo question, made once like the rename question
+    UndoQuestion* undoquestion_;  // made once like the rename question
     Dialogs& dialogs_;
     app::Window window_;
     bool updating_ = false;  // the lists are being set from the commands
@@ -97,10 +102,6 @@ private:
     bool arrowing_ = false;  // a key is moving through the open drop-down
     HeldKey enter_{Qt::Key_Return};
     bool busy_ = false;    // the busy cursor is shown for a listing
-    // The run going on: how often it shows itself, and what the user asked.
-    app::Pace pace_{std::chrono::milliseconds(50)};
-    bool inrun_ = false;     // the user's input goes unheard, but Escape
-    bool stopasked_ = false;
-    bool closeasked_ = false;
-    bool captioned_ = false;  // the caption shows a run's progress
+    app::LongRun run_{window_, *this};
+    bool inrun_ = false;  // a run handles events: the user's input goes unheard, but Escape
 };

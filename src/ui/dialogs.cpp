@@ -1,7 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "ui/Unit2.h"
-#include "ui/Unit3.h"
+#include "ui/undoquestion.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +9,7 @@
 
 int ModalDialogs::confirm(TForm2& form) { return form.exec(); }
 
-int ModalDialogs::confirmundo(TForm3& form) { return form.exec(); }
+int ModalDialogs::confirmundo(UndoQuestion& form) { return form.exec(); }
 
 void ModalDialogs::error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);

@@ -6,7 +6,7 @@
 
 class QWidget;
 class TForm2;
-class TForm3;
+class UndoQuestion;
 
 class Dialogs {
 public:
@@ -14,7 +14,7 @@ public:
     // Shows the confirmation dialog as filled in and returns its result.
     virtual int confirm(TForm2& form) = 0;
     // Shows the undo question as filled in and returns its result.
-    virtual int confirmundo(TForm3& form) = 0;
+    virtual int confirmundo(UndoQuestion& form) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;
     // The chosen folder in the system's own form, or empty when cancelled.
     virtual QString pickfolder(QWidget* parent) = 0;
@@ -23,7 +23,7 @@ public:
 class ModalDialogs : public Dialogs {
 public:
     int confirm(TForm2& form) override;
-    int confirmundo(TForm3& form) override;
+    int confirmundo(UndoQuestion& form) override;
     void error(QWidget* parent, const QString& text) override;
     QString pickfolder(QWidget* parent) override;
 };

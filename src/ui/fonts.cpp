@@ -22,3 +22,16 @@ QFont namefont(bool bold) {
     font.setBold(bold);
     return font;
 }
+
+QFont fontof(app::forms::Font role) {
+    switch (role) {
+    case app::forms::Font::name:
+    case app::forms::Font::folder:
+        return namefont();
+    case app::forms::Font::namebold:
+        return namefont(true);
+    case app::forms::Font::window:
+        break;
+    }
+    return windowfont();
+}

@@ -3,6 +3,7 @@
 #include "ui/anchorlayout.h"
 #include "ui/convert.h"
 #include "ui/fonts.h"
+#include "ui/formcontrols.h"
 #include "ui/windowlook.h"
 
 #include <QCloseEvent>
@@ -22,27 +23,35 @@ constexpr int labelmargin = 16;
 
 }  // namespace
 
-QuestionDialog::QuestionDialog(QWidget* parent)
+QuestionDialog::QuestionDialog(const app::forms::Form& form, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      layout_(new AnchorLayout(QSize(547, 170), this)) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(qs(form.name));
+    setWindowTitle(qs(form.caption));
     setFont(windowfont());
     buttonfacebackground(this);
-    layout_->setSizeConstraint(QLayout::SetNoConstraint);
-    setFixedSize(547, 170);
-}
+    const QSize client(form.client.w, form.client.h);
+    auto* layout = new AnchorLayout(client, this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setFixedSize(client);
 
-QPushButton* QuestionDialog::answerbutton(const char* name, const QString& text, QRect at, Result result) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    layout_->addWidget(b, at, AnchorLayout::Left | AnchorLayout::Top);
-    connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
-    return b;
+    makecontrols(form, this, layout);
+    QPushButton* first = nullptr;
+    for (const app::forms::Control& c : form.controls) {
+        if (c.result != app::forms::none) {
+            // An answer: closes the question with its result.
+            auto* b = formcontrol<QPushButton>(this, c.name);
+            const int result = c.result;
+            connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+            if (c.result == app::forms::yes && !first)
+                first = b;
+        }
+        if (c.shortened)
+            formcontrol<QLabel>(this, c.name)->installEventFilter(this);
+    }
+    if (first)
+        first->setFocus();
 }
-
-void QuestionDialog::watchlabel(QLabel* label) { label->installEventFilter(this); }
 
 void QuestionDialog::setlabeltext(QLabel* label, const QString& text) {
     const QFontMetrics metrics(label->font());

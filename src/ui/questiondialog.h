@@ -7,6 +7,8 @@
 
 #include "ui/heldkey.h"
 
+#include "app/forms.h"
+
 #include <QDialog>
 
 class AnchorLayout;
@@ -17,23 +19,17 @@ class QuestionDialog : public QDialog {
     Q_OBJECT
 public:
     // The results the buttons close with; the close box means no as well.
-    enum Result { yes = 1, no = 2 };
+    enum Result { yes = app::forms::yes, no = app::forms::no };
 
-    explicit QuestionDialog(QWidget* parent = nullptr);
+    // The dialog and its controls as `form` describes them; the yes button
+    // has the focus at first.
+    explicit QuestionDialog(const app::forms::Form& form, QWidget* parent = nullptr);
 
     // Sets a watched label's text, each line shortened in its middle to the
     // dialog's width; the whole text becomes its tooltip when anything was cut.
     void setlabeltext(QLabel* label, const QString& text);
 
 protected:
-    // The questions' fixed 547 x 170 client area, laid out at design places.
-    AnchorLayout* designlayout() const { return layout_; }
-    // A button at its design place that closes the question with `result`;
-    // never the default, so Enter presses whichever button has the focus.
-    QPushButton* answerbutton(const char* name, const QString& text, QRect at, Result result);
-    // A label whose text may not fit.
-    void watchlabel(QLabel* label);
-
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -41,6 +37,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AnchorLayout* layout_;
     HeldKey enter_{Qt::Key_Return};
 };

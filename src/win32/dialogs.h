@@ -11,7 +11,7 @@
 namespace win32 {
 
 class TForm2;
-class TForm3;
+class UndoQuestion;
 
 class Dialogs {
 public:
@@ -19,7 +19,7 @@ public:
     // The question, modal over `owner`: 1 for yes, 2 for no.
     virtual int confirm(TForm2& form, HWND owner) = 0;
     // The undo question, as filled in, modal over `owner`: 1 for yes, 2 for no.
-    virtual int confirmundo(TForm3& form, HWND owner) = 0;
+    virtual int confirmundo(UndoQuestion& form, HWND owner) = 0;
     virtual void error(HWND owner, std::u16string_view text) = 0;
     virtual std::optional<std::u16string> pickfolder(HWND owner) = 0;
 };
@@ -28,7 +28,7 @@ public:
 class SystemDialogs : public Dialogs {
 public:
     int confirm(TForm2& form, HWND owner) override;
-    int confirmundo(TForm3& form, HWND owner) override;
+    int confirmundo(UndoQuestion& form, HWND owner) override;
     void error(HWND owner, std::u16string_view text) override;
     std::optional<std::u16string> pickfolder(HWND owner) override;
 };

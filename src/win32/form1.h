@@ -4,11 +4,12 @@
 // holds the state and decides what every command does.
 #pragma once
 
-#include "win32/form3.h"
 #include "win32/layout.h"
 #include "win32/look.h"
+#include "win32/undoquestion.h"
 
-#include "app/progress.h"
+#include "app/forms.h"
+#include "app/longrun.h"
 #include "app/view.h"
 #include "app/window.h"
 
@@ -23,9 +24,10 @@ class Dialogs;
 class TForm2;
 class TaskbarButton;
 
-class TForm1 : private app::View {
+class TForm1 : private app::View, private app::RunWindow {
 public:
-    // The control ids, named as the controls are.
+    // The control ids, named as the controls are, in the order of the
+    // form's table.
     enum Id {
         ListBox1 = 101,  // films
         ListBox2,        // subtitles
@@ -61,16 +63,16 @@ public:
     // The entry of a list at a point of its client area, whole, when it is
     // too long to show there: its tooltip's text. Empty otherwise.
     std::wstring listtip(Id list, POINT at) const;
-    const app::Window& commands() const { return window_; }
+    const app::Window& window() const { return window_; }
 
     // The handlers. readdir runs the start-folder step first when its sender
     // is none of Button3, Button4 and ComboBox1, which is the show.
     void readdir(HWND sender);
     void dorename() { window_.dorename(); }
-    void batchrename() { longrun(&app::Window::batchrename); }
+    void batchrename() { run_.run(&app::Window::batchrename); }
     void chdirr() { window_.chdirr(); }
     void trychangedir() { window_.trychangedir(); }
-    void undo() { longrun(&app::Window::undo); }
+    void undo() { run_.run(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
 
 private:
@@ -89,12 +91,20 @@ private:
     LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
     void command(int id, int code);
     void scaletodpi();
+    // The fonts and places anew for a monitor of another DPI.
+    void rescale(UINT dpi, const RECT& suggested);
+    // The lists' scroll extents, the controls' places and the folder box's
+    // height at the window's DPI.
+    void fitcontrols();
     void fitfolderbox();
     void tabstops();
     void folderedited();
     // A command that may run long: its progress in the caption and on the
     // taskbar button, Escape or closing stops it.
-    void longrun(void (app::Window::*command)());
+    void showprogress(std::u16string_view caption, std::size_t done, std::size_t total) override;
+    void handleevents() override;
+    void showended(std::u16string_view caption) override;
+    void closewindow() override;
     // A message that came while a run shows its progress: true when it is
     // the user's input, which goes unheard (Escape stops the run).
     bool heldback(const MSG& msg);
@@ -111,32 +121,28 @@ private:
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
     bool confirm(std::u16string_view text) override;
-    bool progress(std::size_t done, std::size_t total) override;
+    bool progress(std::size_t done, std::size_t total) override { return run_.progress(done, total); }
     void listing() override;
 
     TForm2& form2_;
     Dialogs& dialogs_;
-    TForm3 form3_;  // the undo question, the window's own
+    UndoQuestion undoquestion_;  // the window's own
     HWND hwnd_ = nullptr;
     HWND edit_ = nullptr;  // the folder box's own edit
     HWND tooltip_ = nullptr;  // for list entries too long to show
     std::wstring tiptext_;    // what the tooltip shows now
     int tipitem_ = -1;        // the entry under the mouse
     Fonts fonts_;
-    Layout layout_{SIZE{934, 489}};
+    Layout layout_{SIZE{app::forms::form1.client.w, app::forms::form1.client.h}};
     bool quitondestroy_ = false;
     bool typing_ = false;       // the folder box's edit is handling a typed character
     bool programsets_ = false;  // the folder box is being set by the program, not the user
     HWND focus_ = nullptr;      // the focus while the window is not active
     HCURSOR cursor_ = nullptr;  // the one before the busy cursor of a listing
     bool busy_ = false;
-    // The run going on: how often it shows itself, and what the user asked.
-    app::Pace pace_{std::chrono::milliseconds(50)};
-    bool stopasked_ = false;
-    bool closeasked_ = false;
-    bool captioned_ = false;  // the caption and the taskbar show a run's progress
     std::unique_ptr<TaskbarButton> taskbar_;  // made at the first run
     app::Window window_;
+    app::LongRun run_{window_, *this};
 };
 
 }  // namespace win32

@@ -7,6 +7,7 @@ namespace win32 {
 
 class TForm2 : public QuestionDialog {
 public:
+    // In the order of the form's table.
     enum Id { Button1 = 1001, Button2, CheckBox1, Label1, Label2, Label3 };
 
     TForm2();

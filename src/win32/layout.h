@@ -2,6 +2,8 @@
 // are anchored to when the window is resized, at the window's DPI.
 #pragma once
 
+#include "app/forms.h"
+
 #include <windows.h>
 
 #include <string>
@@ -9,18 +11,20 @@
 
 namespace win32 {
 
-enum Anchor : unsigned { left = 1, top = 2, right = 4, bottom = 8 };
+using app::forms::Anchor;
+using app::forms::bottom;
+using app::forms::left;
+using app::forms::right;
+using app::forms::top;
 
 struct Box {
     int x, y, w, h;
     bool operator==(const Box&) const = default;
 };
 
-enum class Sizing {
-    fixed,       // the design size, stretched only by the anchors
-    keepheight,  // one line high whatever the vertical anchors say (the folder box)
-    totext,      // as large as the text, up to the design size when it has one
-};
+// A design size of a control sized to its text is the most it may grow to
+// (0: no bound).
+using Sizing = app::forms::Sizing;
 
 // Where a control of this design goes in a client area of size `now`:
 // anchored to both opposite edges it stretches, to one it keeps its distance

@@ -2,6 +2,8 @@
 // the fonts, the centring, the control names and the keyboard rules.
 #pragma once
 
+#include "app/forms.h"
+
 #include <windows.h>
 
 #include <string>
@@ -15,9 +17,9 @@ inline int scale(int design, UINT dpi) { return MulDiv(design, static_cast<int>(
 // else the system's.
 UINT dpiof(HWND window);
 
-// name and namebold carry the Cyrillic character set; the folder box's font
-// is the default one.
-enum class Font { window, name, namebold, folder };
+// The forms' font roles: name and namebold carry the Cyrillic character
+// set; the folder box's font is the default one.
+using Font = app::forms::Font;
 
 // The windows' fonts at one DPI, made anew when the DPI changes.
 class Fonts {
@@ -66,6 +68,8 @@ void showfocusframe(HWND window);
 
 std::wstring textof(HWND control);
 inline const wchar_t* wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+inline const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 inline std::u16string u16(std::wstring_view text) { return {text.begin(), text.end()}; }
+inline std::wstring wstr(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 }  // namespace win32

@@ -1,5 +1,7 @@
 #include "win32/questiondialog.h"
 
+#include "win32/formcontrols.h"
+
 #include "app/shorten.h"
 
 #include <commctrl.h>
@@ -30,37 +32,37 @@ void registerclass(const wchar_t* classname) {
 
 }  // namespace
 
-QuestionDialog::QuestionDialog(const wchar_t* classname, const wchar_t* name, const wchar_t* title,
-                               std::span<const ControlDesign> controls, int yesid, int noid)
-    : controls_(controls), yesid_(yesid), noid_(noid) {
+QuestionDialog::QuestionDialog(const wchar_t* classname, const app::forms::Form& form, int firstid)
+    : form_(form), firstid_(firstid), layout_(SIZE{form.client.w, form.client.h}) {
     registerclass(classname);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    hwnd_ = CreateWindowExW(exstyle, classname, title, style, 0, 0, 547, 170, nullptr, nullptr, instance, nullptr);
-    setname(hwnd_, name);
+    hwnd_ = CreateWindowExW(exstyle, classname, wide(form.caption), style, 0, 0, form.client.w, form.client.h,
+                            nullptr, nullptr, instance, nullptr);
+    setname(hwnd_, wide(form.name));
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QuestionDialog::proc));
     fonts_.make(dpiof(hwnd_));
-    for (const ControlDesign& c : controls_) {
-        HWND w = CreateWindowExW(0, c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style, 0, 0, 0, 0, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
-        setname(w, c.name);
-        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font)), FALSE);
-        layout_.add(w, c.at, left | top, c.cls[0] == L'S' ? Sizing::totext : Sizing::fixed);
-    }
+    makecontrols(hwnd_, form_, firstid_, 0, fonts_, layout_);
     // One tooltip for the labels, each a tool of its own with no text until
     // a text is cut.
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
                                nullptr);
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 800);  // lines break where the text breaks them
-    for (const ControlDesign& c : controls_) {
-        if (c.cls[0] != L'S')
+    int id = firstid_;
+    for (const app::forms::Control& c : form_.controls) {
+        const int control = id++;
+        if (c.result == app::forms::yes)
+            yesid_ = control;
+        else if (c.result == app::forms::no)
+            noid_ = control;
+        if (c.kind != app::forms::Kind::label)
             continue;
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = hwnd_;
-        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(hwnd_, c.id));
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(hwnd_, control));
         tool.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -75,14 +77,14 @@ QuestionDialog::~QuestionDialog() {
 }
 
 void QuestionDialog::scaletodpi() {
-    const SIZE frame = framesize(hwnd_, 547, 170);
+    const SIZE frame = framesize(hwnd_, form_.client.w, form_.client.h);
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layout_.apply(hwnd_);
 }
 
 void QuestionDialog::setlabel(int id, const std::wstring& text) {
     HWND label = GetDlgItem(hwnd_, id);
-    const int room = scale(547 - 2 * labelmargin, dpiof(hwnd_));
+    const int room = scale(form_.client.w - 2 * labelmargin, dpiof(hwnd_));
     const std::u16string whole(text.begin(), text.end());
     const std::u16string shown = app::shortenmiddle(whole, [&](std::u16string_view line) {
         return textextent(label, std::wstring_view(reinterpret_cast<const wchar_t*>(line.data()), line.size())).cx <=
@@ -179,8 +181,7 @@ LRESULT QuestionDialog::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
         return 0;  // the dialog is hidden, never destroyed, until the program ends
     case WM_DPICHANGED: {
         fonts_.make(HIWORD(wparam));
-        for (const ControlDesign& c : controls_)
-            SendMessageW(GetDlgItem(hwnd_, c.id), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(c.font)), FALSE);
+        setfonts(hwnd_, form_, firstid_, fonts_);
         const RECT* r = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(hwnd_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);

@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include <span>
 #include <string>
 
 namespace win32 {
@@ -19,7 +18,7 @@ namespace win32 {
 class QuestionDialog {
 public:
     // The results the buttons close with; the close box means no as well.
-    enum Result { yes = 1, no = 2 };
+    enum Result { yes = app::forms::yes, no = app::forms::no };
 
     virtual ~QuestionDialog();
     QuestionDialog(const QuestionDialog&) = delete;
@@ -36,35 +35,24 @@ public:
     void setlabel(int id, const std::wstring& text);
     HWND tooltip() const { return tooltip_; }
 
-    // A control of a dialog's design.
-    struct ControlDesign {
-        int id;
-        const wchar_t* name;
-        const wchar_t* cls;
-        const wchar_t* text;
-        DWORD style;
-        Box at;  // a label's width 0: sized to its text
-        Font font;
-    };
-
 protected:
-    // `controls` in tab order, living as long as the program; `yesid` and
-    // `noid` are the buttons' ids.
-    QuestionDialog(const wchar_t* classname, const wchar_t* name, const wchar_t* title,
-                   std::span<const ControlDesign> controls, int yesid, int noid);
+    // The dialog of window class `classname` as `form` describes it, its
+    // controls' ids from `firstid` on.
+    QuestionDialog(const wchar_t* classname, const app::forms::Form& form, int firstid);
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
     void scaletodpi();
 
-    std::span<const ControlDesign> controls_;
-    int yesid_;
-    int noid_;
+    const app::forms::Form& form_;
+    int firstid_;
+    int yesid_ = 0;
+    int noid_ = 0;
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     Fonts fonts_;
-    Layout layout_{SIZE{547, 170}};
+    Layout layout_;
     int result_ = 0;
     HWND lastfocus_ = nullptr;
 };

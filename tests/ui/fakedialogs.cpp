@@ -12,9 +12,9 @@ int FakeDialogs::confirm(TForm2& form) {
     return answers.isEmpty() ? TForm2::yes : answers.takeFirst();
 }
 
-int FakeDialogs::confirmundo(TForm3& form) {
+int FakeDialogs::confirmundo(UndoQuestion& form) {
     undoquestions.append(form.Label1->text());
-    return answers.isEmpty() ? TForm3::yes : answers.takeFirst();
+    return answers.isEmpty() ? UndoQuestion::yes : answers.takeFirst();
 }
 
 void FakeDialogs::error(QWidget*, const QString& text) { errors.append(text); }

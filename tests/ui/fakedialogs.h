@@ -3,7 +3,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
-#include "ui/Unit3.h"
+#include "ui/undoquestion.h"
 #include "ui/dialogs.h"
 #include "testsupport.h"
 
@@ -31,7 +31,7 @@ public:
     int picks = 0;
 
     int confirm(TForm2& form) override;
-    int confirmundo(TForm3& form) override;
+    int confirmundo(UndoQuestion& form) override;
     void error(QWidget* parent, const QString& text) override;
     QString pickfolder(QWidget* parent) override;
 };

@@ -110,8 +110,8 @@ void TestRun::escapeStopsAfterThePairInHand() {
     QCOMPARE(w_->films().first(), "film" + QString::number(100 + done) + ".avi");
     QCOMPARE(w_->subtitles().first(), "sub" + QString::number(100 + done) + ".srt");
     QCOMPARE(f.ListBox1->itemindex(), 0);
-    QCOMPARE(f.commands().undolist().size(), std::size_t{1});
-    QCOMPARE(f.commands().undolist()[0].size(), std::size_t(done));
+    QCOMPARE(f.window().undolist().size(), std::size_t{1});
+    QCOMPARE(f.window().undolist()[0].size(), std::size_t(done));
     QVERIFY(f.isVisible());
 }
 
@@ -125,7 +125,7 @@ void TestRun::closingStopsAndThenCloses() {
     QTest::mouseClick(f.Button2, Qt::LeftButton);
     const int done = renamedondisk();
     QVERIFY2(done > 0 && done < pairs, qPrintable(QString::number(done)));
-    QCOMPARE(f.commands().undolist()[0].size(), std::size_t(done));
+    QCOMPARE(f.window().undolist()[0].size(), std::size_t(done));
     QVERIFY(!f.isVisible());
 }
 
@@ -152,13 +152,13 @@ void TestRun::theUndoCountsAndStopsToo() {
     const int back = pairs - renamedondisk();
     QVERIFY2(back > 0 && back < pairs, qPrintable(QString::number(back)));
     QCOMPARE(w_->subtitles().size(), back);  // read anew
-    QCOMPARE(f.commands().undolist()[0].size(), std::size_t(pairs - back));
+    QCOMPARE(f.window().undolist()[0].size(), std::size_t(pairs - back));
 
     // The rest at full speed, with Ctrl+Z again.
     slowfolder::renamewait(0);
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(renamedondisk(), 0);
-    QVERIFY(f.commands().undolist().empty());
+    QVERIFY(f.window().undolist().empty());
 }
 
 void TestRun::aListingShowsTheBusyCursor() {

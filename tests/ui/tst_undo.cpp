@@ -62,7 +62,7 @@ void TestUndo::ctrlZAsksAndGivesTheNamesBack() {
     QTest::mouseClick(f.Button1, Qt::LeftButton);
     QVERIFY(fs::exists("a.sub") && fs::exists("a.idx"));
     f.ListBox1->setFocus();
-    w_->dialogs.answers = {TForm3::no};
+    w_->dialogs.answers = {UndoQuestion::no};
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w_->dialogs.undoquestions,
              QStringList{"Вернуть прежние имена 2 файлам?\n" + films() + "\na.sub → 1.sub\na.idx → 1.idx"});
@@ -187,14 +187,14 @@ void TestUndo::aNameThatDoesNotFitShowsInATooltip() {
 }
 
 void TestUndo::theUndoQuestionIgnoresEscape() {
-    TForm3 form;
+    UndoQuestion form;
     QVERIFY(!form.Button1->isDefault() && !form.Button2->isDefault());
     QTimer::singleShot(0, &form, [&form] {
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(form.isVisible());
         QTest::mouseClick(form.Button2, Qt::LeftButton);
     });
-    QCOMPARE(form.exec(), int(TForm3::no));
+    QCOMPARE(form.exec(), int(UndoQuestion::no));
 }
 
 QTEST_MAIN(TestUndo)

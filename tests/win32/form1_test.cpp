@@ -14,7 +14,7 @@ using namespace harness;
 using namespace testsupport;
 using win32::TForm1;
 using win32::TForm2;
-using win32::TForm3;
+using win32::UndoQuestion;
 using Names = std::vector<std::wstring>;
 
 namespace {
@@ -71,7 +71,7 @@ void ctrlz(HWND top) {
 
 // The undo question when it shows over `owner`.
 HWND undoquestion(HWND owner) {
-    HWND d = FindWindowExW(nullptr, nullptr, L"TForm3", nullptr);
+    HWND d = FindWindowExW(nullptr, nullptr, L"UndoQuestion", nullptr);
     return d && IsWindowVisible(d) && GetWindow(d, GW_OWNER) == owner ? d : nullptr;
 }
 
@@ -225,11 +225,11 @@ TEST_F(Form1, TabGoesInOrderAndOnlyTheTickedRadioButtonIsAStop) {
 
     EXPECT_EQ(order(), (std::vector<HWND>{c(T::ListBox1), c(T::ListBox2), c(T::Button1), c(T::Button2),
                                           c(T::Button3), c(T::RadioButton1), c(T::Button4), c(T::ComboBox1)}));
-    EXPECT_EQ(form1_.commands().direction(), core::Direction::subsasfilm);
+    EXPECT_EQ(form1_.window().direction(), core::Direction::subsasfilm);
 
     click(c(T::RadioButton2));
     EXPECT_EQ(SendMessageW(c(T::RadioButton1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(form1_.commands().direction(), core::Direction::filmassubs);
+    EXPECT_EQ(form1_.window().direction(), core::Direction::filmassubs);
     EXPECT_EQ(order(), (std::vector<HWND>{c(T::ListBox1), c(T::ListBox2), c(T::Button1), c(T::Button2),
                                           c(T::Button3), c(T::RadioButton2), c(T::Button4), c(T::ComboBox1)}));
     EXPECT_EQ(GetFocus(), c(T::RadioButton2));
@@ -341,8 +341,8 @@ TEST_F(Form1, RenamesTheSelectedPairAfterTheDialogSaysYes) {
     focus(TForm1::ListBox2);
     presskey(top(), VK_DOWN);
     presskey(top(), VK_DOWN);
-    EXPECT_EQ(form1_.commands().films().selected, 1);
-    EXPECT_EQ(form1_.commands().subtitles().selected, 2);
+    EXPECT_EQ(form1_.window().films().selected, 1);
+    EXPECT_EQ(form1_.window().subtitles().selected, 2);
 
     std::wstring label1, label3;
     bool checkbox = true;
@@ -543,7 +543,7 @@ TEST_F(Form1, CtrlZAsksInTheUndoQuestionAndGivesTheNameBack) {
     whileopen([&] {  // a question here would be a fault: answered no, so that the test goes on
         HWND d = undoquestion(top());
         if (d)
-            click(GetDlgItem(d, TForm3::Button2));
+            click(GetDlgItem(d, UndoQuestion::Button2));
         return d != nullptr;
     });
     ctrlz(top());
@@ -554,12 +554,12 @@ TEST_F(Form1, CtrlZAsksInTheUndoQuestionAndGivesTheNameBack) {
     // Elsewhere it asks: no keeps the new name, yes gives the old one back;
     // each answered with the dialog's own button.
     struct Answer {
-        TForm3::Id button;
+        UndoQuestion::Id button;
         const wchar_t* caption;
         bool undone;
     };
-    for (const Answer a : {Answer{TForm3::Button2, L"Нет, оставь", false},
-                           Answer{TForm3::Button1, L"Да, верни как было", true}}) {
+    for (const Answer a : {Answer{UndoQuestion::Button2, L"Нет, оставь", false},
+                           Answer{UndoQuestion::Button1, L"Да, верни как было", true}}) {
         SCOPED_TRACE(a.button);
         std::wstring caption;
         whileopen([&] {
@@ -786,8 +786,8 @@ TEST_F(LongRun, TheCaptionCountsAndEscapeStopsAfterThePairInHand) {
     EXPECT_EQ(films.front(), L"film" + std::to_wstring(100 + done) + L".avi");
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)).size(), films.size());
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
-    ASSERT_EQ(form1_.commands().undolist().size(), 1u);
-    EXPECT_EQ(form1_.commands().undolist()[0].size(), static_cast<std::size_t>(done));
+    ASSERT_EQ(form1_.window().undolist().size(), 1u);
+    EXPECT_EQ(form1_.window().undolist()[0].size(), static_cast<std::size_t>(done));
     EXPECT_TRUE(IsWindow(top()));
 }
 
@@ -800,7 +800,7 @@ TEST_F(LongRun, ClosingStopsAfterThePairInHandAndThenCloses) {
     const int done = renamedondisk();
     EXPECT_GT(done, 0);
     EXPECT_LT(done, pairs);
-    EXPECT_EQ(form1_.commands().undolist()[0].size(), static_cast<std::size_t>(done));
+    EXPECT_EQ(form1_.window().undolist()[0].size(), static_cast<std::size_t>(done));
     pump(top());
     EXPECT_FALSE(IsWindow(top()));
 }

@@ -5,7 +5,7 @@
 #include "win32/dialogs.h"
 #include "win32/form1.h"
 #include "win32/form2.h"
-#include "win32/form3.h"
+#include "win32/undoquestion.h"
 #include "win32/look.h"
 
 #include <windows.h>
@@ -56,8 +56,8 @@ struct TestDialogs : win32::Dialogs {
         return a;
     }
     std::vector<std::wstring> undoquestions;
-    int confirmundo(win32::TForm3& form, HWND owner) override {
-        undoquestions.push_back(win32::textof(form.control(win32::TForm3::Label1)));
+    int confirmundo(win32::UndoQuestion& form, HWND owner) override {
+        undoquestions.push_back(win32::textof(form.control(win32::UndoQuestion::Label1)));
         return form.showmodal(owner);
     }
     void error(HWND, std::u16string_view text) override { errors.emplace_back(text); }

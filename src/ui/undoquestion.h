@@ -7,10 +7,10 @@
 class QLabel;
 class QPushButton;
 
-class TForm3 : public QuestionDialog {
+class UndoQuestion : public QuestionDialog {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit UndoQuestion(QWidget* parent = nullptr);
 
     QPushButton* Button1;  // yes
     QPushButton* Button2;  // no

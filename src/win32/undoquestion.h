@@ -6,11 +6,12 @@
 
 namespace win32 {
 
-class TForm3 : public QuestionDialog {
+class UndoQuestion : public QuestionDialog {
 public:
+    // In the order of the form's table.
     enum Id { Button1 = 1001, Button2, Label1 };
 
-    TForm3();
+    UndoQuestion();
 
     HWND control(Id id) const { return GetDlgItem(hwnd(), id); }
 };

@@ -5,21 +5,21 @@
 #include <gtest/gtest.h>
 
 using namespace harness;
-using win32::TForm3;
+using win32::UndoQuestion;
 
 namespace {
 
 const std::wstring question = L"Вернуть прежние имена 2 файлам?\nC:\\Фильмы";
 
-class Form3 : public ::testing::Test {
+class TheUndoQuestion : public ::testing::Test {
 protected:
-    Form3() {
+    TheUndoQuestion() {
         owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        form_.setlabel(TForm3::Label1, question);
+        form_.setlabel(UndoQuestion::Label1, question);
     }
-    ~Form3() override { DestroyWindow(owner_); }
-    HWND c(TForm3::Id id) const { return form_.control(id); }
+    ~TheUndoQuestion() override { DestroyWindow(owner_); }
+    HWND c(UndoQuestion::Id id) const { return form_.control(id); }
 
     // Opens the dialog and lets `user` act in it, turn by turn of its loop,
     // until `user` says it is done.
@@ -33,22 +33,22 @@ protected:
         return result;
     }
 
-    TForm3 form_;
+    UndoQuestion form_;
     HWND owner_;
 };
 
-TEST_F(Form3, TheLookOfTheRenameQuestion) {
+TEST_F(TheUndoQuestion, TheLookOfTheUndoQuestion) {
     struct Design {
-        TForm3::Id id;
+        UndoQuestion::Id id;
         win32::Box at;
         const wchar_t* text;
         const wchar_t* face;
         bool bold;
     };
     const Design designs[] = {
-        {TForm3::Button1, {112, 104, 129, 49}, L"Да, верни как было", L"MS Sans Serif", false},
-        {TForm3::Button2, {288, 104, 137, 49}, L"Нет, оставь", L"MS Sans Serif", false},
-        {TForm3::Label1, {16, 16, 0, 0}, question.c_str(), L"Courier New", true},
+        {UndoQuestion::Button1, {112, 104, 129, 49}, L"Да, верни как было", L"MS Sans Serif", false},
+        {UndoQuestion::Button2, {288, 104, 137, 49}, L"Нет, оставь", L"MS Sans Serif", false},
+        {UndoQuestion::Label1, {16, 16, 0, 0}, question.c_str(), L"Courier New", true},
     };
     for (const Design& d : designs) {
         SCOPED_TRACE(d.id);
@@ -62,16 +62,16 @@ TEST_F(Form3, TheLookOfTheRenameQuestion) {
             EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << "no default button";
         }
     }
-    EXPECT_EQ(win32::findcontrol(form_.hwnd(), L"Label1"), c(TForm3::Label1));
-    EXPECT_EQ(fontof(c(TForm3::Label1)).lfCharSet, RUSSIAN_CHARSET);
+    EXPECT_EQ(win32::findcontrol(form_.hwnd(), L"Label1"), c(UndoQuestion::Label1));
+    EXPECT_EQ(fontof(c(UndoQuestion::Label1)).lfCharSet, RUSSIAN_CHARSET);
     // The label holds both lines: the question and the folder under it.
-    const win32::Box label = placeof(c(TForm3::Label1));
-    const SIZE line = win32::textextent(c(TForm3::Label1), L"C:\\Фильмы");
+    const win32::Box label = placeof(c(UndoQuestion::Label1));
+    const SIZE line = win32::textextent(c(UndoQuestion::Label1), L"C:\\Фильмы");
     EXPECT_EQ(label.h, 2 * line.cy);
-    EXPECT_EQ(label.w, win32::textextent(c(TForm3::Label1), L"Вернуть прежние имена 2 файлам?").cx);
+    EXPECT_EQ(label.w, win32::textextent(c(UndoQuestion::Label1), L"Вернуть прежние имена 2 файлам?").cx);
 
     EXPECT_EQ(win32::textof(form_.hwnd()), L"Отменить переименование");
-    EXPECT_EQ(win32::nameof(form_.hwnd()), L"Form3");
+    EXPECT_EQ(win32::nameof(form_.hwnd()), L"UndoQuestion");
     RECT client;
     GetClientRect(form_.hwnd(), &client);
     EXPECT_EQ(client.right, 547);
@@ -83,24 +83,24 @@ TEST_F(Form3, TheLookOfTheRenameQuestion) {
     EXPECT_FALSE(IsWindowVisible(form_.hwnd()));
 }
 
-TEST_F(Form3, OnlyTheButtonsAndTheCloseBoxAnswer) {
+TEST_F(TheUndoQuestion, OnlyTheButtonsAndTheCloseBoxAnswer) {
     struct Case {
         const char* how;
-        std::function<void(TForm3&)> act;
+        std::function<void(UndoQuestion&)> act;
         int result;
     };
-    auto enteron = [](TForm3::Id id) {
-        return [id](TForm3& f) {
+    auto enteron = [](UndoQuestion::Id id) {
+        return [id](UndoQuestion& f) {
             SetFocus(f.control(id));
             presskey(f.hwnd(), VK_RETURN);
         };
     };
     const Case cases[] = {
-        {"Button1", [](TForm3& f) { click(f.control(TForm3::Button1)); }, TForm3::yes},
-        {"Button2", [](TForm3& f) { click(f.control(TForm3::Button2)); }, TForm3::no},
-        {"close box", [](TForm3& f) { PostMessageW(f.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }, TForm3::no},
-        {"Enter on Button1", enteron(TForm3::Button1), TForm3::yes},
-        {"Enter on Button2", enteron(TForm3::Button2), TForm3::no},
+        {"Button1", [](UndoQuestion& f) { click(f.control(UndoQuestion::Button1)); }, UndoQuestion::yes},
+        {"Button2", [](UndoQuestion& f) { click(f.control(UndoQuestion::Button2)); }, UndoQuestion::no},
+        {"close box", [](UndoQuestion& f) { PostMessageW(f.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }, UndoQuestion::no},
+        {"Enter on Button1", enteron(UndoQuestion::Button1), UndoQuestion::yes},
+        {"Enter on Button2", enteron(UndoQuestion::Button2), UndoQuestion::no},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.how);
@@ -108,7 +108,7 @@ TEST_F(Form3, OnlyTheButtonsAndTheCloseBoxAnswer) {
         // answer only on a later turn, which a dialog closed by them never reaches.
         const int result = ask([&](int turn) {
             if (turn == 0) {
-                SetFocus(c(TForm3::Button1));
+                SetFocus(c(UndoQuestion::Button1));
                 presskey(form_.hwnd(), VK_ESCAPE);
                 SetFocus(form_.hwnd());
                 presskey(form_.hwnd(), VK_RETURN);
@@ -121,17 +121,17 @@ TEST_F(Form3, OnlyTheButtonsAndTheCloseBoxAnswer) {
     }
 }
 
-TEST_F(Form3, FocusStartsOnTheYesButtonAndTabGoesToNo) {
+TEST_F(TheUndoQuestion, FocusStartsOnTheYesButtonAndTabGoesToNo) {
     std::vector<HWND> order;
     ask([&](int) {
         for (int k = 0; k < 3; ++k) {
             order.push_back(GetFocus());
             presskey(form_.hwnd(), VK_TAB);
         }
-        click(c(TForm3::Button2));
+        click(c(UndoQuestion::Button2));
         return true;
     });
-    EXPECT_EQ(order, (std::vector<HWND>{c(TForm3::Button1), c(TForm3::Button2), c(TForm3::Button1)}));
+    EXPECT_EQ(order, (std::vector<HWND>{c(UndoQuestion::Button1), c(UndoQuestion::Button2), c(UndoQuestion::Button1)}));
 }
 
 }  // namespace

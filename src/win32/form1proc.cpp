@@ -1,0 +1,280 @@
+// The main window's messages: the window procedure, the keys that are the
+// window's at every control, the commands of its controls, its context menu,
+// the files dropped on it and the lists' tooltips.
+#include "win32/form1.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+namespace win32 {
+
+namespace {
+
+bool down(int vk) { return GetKeyState(vk) < 0; }
+
+// The keys that are the window's, not a control's.
+enum class Key { none, undo, reread, byepisode };
+
+Key windowkeyof(UINT msg, WPARAM wparam) {
+    if (msg != WM_KEYDOWN)
+        return Key::none;
+    if (wparam == 'Z' && down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::undo;
+    if (wparam == VK_F5 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::reread;
+    if (wparam == VK_F6 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::byepisode;
+    return Key::none;
+}
+
+// The controls that hear the window's keys for it; the folder box's edit
+
+}  // namespace
+
+LRESULT CALLBACK TForm1::proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->handle(msg, wparam, lparam) : DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+LRESULT CALLBACK TForm1::editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<TForm1*>(data);
+    // F5 and F6 are the window's here too; Ctrl+Z stays the edit's, for its
+    // typing.
+    switch (windowkeyof(msg, wparam)) {
+    case Key::reread:
+        self->readdir(self->control(Button4));
+        return 0;
+    case Key::byepisode:
+        self->byepisode();
+        return 0;
+    default:
+        break;
+    }
+    if (msg != WM_CHAR)
+        return DefSubclassProc(hwnd, msg, wparam, lparam);
+    // The box's change notice comes while the edit handles the character.
+    const bool was = self->typing_;
+    self->typing_ = wparam >= 0x20 && wparam != 0x7f;
+    const LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
+    self->typing_ = was;
+    return r;
+}
+
+LRESULT CALLBACK TForm1::controlproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                     DWORD_PTR data) {
+    auto* self = reinterpret_cast<TForm1*>(data);
+    if (self->windowkey(msg, wparam))
+        return 0;
+    if (msg == WM_MOUSEMOVE && (hwnd == self->control(ListBox1) || hwnd == self->control(ListBox2))) {
+        // Another entry under the mouse: the tooltip asks for its text anew.
+        const LRESULT at = SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, lparam);
+        const int item = HIWORD(at) ? -1 : LOWORD(at);
+        if (item != self->tipitem_) {
+            self->tipitem_ = item;
+            SendMessageW(self->tooltip_, TTM_POP, 0, 0);
+        }
+    }
+    // The character Ctrl+Z makes is no search in a list.
+    if (msg == WM_CHAR && wparam == 0x1A)
+        return 0;
+    return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+bool TForm1::windowkey(UINT msg, WPARAM wparam) {
+    switch (windowkeyof(msg, wparam)) {
+    case Key::undo:
+        undo();
+        return true;
+    case Key::reread:
+        readdir(control(Button4));
+        return true;
+    case Key::byepisode:
+        byepisode();
+        return true;
+    case Key::none:
+        break;
+    }
+    return false;
+}
+
+void TForm1::dropped(HDROP drop) {
+    std::vector<std::u16string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT k = 0; k < count; ++k) {
+        const UINT length = DragQueryFileW(drop, k, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(drop, k, path.data(), length + 1));
+        paths.push_back(u16(path));
+    }
+    DragFinish(drop);
+    window_.dropped(paths);
+}
+
+void TForm1::contextmenu(HWND list, POINT at) {
+    if (at.x == -1 && at.y == -1) {
+        RECT r;
+        GetWindowRect(list, &r);
+        at = {r.left + 8, r.top + 8};
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, MenuItem1, wide(app::forms::menuitem1.text));
+    const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_,
+                                       nullptr);
+    DestroyMenu(menu);
+    if (chosen == MenuItem1)
+        byepisode();
+}
+
+LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+    case WM_CONTEXTMENU: {
+        const auto from = reinterpret_cast<HWND>(wparam);
+        if (from == control(ListBox1) || from == control(ListBox2)) {
+            contextmenu(from, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+            return 0;
+        }
+        break;
+    }
+    case WM_KEYDOWN:
+        // With no control focused.
+        if (windowkey(msg, wparam))
+            return 0;
+        break;
+    case WM_DROPFILES:
+        dropped(reinterpret_cast<HDROP>(wparam));
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lparam);
+        if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+            const auto list = reinterpret_cast<HWND>(header->idFrom);
+            POINT at;
+            GetCursorPos(&at);
+            ScreenToClient(list, &at);
+            tiptext_ = listtip(list == control(ListBox1) ? ListBox1 : ListBox2, at);
+            info->lpszText = tiptext_.data();
+            info->szText[0] = L'\0';
+            return 0;
+        }
+        break;
+    }
+    case WM_COMMAND:
+        if (lparam)
+            command(LOWORD(wparam), HIWORD(wparam));
+        return 0;
+    case WM_SHOWWINDOW:
+        if (wparam && lparam == 0) {
+            // The show from the program, not from the taskbar: a new start.
+            DefWindowProcW(hwnd_, msg, wparam, lparam);
+            centre(hwnd_);
+            readdir(hwnd_);
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        if (wparam != SIZE_MINIMIZED)
+            layout_.apply(hwnd_);
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+        const SIZE least = framesize(hwnd_, layout_.designclient().cx, layout_.designclient().cy);
+        info->ptMinTrackSize = {least.cx, least.cy};
+        return 0;
+    }
+    case WM_DPICHANGED:
+        rescale(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+    case WM_ACTIVATE:
+        // The focus stays with the control that had it, as in a dialog.
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            HWND f = GetFocus();
+            if (f && IsChild(hwnd_, f))
+                focus_ = f;
+        } else if (!HIWORD(wparam)) {
+            SetFocus(focus_ && IsWindow(focus_) ? focus_ : control(ListBox1));
+        }
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(focus_ && IsWindow(focus_) ? focus_ : control(ListBox1));
+        return 0;
+    case WM_CLOSE:
+        // During a run: it stops after the pair in hand, then the window closes.
+        if (run_.holdsclose())
+            return 0;
+        break;
+    case WM_DESTROY:
+        if (quitondestroy_)
+            PostQuitMessage(0);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, msg, wparam, lparam);
+}
+
+void TForm1::command(int id, int code) {
+    switch (id) {
+    case Button1:
+    case Button2:
+    case Button3:
+    case Button4:
+        if (code != BN_CLICKED)
+            return;
+        if (id == Button1)
+            dorename();
+        else if (id == Button2)
+            batchrename();
+        else if (id == Button3)
+            chdirr();
+        else
+            readdir(control(Button4));
+        return;
+    case RadioButton1:
+    case RadioButton2:
+        if (code == BN_CLICKED) {
+            const bool subs = SendMessageW(control(RadioButton1), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            window_.setdirection(subs ? core::Direction::subsasfilm : core::Direction::filmassubs);
+            tabstops();
+        }
+        return;
+    case ListBox1:
+    case ListBox2:
+        if (code == LBN_SELCHANGE) {
+            const auto index = static_cast<int>(SendMessageW(control(static_cast<Id>(id)), LB_GETCURSEL, 0, 0));
+            window_.select(id == ListBox1 ? app::Side::films : app::Side::subtitles, index);
+        }
+        return;
+    case ComboBox1:
+        // Only the user's edits and choices are changes.
+        if (programsets_)
+            return;
+        if (code == CBN_EDITCHANGE)
+            folderedited();
+        else if (code == CBN_SELCHANGE)
+            window_.folderpicked(static_cast<int>(SendMessageW(control(ComboBox1), CB_GETCURSEL, 0, 0)));
+        return;
+    default:
+        return;
+    }
+}
+
+std::wstring TForm1::listtip(Id list, POINT at) const {
+    HWND box = control(list);
+    const LRESULT hit = SendMessageW(box, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+    if (HIWORD(hit))
+        return {};
+    const auto item = static_cast<WPARAM>(LOWORD(hit));
+    std::wstring text(static_cast<std::size_t>(SendMessageW(box, LB_GETTEXTLEN, item, 0)), L'\0');
+    SendMessageW(box, LB_GETTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+    RECT row, client;
+    SendMessageW(box, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&row));
+    GetClientRect(box, &client);
+    // The list draws its text a few pixels in from the row's left edge, which
+    // scrolling sideways moves out of sight.
+    const int margin = GetSystemMetrics(SM_CXBORDER) * 2;
+    const bool whole = row.left >= 0 && row.left + margin + textextent(box, text).cx <= client.right;
+    return whole ? std::wstring() : text;
+}
+
+}  // namespace win32
