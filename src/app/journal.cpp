@@ -1,6 +1,6 @@
 #include "app/journal.h"
 
-#include "text/utf.h"
+#include "app/journalline.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,116 +14,6 @@ namespace {
 
 std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
-// One line's flat object of string values.
-class LineParser {
-public:
-    explicit LineParser(std::u16string_view text) : s_(text) {}
-
-    // Whether the last parse failed for want of text: a line cut short.
-    bool ranout() const { return i_ >= s_.size(); }
-
-    bool parse(std::vector<std::pair<std::u16string, std::u16string>>& fields, std::u16string& why) {
-        space();
-        if (!take(u'{'))
-            return fail(why, u"строка не начинается с «{»");
-        space();
-        if (!take(u'}')) {
-            for (;;) {
-                std::u16string key, value;
-                space();
-                if (!string(key))
-                    return fail(why, u"ожидалось имя поля в кавычках");
-                space();
-                if (!take(u':'))
-                    return fail(why, u"после имени поля нет «:»");
-                space();
-                if (!string(value))
-                    return fail(why, u"значение поля «" + key + u"» не строка");
-                fields.emplace_back(std::move(key), std::move(value));
-                space();
-                if (take(u','))
-                    continue;
-                if (take(u'}'))
-                    break;
-                return fail(why, u"ожидалась «,» или «}»");
-            }
-        }
-        space();
-        if (i_ != s_.size())
-            return fail(why, u"лишнее после «}»");
-        return true;
-    }
-
-private:
-    static bool fail(std::u16string& why, std::u16string text) {
-        why = std::move(text);
-        return false;
-    }
-    void space() {
-        while (i_ < s_.size() && (s_[i_] == u' ' || s_[i_] == u'\t' || s_[i_] == u'\r'))
-            ++i_;
-    }
-    bool take(char16_t c) {
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    static int hex(char16_t c) {
-        if (c >= u'0' && c <= u'9')
-            return c - u'0';
-        if (c >= u'a' && c <= u'f')
-            return c - u'a' + 10;
-        if (c >= u'A' && c <= u'F')
-            return c - u'A' + 10;
-        return -1;
-    }
-    bool string(std::u16string& out) {
-        if (!take(u'"'))
-            return false;
-        while (i_ < s_.size()) {
-            const char16_t c = s_[i_++];
-            if (c == u'"')
-                return true;
-            if (c < 0x20)
-                return false;
-            if (c != u'\\') {
-                out.push_back(c);
-                continue;
-            }
-            if (i_ >= s_.size())
-                return false;
-            switch (const char16_t e = s_[i_++]) {
-            case u'"': case u'\\': case u'/': out.push_back(e); break;
-            case u'b': out.push_back(u'\b'); break;
-            case u'f': out.push_back(u'\f'); break;
-            case u'n': out.push_back(u'\n'); break;
-            case u'r': out.push_back(u'\r'); break;
-            case u't': out.push_back(u'\t'); break;
-            case u'u': {
-                if (i_ + 4 > s_.size())
-                    return false;
-                unsigned v = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const int h = hex(s_[i_++]);
-                    if (h < 0)
-                        return false;
-                    v = v * 16 + static_cast<unsigned>(h);
-                }
-                out.push_back(static_cast<char16_t>(v));  // a lone surrogate stays as it is
-                break;
-            }
-            default: return false;
-            }
-        }
-        return false;
-    }
-
-    std::u16string_view s_;
-    std::size_t i_ = 0;
-};
-
 // A name the journal may hold: one file's name in its folder, nothing that
 // reaches out of it, and none longer than a file system holds.
 bool plainname(std::u16string_view name) {
@@ -135,95 +25,7 @@ bool plainname(std::u16string_view name) {
            platform::kindoferror(platform::checkname(name)) != platform::errorkind::toolong;
 }
 
-// How many bytes at the end of `raw` begin a UTF-8 sequence they do not finish.
-std::size_t unfinishedtail(std::string_view raw) {
-    for (std::size_t back = 1; back <= 3 && back <= raw.size(); ++back) {
-        const auto b = static_cast<unsigned char>(raw[raw.size() - back]);
-        if ((b & 0xC0) == 0x80)
-            continue;
-        const std::size_t need = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-        return need > back ? back : 0;
-    }
-    return 0;
-}
-
-std::u16string hex(std::uint64_t v) {
-    char buf[20];
-    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(v));
-    return ascii(buf);
-}
-
-std::u16string idtext(const platform::FileId& id) {
-    return hex(id.volume) + u":" + hex(id.file) + (id.birth ? u":" + hex(id.birth) : u"");
-}
-
-bool parsehex(std::u16string_view text, std::uint64_t& v) {
-    if (text.empty() || text.size() > 16)
-        return false;
-    v = 0;
-    for (const char16_t c : text) {
-        const int d = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
-        if (d < 0)
-            return false;
-        v = v * 16 + static_cast<unsigned>(d);
-    }
-    return true;
-}
-
-// "volume:file", or "volume:file:birth".
-bool parseid(std::u16string_view text, platform::FileId& id) {
-    const auto colon = text.find(u':');
-    if (colon == std::u16string_view::npos || !parsehex(text.substr(0, colon), id.volume))
-        return false;
-    text.remove_prefix(colon + 1);
-    const auto second = text.find(u':');
-    id.known = parsehex(text.substr(0, second), id.file) &&
-               (second == std::u16string_view::npos || parsehex(text.substr(second + 1), id.birth));
-    return id.known;
-}
-
-std::string line(std::initializer_list<std::pair<const char*, std::u16string_view>> fields) {
-    std::u16string out = u"{";
-    bool first = true;
-    for (const auto& [key, value] : fields) {
-        out += (first ? u"\"" : u", \"") + ascii(key) + u"\": " + jsonstring(value);
-        first = false;
-    }
-    return toutf8(out + u"}\n");
-}
-
 }  // namespace
-
-std::u16string jsonstring(std::u16string_view text) {
-    std::u16string out = u"\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        const bool pair = text::ishigh(c) && i + 1 < text.size() && text::islow(text[i + 1]);
-        if (c == u'"') {
-            out += u"\\\"";
-        } else if (c == u'\\') {
-            out += u"\\\\";
-        } else if (c == u'\t') {
-            out += u"\\t";
-        } else if (c == u'\n') {
-            out += u"\\n";
-        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (text::issurrogate(c) && !pair)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-            out += ascii(buf);
-        } else {
-            out.append(text.substr(i, pair ? 2 : 1));
-            i += pair ? 1 : 0;
-        }
-    }
-    return out + u"\"";
-}
-
-std::string toutf8(std::u16string_view text) {
-    std::string out;
-    text::toutf8(text, out, text::utf8mode::lenient);
-    return out;
-}
 
 std::u16string utcnow() {
     using namespace std::chrono;
@@ -251,29 +53,6 @@ std::u16string newrunid() {
     return id + u"-" + ascii(buf);
 }
 
-namespace {
-
-using Fields = std::vector<std::pair<std::u16string, std::u16string>>;
-
-enum class LineRead { ok, torn, damaged };
-
-// One line's fields; a line cut short is torn, not damaged.
-LineRead parseline(std::string_view raw, Fields& fields, std::u16string& why) {
-    fields.clear();
-    std::u16string text;
-    const std::size_t tail = unfinishedtail(raw);
-    if (!text::fromutf8(raw.substr(0, raw.size() - tail), text, text::utf8mode::strict)) {
-        why = u"не UTF-8";
-        return LineRead::damaged;
-    }
-    LineParser parser(text);
-    if (parser.parse(fields, why))
-        return tail ? (why = u"не UTF-8", LineRead::damaged) : LineRead::ok;
-    return parser.ranout() ? LineRead::torn : LineRead::damaged;
-}
-
-}  // namespace
-
 std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journal) {
     journal.runs.clear();
     journal.torn.clear();
@@ -287,7 +66,7 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
         return it == byid.end() ? nullptr : &journal.runs[it->second];
     };
     std::size_t number = 0;
-    Fields fields;
+    JournalFields fields;
     std::u16string why;
     while (!bytes.empty()) {
         ++number;
@@ -402,23 +181,23 @@ JournalRun* findrun(Journal& journal, std::u16string_view id) {
 
 platform::errcode JournalWriter::renamed(const DoneRename& r) {
     if (!r.file.known)
-        return file_.append(line({{"run", run_}, {"time", utcnow()}, {"folder", r.folder}, {"old", r.from},
-                                  {"new", r.to}}));
-    return file_.append(line({{"run", run_}, {"time", utcnow()}, {"folder", r.folder}, {"old", r.from},
-                              {"new", r.to}, {"file", idtext(r.file)}}));
+        return file_.append(journalline({{u"run", run_}, {u"time", utcnow()}, {u"folder", r.folder}, {u"old", r.from},
+                                  {u"new", r.to}}));
+    return file_.append(journalline({{u"run", run_}, {u"time", utcnow()}, {u"folder", r.folder}, {u"old", r.from},
+                              {u"new", r.to}, {u"file", idtext(r.file)}}));
 }
 
 platform::errcode JournalWriter::undone(std::u16string_view run, const DoneRename& r) {
-    return file_.append(line({{"undone", run}, {"time", utcnow()}, {"folder", r.folder}, {"old", r.from},
-                              {"new", r.to}}));
+    return file_.append(journalline({{u"undone", run}, {u"time", utcnow()}, {u"folder", r.folder}, {u"old", r.from},
+                              {u"new", r.to}}));
 }
 
 platform::errcode JournalWriter::runundone(std::u16string_view run) {
-    return file_.append(line({{"undone", run}, {"time", utcnow()}}));
+    return file_.append(journalline({{u"undone", run}, {u"time", utcnow()}}));
 }
 
 platform::errcode JournalWriter::setaside(std::u16string_view run) {
-    return file_.append(line({{"setaside", run}, {"time", utcnow()}}));
+    return file_.append(journalline({{u"setaside", run}, {u"time", utcnow()}}));
 }
 
 JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,

@@ -27,11 +27,6 @@
 
 namespace app {
 
-// A JSON string of exactly these code units.
-std::u16string jsonstring(std::u16string_view text);
-// UTF-8 of text whose surrogates all come in pairs.
-std::string toutf8(std::u16string_view text);
-
 // The time now, ISO 8601 in UTC ("2024-05-01T09:30:00Z"), and a new run's
 // identifier, unique beyond reasonable doubt.
 std::u16string utcnow();

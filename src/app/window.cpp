@@ -80,7 +80,12 @@ void Window::readdir(Sender sender) {
         return;
     if (sender == Sender::form)
         startfolder();
+    listonly();
+}
 
+void Window::listonly() {
+    if (running_)
+        return;
     label1_ = u"[" + platform::getcurdir() + u"]";
     display_.folderlabel(label1_);
     display_.listing();

@@ -55,6 +55,9 @@ public:
 
     // The handlers.
     void readdir(Sender sender);
+    // The refresh without the start step: the lists alone, for a front end
+    // that has no folder box (velmora-cli).
+    void listonly();
     void dorename();
     void batchrename();
     void trychangedir();

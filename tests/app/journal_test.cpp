@@ -145,6 +145,73 @@ TEST(Journal, IdentitiesAndSetAsideRunsRoundTrip) {
     EXPECT_EQ(runs[0]->id, u"one");
 }
 
+// Lines as the journal has always written them: each is read, and what it
+// holds written again gives back the very same bytes, so that journals of
+// earlier versions stay readable and the lines written now stay theirs.
+TEST(Journal, OldLinesRoundTrip) {
+    const std::string one =
+        "{\"run\": \"20240501T093000Z-0123456789abcdef\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": "
+        "\"/films\", \"old\": \"rus.srt\", \"new\": \"Film.srt\", \"file\": \"fe01:123456789abcdef:17a2b3c4d5e6f708\"}\n";
+    const std::string run = "20240501T093000Z-0123456789abcdef";
+    using Write = std::function<platform::errcode(app::JournalWriter&, const app::JournalRun&)>;
+    const Write renamed = [](app::JournalWriter& w, const app::JournalRun& r) { return w.renamed(r.renames.back()); };
+    const Write undone = [](app::JournalWriter& w, const app::JournalRun& r) {
+        return w.undone(r.id, r.renames[r.left()]);
+    };
+    const Write runundone = [](app::JournalWriter& w, const app::JournalRun& r) { return w.runundone(r.id); };
+    const Write setaside = [](app::JournalWriter& w, const app::JournalRun& r) { return w.setaside(r.id); };
+    const struct {
+        const char* what;
+        std::string before;  // the lines the one under test needs before it
+        std::string line;
+        Write write;
+    } cases[] = {
+        {"a rename with the file's identity and birth", "", one, renamed},
+        {"an identity without birth", "",
+         "{\"run\": \"r\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": \"/f\", \"old\": \"a\", \"new\": \"b\", "
+         "\"file\": \"803:1a2b\"}\n",
+         renamed},
+        {"a rename without identity", "",
+         "{\"run\": \"r\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": \"/f\", \"old\": \"a\", \"new\": \"b\"}\n",
+         renamed},
+        {"names with quotes, backslashes, controls, Cyrillic, beyond the BMP, a lone surrogate", "",
+         "{\"run\": \"r\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": \"C:\\\\Фильмы/\xF0\x9F\x98\x80\", "
+         "\"old\": \"tab\\there \\\"q\\\"\\nline\\u000d\\u001b.srt\", \"new\": \"bad\\udcff\\u007f\\u0085 "
+         "\xE2\x80\xAE.srt\"}\n",
+         renamed},
+        {"a rename undone", one,
+         "{\"undone\": \"" + run + "\", \"time\": \"2024-05-01T09:31:00Z\", \"folder\": \"/films\", \"old\": "
+         "\"rus.srt\", \"new\": \"Film.srt\"}\n",
+         undone},
+        {"a whole run undone", one, "{\"undone\": \"" + run + "\", \"time\": \"2024-05-01T09:31:00Z\"}\n", runundone},
+        {"a run set aside", one, "{\"setaside\": \"" + run + "\", \"time\": \"2024-05-01T09:31:00Z\"}\n", setaside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Journal journal;
+        ASSERT_EQ(app::readjournal(c.before + c.line, journal), std::nullopt);
+        ASSERT_TRUE(journal.torn.empty());
+        ASSERT_EQ(journal.runs.size(), 1u);
+        TempFolder dir;
+        const std::u16string path = dir.u16() + platform::pathseparator() + u"j.jsonl";
+        app::JournalWriter writer(journal.runs[0].id);
+        ASSERT_EQ(writer.open(path), platform::success);
+        ASSERT_EQ(c.write(writer, journal.runs[0]), platform::success);
+        std::string written = journaltext(path);
+        // The time is the writer's own: of its form, then set to the old one.
+        const std::string key = "\"time\": \"";
+        const std::size_t at = written.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const std::string time = written.substr(at + key.size(), 20);
+        for (std::size_t k = 0; k < time.size(); ++k)
+            EXPECT_TRUE(std::string("0123456789").find(time[k]) != std::string::npos ||
+                        time[k] == "0000-00-00T00:00:00Z"[k])
+                << time;
+        written.replace(at + key.size(), 20, c.line.substr(c.line.find(key) + key.size(), 20));
+        EXPECT_EQ(written, c.line);
+    }
+}
+
 class JournalUndo : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directory("films"); }
@@ -224,9 +291,11 @@ TEST_F(JournalUndo, AnotherFileUnderTheOldNameIsNoUndo) {
     run(u"one", {{u"1.srt", u"a.srt"}});
     if (platform::fileid((dir_.path() / "films" / "a.srt").u16string()).birth == 0)
         GTEST_SKIP() << "a file system that keeps no birth time may give the new file the old one's inode";
-    // The renamed file is gone, and another one took its old name.
-    fs::remove(dir_.path() / "films" / "a.srt");
+    // The renamed file is gone, and another one took its old name (made
+    // first, so that it cannot be given the gone file's inode and, within
+    // one tick of the clock, its birth time too).
     writefile(dir_.path() / "films" / "1.srt", "someone else's");
+    fs::remove(dir_.path() / "films" / "a.srt");
     auto result = undo(false);
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].run, u"one");

@@ -70,6 +70,21 @@ TEST_F(Folders, StartsInTheArgumentsFolderAndRemembersItAsTyped) {
     EXPECT_EQ(firstrecord(), u"../films");
 }
 
+TEST_F(Folders, ListOnlyLeavesTheStartStepOut) {
+    // An argument and a history, either of which the start step would go to.
+    remember({path(u"series")});
+    const std::string before = history();
+    writefile("x.srt");
+    window_.setstart(u"../films", dir_.u16() + u"/exe/");
+    window_.listonly();
+    EXPECT_EQ(fs::current_path(), dir_.path() / "start");
+    EXPECT_EQ(window_.subtitles().items, Names{u"x.srt"});
+    EXPECT_EQ(view_.label, u"[" + path(u"start") + u"]");
+    EXPECT_TRUE(window_.folderbox().text.empty());
+    EXPECT_TRUE(window_.folderbox().entries.empty());
+    EXPECT_EQ(history(), before);
+}
+
 TEST_F(Folders, WithoutAHistoryTheBoxShowsTheFolderListed) {
     app::Window& w = open();
     EXPECT_EQ(w.folderbox().text, path(u"start"));

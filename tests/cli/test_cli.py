@@ -659,6 +659,44 @@ class UsageTest(unittest.TestCase):
                 shown.setdefault(m.group(1), set()).add(options(m.group(2)))
         self.assertEqual(helped, shown)
 
+    def helped_options(self):
+        """Each command with every option its --help usage lines show."""
+        import re
+        helped = {}
+        for line in run("--help").stdout.decode().splitlines():
+            m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
+            if m:
+                helped.setdefault(m.group(1), set()).update(re.findall(r"--[a-z-]+", m.group(2)))
+        return helped
+
+    def test_an_option_is_refused_by_the_commands_the_help_does_not_show_it_for(self):
+        helped = self.helped_options()
+        values = {"--journal": ["j.jsonl"], "--skip-run": ["run"]}
+        for option in sorted(set().union(*helped.values())):
+            takers = {c for c, shown in helped.items() if option in shown}
+            for command in sorted(set(helped) - takers):
+                with self.subTest(option=option, command=command):
+                    r = run(command, option, *values.get(option, []), "x")
+                    self.assertEqual(r.returncode, 2, r.stderr)
+                    why = r.stderr.decode().split("; ")[0]
+                    if " не нужен " in why:
+                        self.assertEqual(why, f"velmora-cli: {option} не нужен {command}")
+                    else:
+                        said = why.split(" бывает только у ")[1].replace(" и ", ", ").split(", ")
+                        self.assertEqual(set(said), takers, why)
+
+    def test_the_bash_completion_offers_what_the_help_shows(self):
+        import re
+        helped = self.helped_options()
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "velmora-cli.bash")
+        with open(script) as f:
+            text = f.read()
+        offered = {m.group(1): set(re.findall(r"--[a-z-]+", m.group(2)))
+                   for m in re.finditer(r"^\s+([a-z-]+)\) options\+=\"([^\"]*)\"", text, re.M)}
+        self.assertEqual(offered, helped)
+        commands = re.search(r'compgen -W "([a-z -]+)" -- "\$cur"', text).group(1).split()
+        self.assertEqual(commands, list(helped))
+
     def test_help_and_version(self):
         for flag in ["--help", "--version"]:
             r = run(flag)

@@ -180,6 +180,76 @@ class FullDiskTest(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertEqual(f.state(), before)
 
+    def test_a_line_that_fails_at_any_point_of_a_run(self):
+        # The run stops at the rename whose line failed and names it; the
+        # journal holds exactly the renames before it, whole; undo gives
+        # those back and touches nothing else.
+        done = [("x.srt", "A.srt"), ("y.sub", "B.sub"), ("y.idx", "B.idx"), ("z.srt", "C.srt")]
+        for k in range(len(done)):
+            with self.subTest(failing_line=k + 1), \
+                    Folder("A.avi", "B.avi", "C.avi", "x.srt", "y.sub", "y.idx", "z.srt") as f:
+                before = f.state()
+                journal = os.path.join(f.path, "j.jsonl")
+                r = run("rename-all", "--yes", "--journal", journal, f.path, faults={"WRITE": "ENOSPC", "WRITE_AFTER": k})
+                self.assertEqual(r.returncode, 1, r.stderr)
+                old, new = done[k]
+                self.assertIn(f"Переименование {old} → {new} в нём не отмечено", r.stderr.decode())
+                renamed = dict(before)
+                for old, new in done[:k + 1]:  # nothing after the one whose line failed
+                    renamed[new] = renamed.pop(old)
+                self.assertEqual(f.state(), renamed)
+                with open(journal, "rb") as g:
+                    text = g.read()
+                self.assertTrue(text == b"" or text.endswith(b"\n"))
+                self.assertEqual([(line["old"], line["new"]) for line in renames(journal)], done[:k])
+                r = run("undo", "--yes", journal)
+                self.assertEqual((r.returncode, r.stderr), (0, b""))
+                old, new = done[k]
+                left = dict(before)
+                left[new] = left.pop(old)
+                self.assertEqual(f.state(), left)
+
+    def test_a_mark_that_fails_at_any_point_of_an_undo(self):
+        # Each rename's mark, and each run's mark once all of it is back: the
+        # undo says so and stops; the next undo gives back the rest, the one
+        # without its mark neither renamed twice nor lost.
+        done = [("1.srt", "a.srt"), ("2.sub", "b.sub"), ("2.idx", "b.idx"), ("3.srt", "c.srt"), ("4.ass", "d.ass")]
+        # The marks in the order written: four renames of the second run, the
+        # run, the first run's rename, the run; how many are back when each fails.
+        back = [1, 2, 3, 4, 4, 5, 5]
+        for k, n in enumerate(back):
+            with self.subTest(failing_mark=k + 1), Folder(*FILES) as f:
+                before = f.state()
+                journal = KillTest.journal_of_two_runs(self, f)
+                r = run("undo", "--yes", "--all", journal, faults={"WRITE": "ENOSPC", "WRITE_AFTER": k})
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn("не удалось отметить отмену в журнале", r.stderr.decode())
+                self.assertIn(f"Возвращено имён: {n}", r.stdout.decode())
+                expected = dict(before)
+                for old, new in done[:len(done) - n]:
+                    expected[new] = expected.pop(old)
+                self.assertEqual(f.state(), expected)
+                r = run("undo", "--yes", "--all", journal)
+                self.assertEqual((r.returncode, r.stderr), (0, b""))
+                self.assertEqual(f.state(), before)
+                self.assertIn("Отменять нечего", run("undo", "--yes", "--all", journal).stdout.decode())
+
+    def test_a_run_that_cannot_be_set_aside_stays_to_be_undone(self):
+        with Folder("a.avi", "1.srt") as f:
+            before = f.state()
+            journal = os.path.join(f.path, "j.jsonl")
+            self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
+            after = f.state()
+            runid = renames(journal)[0]["run"]
+            r = run("undo", "--skip-run", runid, journal, faults={"WRITE": "ENOSPC"})
+            self.assertEqual(r.returncode, 2, r.stderr)
+            self.assertIn("нет места", r.stderr.decode())
+            self.assertEqual(f.state(), after)
+            self.assertEqual(len(lines(journal)), 1)
+            r = run("undo", "--yes", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(f.state(), before)
+
     def test_a_real_full_disk(self):
         mount = tempfile.mkdtemp(prefix="velmora-tmpfs-")
         try:

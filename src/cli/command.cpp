@@ -1,0 +1,308 @@
+#include "cli/command.h"
+
+#include "app/failreason.h"
+#include "cli/cli.h"
+#include "platform/console.h"
+#include "platform/datafiles.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "text/json.h"
+
+#include <algorithm>
+#include <string>
+
+namespace cli {
+
+namespace {
+
+std::u16string lastname(std::u16string_view path) {
+    while (path.size() > 1 && (path.back() == u'/' || path.back() == platform::pathseparator()))
+        path.remove_suffix(1);
+    const auto cut = path.find_last_of(platform::pathseparator() == u'/' ? u"/" : u"/\\:");
+    return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+}
+
+// The status of a command that a signal stopped.
+int signalstatus(int sig) { return 128 + sig; }
+
+std::u16string_view signalname(int sig) {
+    switch (sig) {
+    case 1: return u"SIGHUP";
+    case 2: return u"SIGINT";
+    case 15: return u"SIGTERM";
+    default: return u"сигнал";
+    }
+}
+
+}  // namespace
+
+int Command::run() {
+    // Renames and undos stop between two renames, never inside one.
+    if (o_.command->renames)
+        platform::catchstops();
+    if (o_.command->folder)
+        if (const std::optional<int> status = listfolder())
+            return *status;
+    return (this->*o_.command->handler)();
+}
+
+std::optional<int> Command::listfolder() {
+    const std::u16string folder = o_.operands.size() > o_.command->least ? o_.operands.back() : u"";
+    // The journal opens before the folder is entered, so that a relative
+    // path counts from where the command was given. It is never one of
+    // the files renamed: the listing leaves it out by its identity, and
+    // plan, which writes nothing, leaves out the same file.
+    if (o_.journal && !o_.command->renames) {
+        if (const platform::FileId id = platform::fileid(*o_.journal, true); id.known)
+            window_.leaveout(lastname(*o_.journal), id);
+    } else if (o_.journal) {
+        if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
+            return journalerror(u"записать", code);
+        view_.journal = &journal_;
+        window_.leaveout(lastname(*o_.journal), journal_.id());
+    }
+    if (!folder.empty() && platform::setcurdir(folder) != platform::success) {
+        err_ << u"velmora-cli: не удалось открыть каталог ";
+        err_.name(folder) << u"\n";
+        return usage;
+    }
+    window_.setdirection(o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm);
+    window_.listonly();  // the history is the window's
+    if (window_.listerror() != platform::success) {
+        err_ << u"velmora-cli: не удалось прочитать каталог ";
+        err_.name(folder.empty() ? platform::getcurdir() : folder) << u"\n";
+        return usage;
+    }
+    if (o_.byepisode)
+        window_.byepisode();
+    return std::nullopt;
+}
+
+int Command::stoppedby(int sig) {
+    err_ << u"velmora-cli: остановлено (" << signalname(sig) << u")\n";
+    return signalstatus(sig);
+}
+
+int Command::journalerror(std::u16string_view what, platform::errcode code) {
+    err_ << u"velmora-cli: не удалось " << what << u" журнал ";
+    err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u"\n";
+    return usage;
+}
+
+int Command::undo() {
+    std::string bytes;
+    if (const platform::errcode code = platform::readwhole(*o_.journal, bytes); code != platform::success)
+        return journalerror(u"прочитать", code);
+    app::Journal journal;
+    if (const auto damage = app::readjournal(bytes, journal)) {
+        err_ << u"velmora-cli: журнал ";
+        err_.name(*o_.journal) << u" испорчен, строка " << std::to_string(damage->line) << u": ";
+        err_.name(damage->why) << u"; ничего не тронуто\n";
+        return usage;
+    }
+    for (const std::size_t line : journal.torn) {
+        err_ << u"velmora-cli: журнал ";
+        err_.name(*o_.journal) << u", строка " << std::to_string(line)
+                               << u": запись оборвана (сбой или полный диск), пропускаю её\n";
+    }
+    if (o_.skiprun)
+        return skiprun(journal);
+    const std::vector<app::JournalRun*> runs = app::runstoundo(journal, o_.all);
+    if (runs.empty()) {
+        if (!o_.quiet)
+            out_ << u"Отменять нечего.\n";
+        return done;
+    }
+    if (!o_.quiet || !o_.yes) {
+        for (const app::JournalRun* run : runs)
+            for (std::size_t k = run->left(); k-- > 0;) {
+                const app::DoneRename& r = run->renames[k];
+                out_.name(app::inside(r.folder, r.to)) << u" -> ";
+                out_.name(r.from) << u"\n";
+            }
+    }
+    if (!o_.yes && !view_.confirmed(u"Вернуть прежние имена? (д/н) "))
+        return platform::stopsignal() ? stoppedby(platform::stopsignal()) : failed;
+    if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
+        return journalerror(u"записать", code);
+    std::size_t total = 0, given = 0;
+    for (const app::JournalRun* run : runs)
+        total += run->left();
+    view_.line.start();
+    const app::JournalUndo result = app::undoruns(
+        runs, journal_,
+        [&](const app::DoneRename& r) {
+            if (!o_.quiet) {
+                view_.line.giveway();
+                out_.name(app::inside(r.folder, r.to)) << u" → ";
+                out_.name(r.from) << u"\n";
+            }
+            // A stop signal: the rename in hand is back and marked.
+            return view_.progress(++given, total);
+        },
+        o_.all);
+    view_.line.end();
+    for (const app::RunFailure& f : result.failures) {
+        err_.name(app::undoerrortext(f.failure)) << u"\n";
+        err_ << u"velmora-cli: запуск ";
+        err_.name(f.run) << u" не отменён до конца; если его файлы уже не вернуть, «velmora-cli undo "
+                            u"--skip-run ";
+        err_.name(f.run) << u" ";
+        err_.name(*o_.journal) << u"» отложит его, и undo пойдёт к запускам раньше\n";
+    }
+    for (const std::u16string& run : result.blocked) {
+        err_ << u"velmora-cli: запуск ";
+        err_.name(run) << u" не тронут: он касается тех же файлов\n";
+    }
+    if (result.writeerror != platform::success) {
+        err_ << u"velmora-cli: не удалось отметить отмену в журнале ";
+        err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(result.writeerror))
+                               << u" Дальше не отменяю, а следующий undo узнает уже возвращённое.\n";
+    }
+    if (!o_.quiet || !result.failures.empty() || result.stopped)
+        out_ << u"Возвращено имён: " << std::to_string(result.undone) << u"\n";
+    if (result.stopped)
+        return stoppedby(platform::stopsignal());
+    if (!result.failures.empty() || result.writeerror != platform::success)
+        return failed;
+    return done;
+}
+
+int Command::skiprun(app::Journal& journal) {
+    app::JournalRun* run = app::findrun(journal, *o_.skiprun);
+    if (!run) {
+        err_ << u"velmora-cli: в журнале ";
+        err_.name(*o_.journal) << u" нет запуска ";
+        err_.name(*o_.skiprun) << u"\n";
+        return usage;
+    }
+    if (run->left() == 0 || run->setaside) {
+        if (!o_.quiet)
+            out_ << u"Запуск уже отменён или отложен.\n";
+        return done;
+    }
+    if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
+        return journalerror(u"записать", code);
+    if (const platform::errcode code = journal_.setaside(run->id); code != platform::success)
+        return journalerror(u"записать", code);
+    if (!o_.quiet) {
+        out_ << u"Запуск ";
+        out_.name(run->id) << u" отложен; его файлы (" << std::to_string(run->left())
+                           << u") остаются под новыми именами.\n";
+    }
+    return done;
+}
+
+int Command::list() {
+    if (o_.asjson) {
+        text::JsonWriter json;
+        json.object().key(u"folder").value(platform::getcurdir());
+        json.key(u"films").array().values(films()).end();
+        json.key(u"subtitles").array().values(subtitles()).end();
+        out_ << json.end().text() << u"\n";
+        return done;
+    }
+    const std::size_t rows = std::max(films().size(), subtitles().size());
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (k < films().size())
+            out_.name(films()[k]);
+        out_ << u"\t";
+        if (k < subtitles().size())
+            out_.name(subtitles()[k]);
+        out_ << u"\n";
+    }
+    return done;
+}
+
+void Command::printplan(const std::vector<app::PlanStep>& steps) {
+    for (const app::PlanStep& s : steps) {
+        out_.name(s.rename.from) << u" -> ";
+        out_.name(s.rename.to);
+        if (s.outcome == app::PlanStep::exists) {
+            out_ << u": не выйдет, ";
+            out_.name(s.rename.to) << u" уже есть";
+        } else if (s.outcome == app::PlanStep::badname)
+            out_ << u": не выйдет, такое имя файла система не примет";
+        out_ << u"\n";
+        if (!s.indexfrom.empty()) {
+            out_.name(s.indexfrom) << u" -> ";
+            out_.name(s.rename.indexto) << u"\n";
+        }
+    }
+}
+
+int Command::plan() {
+    const auto steps = app::makeplan(films(), subtitles(), window_.direction());
+    if (!o_.asjson) {
+        printplan(steps);
+        return done;
+    }
+    text::JsonWriter json;
+    json.object().key(u"folder").value(platform::getcurdir()).key(u"renames").array();
+    for (const app::PlanStep& s : steps) {
+        json.object().key(u"from").value(s.rename.from).key(u"to").value(s.rename.to).key(u"index");
+        if (!s.indexfrom.empty())
+            json.object().key(u"from").value(s.indexfrom).key(u"to").value(s.rename.indexto).end();
+        else
+            json.null();
+        const char16_t* outcome = s.outcome == app::PlanStep::ok       ? u"ok"
+                                  : s.outcome == app::PlanStep::exists ? u"exists"
+                                                                       : u"badname";
+        json.key(u"outcome").value(outcome).end();
+    }
+    out_ << json.end().end().text() << u"\n";
+    return done;
+}
+
+int Command::finish() {
+    if (const int sig = platform::stopsignal()) {
+        out_ << u"Переименовано файлов: " << std::to_string(view_.renames) << u"\n";
+        return stoppedby(sig);
+    }
+    if (view_.failed || view_.declined)
+        return failed;
+    if (!o_.quiet)
+        out_ << u"Переименовано файлов: " << std::to_string(view_.renames) << u"\n";
+    return done;
+}
+
+int Command::renameall() {
+    if (films().empty() || subtitles().empty()) {
+        if (!o_.quiet)
+            out_ << u"Переименовывать нечего.\n";
+        return done;
+    }
+    if (!o_.quiet || !o_.yes)
+        printplan(app::makeplan(films(), subtitles(), window_.direction()));
+    view_.line.start();
+    window_.batchrename();
+    view_.line.end();
+    return finish();
+}
+
+int Command::renameone() {
+    const std::u16string& film = o_.operands[0];
+    const std::u16string& subtitle = o_.operands[1];
+    auto at = [](const core::FileNames& list, const std::u16string& name) {
+        return static_cast<int>(std::find(list.begin(), list.end(), name) - list.begin());
+    };
+    const int i = at(films(), film);
+    const int j = at(subtitles(), subtitle);
+    if (i == static_cast<int>(films().size())) {
+        err_ << u"velmora-cli: фильма «";
+        err_.name(film) << u"» нет в списке фильмов без пары\n";
+        return failed;
+    }
+    if (j == static_cast<int>(subtitles().size())) {
+        err_ << u"velmora-cli: субтитров «";
+        err_.name(subtitle) << u"» нет в списке субтитров без пары\n";
+        return failed;
+    }
+    window_.select(app::Side::films, i);
+    window_.select(app::Side::subtitles, j);
+    window_.dorename();
+    return finish();
+}
+
+}  // namespace cli

@@ -1,0 +1,49 @@
+// velmora-cli's standard streams.
+#pragma once
+
+#include "platform/console.h"
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// One of the standard streams. On a terminal every control character is
+// shown escaped, so that neither a file name nor anything else that goes out
+// can steer the terminal: the program's own text keeps its line ends and
+// tabs, a name (or a message holding one) is escaped whole.
+class Output {
+public:
+    explicit Output(platform::stream s) : s_(s), terminal_(platform::isterminal(s)) {}
+
+    Output& operator<<(std::u16string_view text) {
+        platform::writetext(s_, terminal_ ? visible(text, true) : std::u16string(text));
+        return *this;
+    }
+    Output& operator<<(std::string_view ascii) { return *this << std::u16string(ascii.begin(), ascii.end()); }
+    bool terminal() const { return terminal_; }
+    // A name, as it is or escaped on a terminal.
+    Output& name(std::u16string_view text) {
+        platform::writetext(s_, terminal_ ? visible(text, false) : std::u16string(text));
+        return *this;
+    }
+    void flush() { platform::flush(s_); }
+    // The program's own terminal control (the progress line's carriage
+    // returns), which holds no name and goes out as it is.
+    Output& control(std::u16string_view text) {
+        platform::writetext(s_, std::u16string(text));
+        return *this;
+    }
+
+    // Every C0 and C1 control, DEL, a code unit that is no character (a byte
+    // of a name that was not UTF-8, a lone surrogate) and the bidirectional
+    // embeddings, overrides and isolates, as visible escapes; with `layout`
+    // line ends and tabs stay.
+    static std::u16string visible(std::u16string_view text, bool layout = false);
+
+private:
+    platform::stream s_;
+    bool terminal_;
+};
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+#include "cli/progressline.h"
+
+#include <algorithm>
+#include <string>
+
+namespace cli {
+
+void ProgressLine::show(std::size_t done, std::size_t total) {
+    if (!on_ || (!pace_.due() && !(hidden_ && shown_ > 0)))
+        return;
+    const double seconds = std::chrono::duration<double>(pace_.elapsed()).count();
+    const auto rate = static_cast<std::size_t>(seconds > 0 ? static_cast<double>(done) / seconds : 0);
+    std::u16string line =
+        u"\rvelmora-cli: " + app::progresstext(done, total) + u", " + app::grouped(rate) + u" в секунду";
+    const std::size_t length = line.size();
+    // Spaces over what is left of a longer line before it.
+    if (length < shown_)
+        line.append(shown_ - length, u' ');
+    err_.control(line);
+    err_.flush();
+    shown_ = std::max(shown_, length);
+    hidden_ = false;
+}
+
+void ProgressLine::giveway() {
+    if (shown_ == 0 || hidden_ || !out_.terminal())
+        return;
+    clear();
+    hidden_ = true;
+}
+
+void ProgressLine::end() {
+    if (shown_ > 0 && !hidden_)
+        clear();
+    shown_ = 0;
+    hidden_ = false;
+}
+
+void ProgressLine::clear() {
+    err_.control(u"\r" + std::u16string(shown_, u' ') + u"\r");
+    err_.flush();
+}
+
+}  // namespace cli
