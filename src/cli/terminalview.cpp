@@ -47,12 +47,23 @@ bool TerminalView::renamed(std::u16string_view folder, std::u16string_view from,
         const app::DoneRename done{std::u16string(folder), std::u16string(from), std::u16string(to),
                                    platform::fileid(to)};
         if (const platform::errcode code = journal->renamed(done); code != platform::success) {
-            // Nothing more is renamed that the journal would not know of.
+            // A rename the journal does not know of could never be undone:
+            // the file gets its name back at once (never over another file),
+            // and nothing more is renamed.
             failed = true;
             err_ << u"velmora-cli: не удалось записать в журнал ";
             err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u" Переименование ";
             err_.name(from) << u" → ";
-            err_.name(to) << u" в нём не отмечено, дальше не переименовываю.\n";
+            err_.name(to);
+            if (const platform::errcode back = platform::movefile(to, from); back == platform::success) {
+                --renames;
+                err_ << u" в нём не отмечено и потому отменено; дальше не переименовываю.\n";
+                return false;
+            } else {
+                err_ << u" в нём не отмечено, и вернуть имя ";
+                err_.name(from) << u" не удалось. " << app::reason(platform::kindoferror(back))
+                                << u" Дальше не переименовываю.\n";
+            }
         }
     }
     if (!o_.quiet) {

@@ -152,13 +152,16 @@ class FullDiskTest(unittest.TestCase):
     def test_a_failed_line_stops_before_the_index_file_and_costs_nothing_else(self):
         for error, why in [("ENOSPC", "нет места"), ("EIO", "ошибка ввода-вывода"), ("EDQUOT", "нет места")]:
             with self.subTest(error=error), Folder("A.avi", "B.avi", "C.avi", "x.srt", "y.sub", "y.idx", "z.srt") as f:
+                before = f.state()
                 journal = os.path.join(f.path, "j.jsonl")
                 r = run("rename-all", "--yes", "--journal", journal, f.path,
                         faults={"WRITE": error, "WRITE_AFTER": 1})
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertIn(why, r.stderr.decode())
                 state = f.state()
-                self.assertIn("B.sub", state)  # renamed, but not written down: the message says so
+                self.assertIn("A.srt", state)  # renamed and written down
+                self.assertIn("y.sub", state)  # renamed, not written down: given its name back
+                self.assertNotIn("B.sub", state)
                 self.assertIn("y.idx", state)  # the index file did not follow
                 self.assertIn("z.srt", state)
                 with open(journal, "rb") as g:
@@ -167,7 +170,7 @@ class FullDiskTest(unittest.TestCase):
                 self.assertEqual(len(renames(journal)), 1)
                 r = run("undo", "--yes", journal)
                 self.assertEqual(r.returncode, 0, r.stderr)
-                self.assertIn("x.srt", f.state())
+                self.assertEqual(f.state(), before)
 
     def test_a_mark_that_cannot_be_written_is_recognised_next_time(self):
         with Folder(*FILES) as f:
@@ -181,9 +184,9 @@ class FullDiskTest(unittest.TestCase):
             self.assertEqual(f.state(), before)
 
     def test_a_line_that_fails_at_any_point_of_a_run(self):
-        # The run stops at the rename whose line failed and names it; the
-        # journal holds exactly the renames before it, whole; undo gives
-        # those back and touches nothing else.
+        # The run stops at the rename whose line failed, names it and gives
+        # that file its name back; the journal holds exactly the renames
+        # before it, whole; undo gives those back and touches nothing else.
         done = [("x.srt", "A.srt"), ("y.sub", "B.sub"), ("y.idx", "B.idx"), ("z.srt", "C.srt")]
         for k in range(len(done)):
             with self.subTest(failing_line=k + 1), \
@@ -193,21 +196,19 @@ class FullDiskTest(unittest.TestCase):
                 r = run("rename-all", "--yes", "--journal", journal, f.path, faults={"WRITE": "ENOSPC", "WRITE_AFTER": k})
                 self.assertEqual(r.returncode, 1, r.stderr)
                 old, new = done[k]
-                self.assertIn(f"Переименование {old} → {new} в нём не отмечено", r.stderr.decode())
+                self.assertIn(f"Переименование {old} → {new} в нём не отмечено и потому отменено", r.stderr.decode())
                 renamed = dict(before)
-                for old, new in done[:k + 1]:  # nothing after the one whose line failed
+                for old, new in done[:k]:  # nothing from the one whose line failed on
                     renamed[new] = renamed.pop(old)
                 self.assertEqual(f.state(), renamed)
                 with open(journal, "rb") as g:
                     text = g.read()
                 self.assertTrue(text == b"" or text.endswith(b"\n"))
                 self.assertEqual([(line["old"], line["new"]) for line in renames(journal)], done[:k])
-                r = run("undo", "--yes", journal)
-                self.assertEqual((r.returncode, r.stderr), (0, b""))
-                old, new = done[k]
-                left = dict(before)
-                left[new] = left.pop(old)
-                self.assertEqual(f.state(), left)
+                if k:
+                    r = run("undo", "--yes", journal)
+                    self.assertEqual((r.returncode, r.stderr), (0, b""))
+                self.assertEqual(f.state(), before)
 
     def test_a_mark_that_fails_at_any_point_of_an_undo(self):
         # Each rename's mark, and each run's mark once all of it is back: the
@@ -275,10 +276,8 @@ class FullDiskTest(unittest.TestCase):
                     os.remove(os.path.join(mount, "filler"))
                     r = run("undo", "--yes", "--all", journal)
                     self.assertEqual(r.returncode, 0, r.stderr)
-                    # What stays renamed is at most the one rename whose
-                    # line did not fit.
-                    moved = [n for n in before if n not in f.state()]
-                    self.assertLessEqual(len(moved), 1)
+                    # The rename whose line did not fit was given back at once.
+                    self.assertEqual(f.state(), before)
             finally:
                 subprocess.run(["umount", mount])
         finally:
