@@ -2,6 +2,7 @@
 
 #include "core/names.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -231,7 +232,131 @@ private:
     std::vector<Word> words_;
 };
 
+// A run of digits of a name and whether it may be an episode's number.
+struct Run {
+    std::size_t at = 0, size = 0;
+    int value = 0;
+    bool number = true;
+};
+
+bool hexdigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The name with its bracketed checksums ("[A1B2C3D4]", "(a1b2c3d4)") blanked,
+// so that a release's checksum, different in every file, leaves the kind alone.
+std::u16string withoutchecksums(std::u16string_view name) {
+    std::u16string out(name);
+    for (std::size_t i = 0; i + 10 <= out.size(); ++i) {
+        const char16_t open = out[i], close = out[i + 9];
+        if (!((open == u'[' && close == u']') || (open == u'(' && close == u')')))
+            continue;
+        bool hex = true;
+        for (std::size_t k = i + 1; k < i + 9 && hex; ++k)
+            hex = hexdigit(out[k]);
+        if (hex)
+            for (std::size_t k = i + 1; k < i + 9; ++k)
+                out[k] = u'#';
+    }
+    return out;
+}
+
+bool digitat(std::u16string_view s, std::size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
+char16_t lowerat(std::u16string_view s, std::size_t i) { return i < s.size() ? lower(s[i]) : u'\0'; }
+
+std::vector<Run> runsof(std::u16string_view s) {
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < s.size();) {
+        if (!digitat(s, i)) {
+            ++i;
+            continue;
+        }
+        Run r;
+        r.at = i;
+        while (digitat(s, i))
+            ++i;
+        r.size = i - r.at;
+        if (r.size > 6) {
+            r.number = false;
+        } else {
+            for (std::size_t k = r.at; k < i; ++k)
+                r.value = r.value * 10 + (s[k] - u'0');
+        }
+        const char16_t before = r.at > 0 ? lower(s[r.at - 1]) : u'\0';
+        const char16_t after = lowerat(s, i);
+        // A year, a resolution (1080p, 720i, 4k), a codec (x264, h.265,
+        // 10bit), a run that goes on after a decimal point (5.1): no episode.
+        const bool year = r.size == 4 && r.value >= 1900 && r.value <= 2099;
+        const bool resolution = (after == u'p' || after == u'i' || after == u'k') &&
+                                !(lowerat(s, i + 1) >= u'a' && lowerat(s, i + 1) <= u'z');
+        const bool codec = before == u'x' || before == u'h' || (before == u'.' && r.at >= 2 && lower(s[r.at - 2]) == u'h') ||
+                           (after == u'b' && lowerat(s, i + 1) == u'i' && lowerat(s, i + 2) == u't');
+        const bool decimal = (before == u'.' && digitat(s, r.at - 2)) || (after == u'.' && digitat(s, i + 1));
+        if (year || resolution || codec || decimal)
+            r.number = false;
+        runs.push_back(r);
+    }
+    return runs;
+}
+
 }  // namespace
+
+std::vector<std::optional<Episode>> numberedepisodes(const std::vector<std::u16string_view>& names) {
+    struct Name {
+        std::u16string text;
+        std::vector<Run> runs;
+    };
+    std::vector<Name> all(names.size());
+    // Each name once for each of its runs, the run blanked: names that differ
+    // only in that run share the key.
+    std::map<std::u16string, std::vector<std::size_t>> kinds;
+    std::vector<std::vector<std::u16string>> keys(names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (episodeof(names[k]))
+            continue;
+        Name& n = all[k];
+        n.text = withoutchecksums(basename(names[k]));
+        for (char16_t& c : n.text)
+            c = lower(c);
+        n.runs = runsof(n.text);
+        for (const Run& r : n.runs) {
+            std::u16string key = n.text.substr(0, r.at) + u'\uFFFF' + n.text.substr(r.at + r.size);
+            kinds[key].push_back(k);
+            keys[k].push_back(std::move(key));
+        }
+    }
+    std::vector<std::optional<Episode>> out(names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        int found = 0;
+        Episode e{noseason, 0, 0};
+        for (std::size_t r = 0; r < keys[k].size(); ++r) {
+            const std::vector<std::size_t>& kind = kinds[keys[k][r]];
+            if (kind.size() < 2)
+                continue;
+            // Names alike but for a run that is the same number in each are
+            // no season; a run that differs must be a number in all of them.
+            bool differs = false, numbers = true;
+            for (const std::size_t other : kind) {
+                const Run* run = nullptr;
+                for (std::size_t q = 0; q < keys[other].size(); ++q)
+                    if (keys[other][q] == keys[k][r])
+                        run = &all[other].runs[q];
+                numbers = numbers && run && run->number;
+                differs = differs || (run && run->value != all[k].runs[r].value);
+            }
+            if (!differs)
+                continue;
+            ++found;
+            if (numbers)
+                e.first = e.last = all[k].runs[r].value;
+            else
+                found = 2;
+        }
+        if (found == 1)
+            out[k] = e;
+    }
+    return out;
+}
 
 std::optional<Episode> episodeof(std::u16string_view name) {
     const std::vector<Episode> found = Reader(basename(name)).readings();

@@ -6,11 +6,13 @@
 #include <compare>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
 struct Episode {
-    int season = 0;
+    int season = 0;  // noseason for a number read without one
+
     int first = 0;  // a file of two episodes runs from first to last
     int last = 0;
     auto operator<=>(const Episode&) const = default;
@@ -19,5 +21,16 @@ struct Episode {
 // The one reading of the name, or none: no form found, only a bare number
 // (117, 0106, a year), or two forms that disagree.
 std::optional<Episode> episodeof(std::u16string_view name);
+
+inline constexpr int noseason = -1;
+
+// The episodes of one side's names that carry no season-and-episode form
+// ("[Group] Title - 05 [1080p].mkv"): where names differ from each other
+// only in one run of digits, that run is the number, read as
+// {noseason, n, n}. A name alone of its kind, one whose only differing run
+// is a year, a resolution or a codec, one that differs from its kind in two
+// places, and one that episodeof reads already get none. A checksum in
+// brackets ("[A1B2C3D4]") is no part of a name's kind.
+std::vector<std::optional<Episode>> numberedepisodes(const std::vector<std::u16string_view>& names);
 
 }  // namespace core

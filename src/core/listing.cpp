@@ -1,6 +1,7 @@
 #include "core/listing.h"
 
 #include "core/arena.h"
+#include "core/langtag.h"
 #include "core/names.h"
 #include "core/pairing.h"
 #include "core/radixsort.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -259,6 +261,138 @@ FolderLists readfolder(const std::u16string* leaveout, platform::FileId file) {
     FolderLists lists = collector.lists();
     lists.error = error;
     return lists;
+}
+
+namespace {
+
+bool subsfolder(std::u16string_view name) {
+    const std::u16string upper = platform::upperfull(name);
+    return upper.find(u"SUB") != std::u16string::npos || upper.find(u"СУБ") != std::u16string::npos;
+}
+
+bool dots(std::u16string_view name) { return name == u"." || name == u".."; }
+
+// The subtitles of one folder below, by their paths from here; with `deeper`
+// those of its own folders too, one level and no more.
+void subtitlesbelow(const std::u16string& folder, bool deeper, std::vector<std::u16string>& out) {
+    std::vector<std::u16string> inner;
+    platform::listfolder(folder, platform::maskall, [&](std::u16string&& name) {
+        if (dots(name))
+            return;
+        if (kindof(name) == Kind::subtitle)
+            out.push_back(folder + u"/" + name);
+        else if (deeper)
+            inner.push_back(std::move(name));
+    });
+    // What cannot be listed is a file, or a folder left out without a word.
+    for (const std::u16string& name : inner)
+        subtitlesbelow(folder + u"/" + name, false, out);
+}
+
+struct Sorted {
+    std::u16string key;  // the upper-cased own name, then the path
+    std::u16string name;
+};
+
+}  // namespace
+
+std::u16string groupentry(const std::vector<std::u16string>& members) {
+    std::u16string text;
+    for (const std::u16string& m : members)
+        text += (text.empty() ? u"" : u" + ") + m;
+    return text;
+}
+
+FolderLists readfolder(const NameOptions& options, const std::u16string* leaveout, platform::FileId file) {
+    if (!options.keeplanguage && !options.subfolders)
+        return readfolder(leaveout, file);
+    // The options are for folders a person keeps, not for the million
+    // names the plain listing is made for: names as strings, keys by map.
+    const std::u16string leaveupper = leaveout ? platform::upperfull(*leaveout) : std::u16string();
+    std::vector<std::u16string> films, subs, folders;
+    FolderLists out;
+    out.error = platform::listfolder(u"", platform::maskall, [&](std::u16string&& name) {
+        if (dots(name))
+            return;
+        if (leaveout && platform::upperfull(name) == leaveupper && platform::fileid(name, true) == file)
+            return;
+        const Kind kind = kindof(name);
+        if (options.subfolders && kind != Kind::film && subsfolder(name))
+            folders.push_back(name);
+        if (kind == Kind::film)
+            films.push_back(std::move(name));
+        else if (kind == Kind::subtitle)
+            subs.push_back(std::move(name));
+    });
+    for (const std::u16string& folder : folders)
+        subtitlesbelow(folder, true, subs);
+
+    // Each film leaves with its subtitles: the first of its own name, and
+    // with keeplanguage every one that is its name and a tag too.
+    std::map<std::u16string, std::vector<std::size_t>> filmsof;
+    for (std::size_t k = 0; k < films.size(); ++k)
+        filmsof[matchkey(films[k])].push_back(k);
+    std::vector<bool> filmgone(films.size()), subgone(subs.size());
+    std::map<std::u16string, std::size_t> used;  // films of a key already paired by name
+    for (std::size_t k = 0; k < subs.size(); ++k) {
+        const std::u16string own = matchkey(leafof(subs[k]));
+        const auto at = filmsof.find(own);
+        if (at == filmsof.end())
+            continue;
+        std::size_t& n = used[own];
+        if (n < at->second.size()) {
+            filmgone[at->second[n++]] = true;
+            subgone[k] = true;
+        }
+    }
+    if (options.keeplanguage)
+        for (std::size_t k = 0; k < subs.size(); ++k) {
+            if (subgone[k])
+                continue;
+            const auto at = filmsof.find(groupkey(subs[k]));
+            if (at == filmsof.end())
+                continue;
+            filmgone[at->second.front()] = true;
+            subgone[k] = true;
+        }
+
+    auto sorted = [](std::vector<Sorted>& items) {
+        std::stable_sort(items.begin(), items.end(), [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
+    };
+    std::vector<Sorted> filmlist;
+    for (std::size_t k = 0; k < films.size(); ++k)
+        if (!filmgone[k])
+            filmlist.push_back({platform::upperfull(films[k]), std::move(films[k])});
+    sorted(filmlist);
+    std::vector<Sorted> sublist;
+    for (std::size_t k = 0; k < subs.size(); ++k)
+        if (!subgone[k])
+            sublist.push_back({platform::upperfull(leafof(subs[k])) + u'\0' + platform::upperfull(subs[k]),
+                               std::move(subs[k])});
+    sorted(sublist);
+
+    std::vector<std::u16string> filmnames, subnames;
+    for (Sorted& f : filmlist)
+        filmnames.push_back(std::move(f.name));
+    if (options.keeplanguage) {
+        // One entry a group, where its first member is.
+        std::map<std::u16string, std::size_t> groupof;
+        for (Sorted& s : sublist) {
+            const std::u16string key = groupkey(s.name);
+            const auto [at, isnew] = groupof.emplace(key, out.groups.size());
+            if (isnew)
+                out.groups.emplace_back();
+            out.groups[at->second].push_back(std::move(s.name));
+        }
+        for (const auto& g : out.groups)
+            subnames.push_back(groupentry(g));
+    } else {
+        for (Sorted& s : sublist)
+            subnames.push_back(std::move(s.name));
+    }
+    out.films = FileNames(filmnames);
+    out.subtitles = FileNames(subnames);
+    return out;
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/filenames.h"
+#include "core/rename.h"
 #include "platform/files.h"
 
 #include <string>
@@ -18,6 +19,9 @@ struct FolderLists {
     // Set when the folder could not be read, or its reading broke off
     // part-way; the lists then hold what was read before.
     platform::errcode error = platform::success;
+    // With keeplanguage, the files of each subtitle entry, one list per
+    // entry, in the entry's order; empty otherwise.
+    std::vector<std::vector<std::u16string>> groups;
 };
 
 enum class Kind { other, film, subtitle };
@@ -31,5 +35,19 @@ Kind kindof(std::u16string_view name);
 // cannot be read gives two empty lists and its error. With `leaveout`, the
 // entry of that name (case aside) is left out when it is the file `file`.
 FolderLists readfolder(const std::u16string* leaveout = nullptr, platform::FileId file = {});
+
+// The same with the user's options; with all of them off, exactly the above.
+// subfolders: the subtitles in the folders below whose name holds "sub" or
+// "суб" in any case, and in the folders right below those, join the list as
+// "Subs/x.srt", "Subs/Film/x.srt", sorted by their own names; nothing deeper,
+// and a folder that cannot be read is left out. keeplanguage: a film leaves
+// with every subtitle whose name is the film's and a tag, and the subtitles
+// left whose names differ only in their tags are one entry, shown as their
+// names joined by " + " and listed in `groups`.
+FolderLists readfolder(const NameOptions& options, const std::u16string* leaveout = nullptr,
+                       platform::FileId file = {});
+
+// How a group of subtitles shows as one entry.
+std::u16string groupentry(const std::vector<std::u16string>& members);
 
 }  // namespace core

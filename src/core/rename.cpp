@@ -1,23 +1,31 @@
 #include "core/rename.h"
 
+#include "core/langtag.h"
 #include "core/names.h"
 #include "platform/files.h"
 
 namespace core {
 
-RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir) {
+RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir,
+                         const NameOptions& options) {
+    // Without a subfolder the leaf is the whole name.
+    const std::u16string_view leaf = options.subfolders ? leafof(subtitle) : subtitle;
+    const std::u16string_view folder = subtitle.substr(0, subtitle.size() - leaf.size());
+    const TaggedName tagged =
+        options.keeplanguage ? splittag(basename(leaf)) : TaggedName{basename(leaf), std::u16string_view()};
     RenamePlan plan;
     if (dir == Direction::subsasfilm) {
         plan.from = subtitle;
-        plan.to = std::u16string(basename(film)) + std::u16string(fileext(subtitle));
-        if (upperascii(fileext(subtitle)) == u".SUB") {
+        const std::u16string base = std::u16string(basename(film)) + std::u16string(tagged.tag);
+        plan.to = base + std::u16string(fileext(leaf));
+        if (upperascii(fileext(leaf)) == u".SUB") {
             plan.withindex = true;
-            plan.indexfrom = std::u16string(basename(subtitle)) + u".idx";
-            plan.indexto = std::u16string(basename(film)) + u".idx";
+            plan.indexfrom = std::u16string(folder) + std::u16string(basename(leaf)) + u".idx";
+            plan.indexto = base + u".idx";
         }
     } else {
         plan.from = film;
-        plan.to = std::u16string(basename(subtitle)) + std::u16string(fileext(film));
+        plan.to = std::u16string(tagged.base) + std::u16string(fileext(film));
     }
     return plan;
 }

@@ -23,7 +23,24 @@ struct RenamePlan {
     std::u16string indexto;
 };
 
-RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir);
+// What the user asked for beyond the direction; all off, names pair and
+// become what they always did.
+struct NameOptions {
+    // A subtitle keeps its language tag (Film.rus.srt), and subtitles whose
+    // names differ only in their tags go together.
+    bool keeplanguage = false;
+    // Subtitles in the Subs folders below join the list ("Subs/x.srt") and
+    // move beside the films when renamed.
+    bool subfolders = false;
+    bool operator==(const NameOptions&) const = default;
+};
+
+// The subtitle may be a subfolder's ("Subs/x.rus.srt"): its new name is
+// beside the film, its index file comes from its own folder. With
+// keeplanguage the subtitle keeps its tag, and a film taking a subtitle's
+// name takes it without the tag.
+RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir,
+                         const NameOptions& options = {});
 
 // The dialog's second line.
 std::u16string question(const RenamePlan& plan);

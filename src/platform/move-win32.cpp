@@ -56,22 +56,35 @@ errcode FolderHandle::open(std::u16string_view folder) {
     return success;
 }
 
+namespace {
+
+// A name in the folder, a subfolder's "/" included, joined to the folder's
+// long form, in which only a backslash separates.
+std::wstring under(const std::u16string& folder, std::u16string_view name) {
+    std::wstring path = wide(folder + std::u16string(name));
+    for (std::size_t k = folder.size(); k < path.size(); ++k)
+        if (path[k] == L'/')
+            path[k] = L'\\';
+    return path;
+}
+
+}  // namespace
+
 errcode FolderHandle::move(std::u16string_view from, std::u16string_view to) {
     if (path_.empty())
         return ERROR_INVALID_HANDLE;
-    return MoveFileW(wide(path_ + std::u16string(from)).c_str(), wide(path_ + std::u16string(to)).c_str()) ? success
-                                                                                                         : lasterror();
+    return MoveFileW(under(path_, from).c_str(), under(path_, to).c_str()) ? success : lasterror();
 }
 
 FileId FolderHandle::id(std::u16string_view name) {
     if (path_.empty() || name.empty())
         return {};
-    return idofpath(wide(path_ + std::u16string(name)), false);
+    return idofpath(under(path_, name), false);
 }
 
 bool FolderHandle::has(std::u16string_view name) {
     return !path_.empty() && !name.empty() &&
-           GetFileAttributesW(wide(path_ + std::u16string(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
+           GetFileAttributesW(under(path_, name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace platform

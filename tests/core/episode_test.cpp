@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using core::Episode;
 using core::episodeof;
@@ -91,5 +92,37 @@ TEST(Episode, RealWorldNames) {
             EXPECT_EQ(got->first, c.reading->first);
             EXPECT_EQ(got->last, c.reading->last);
         }
+    }
+}
+
+// Numbers without a season: the run of digits in which a side's names differ.
+TEST(Episode, NumberedWithoutSeason) {
+    struct Case {
+        const char* what;
+        std::vector<std::u16string_view> names;
+        std::vector<std::optional<Episode>> numbers;
+    };
+    constexpr auto n = [](int k) { return std::optional<Episode>(Episode{core::noseason, k, k}); };
+    const Case cases[] = {
+        {"a fansub season with checksums",
+         {u"[Group] Title - 05 [1080p][A1B2C3D4].mkv", u"[Group] Title - 06 [1080p][0F9E8D7C].mkv",
+          u"[Group] Title - 12 [1080p][DEADBEEF].mkv"},
+         {n(5), n(6), n(12)}},
+        {"subtitles named shorter", {u"Title - 05.ass", u"Title - 06.ass"}, {n(5), n(6)}},
+        {"a name alone of its kind", {u"Title - 05.ass", u"Other - 06.ass"}, {none, none}},
+        {"only the resolution differs", {u"Title [720p].mkv", u"Title [1080p].mkv"}, {none, none}},
+        {"only the year differs", {u"Film 1999.mkv", u"Film 2004.mkv"}, {none, none}},
+        {"only the codec differs", {u"Title x264.mkv", u"Title x265.mkv"}, {none, none}},
+        {"two runs differ", {u"Title - 05 v1.mkv", u"Title - 06 v2.mkv"}, {none, none}},
+        {"the same number twice is no season", {u"Title - 05.ass", u"title - 05.ASS"}, {none, none}},
+        {"a season form is read by episodeof, not here", {u"Show.S01E05.mkv", u"Show.S01E06.mkv"}, {none, none}},
+        {"a decoy among the season",
+         {u"Title - 01.mkv", u"Title - 02.mkv", u"Title - NCOP.mkv", u"Trailer 2.mkv"},
+         {n(1), n(2), none, none}},
+        {"a number with a decimal part is no episode", {u"Title 5.1.mkv", u"Title 5.2.mkv"}, {none, none}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(core::numberedepisodes(c.names), c.numbers);
     }
 }

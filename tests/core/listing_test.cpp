@@ -63,6 +63,67 @@ TEST(Listing, RealFolders) {
     }
 }
 
+// The lists with the user's options: tags, groups and the Subs folders.
+TEST(Listing, WithTheOptions) {
+    const NameOptions keep{true, false}, folders{false, true}, both{true, true}, off{};
+    using Groups = std::vector<Names>;
+    struct Case {
+        const char* what;
+        NameOptions options;
+        Names files;  // "Subs/x.srt" makes its folders
+        Names films, subtitles;
+        Groups groups;
+    };
+    const Case cases[] = {
+        {"a film with two tagged subtitles: all three leave", keep,
+         {u"Film.2009.1080p.mkv", u"Film.2009.1080p.rus.srt", u"Film.2009.1080p.eng.srt"}, {}, {}, {}},
+        {"off, the same folder as always", off,
+         {u"Film.2009.1080p.mkv", u"Film.2009.1080p.rus.srt", u"Film.2009.1080p.eng.srt"},
+         {u"Film.2009.1080p.mkv"}, {u"Film.2009.1080p.eng.srt", u"Film.2009.1080p.rus.srt"}, {}},
+        {"the plain subtitle and the tagged ones all go with the film", keep,
+         {u"Film.mkv", u"Film.srt", u"film.en.forced.srt", u"Other.avi"}, {u"Other.avi"}, {}, {}},
+        {"a film's tail is no tag", keep, {u"Film.rus.mkv", u"Film.srt"}, {u"Film.rus.mkv"}, {u"Film.srt"},
+         {{u"Film.srt"}}},
+        {"subtitles differing only in tags are one entry", keep,
+         {u"Alpha.2009.1080p.mkv", u"Beta.720p.mkv", u"alpha.2009.rus.srt", u"alpha.2009.eng.srt", u"beta.srt",
+          u"beta.ru.srt"},
+         {u"Alpha.2009.1080p.mkv", u"Beta.720p.mkv"},
+         {u"alpha.2009.eng.srt + alpha.2009.rus.srt", u"beta.ru.srt + beta.srt"},
+         {{u"alpha.2009.eng.srt", u"alpha.2009.rus.srt"}, {u"beta.ru.srt", u"beta.srt"}}},
+        {"a Subs folder's subtitles join, sorted by their own names", folders,
+         {u"Alpha.mkv", u"Beta.mkv", u"Subs/zeta.srt", u"Subs/alpha.srt", u"b.srt", u"Subs/notes.nfo"},
+         {u"Beta.mkv"}, {u"b.srt", u"Subs/zeta.srt"}, {}},
+        {"folders of any case and language with sub in their names, a film's folder below", folders,
+         {u"Film.mkv", u"Rus Subs/1.srt", u"SUBTITLES/2.srt", u"Субтитры/3.srt", u"Subs/Film/2_English.srt",
+          u"Extras/4.srt", u"Subs/Film/deeper/5.srt", u"Rus Subs/x/y/6.srt"},
+         {u"Film.mkv"}, {u"Rus Subs/1.srt", u"SUBTITLES/2.srt", u"Subs/Film/2_English.srt", u"Субтитры/3.srt"}, {}},
+        {"off, no folder is read", off, {u"Film.mkv", u"Subs/x.srt"}, {u"Film.mkv"}, {}, {}},
+        {"both: a group across the folders", both,
+         {u"Alpha.mkv", u"Subs/alpha.rus.srt", u"alpha.eng.srt", u"Subs/Other.rus.sub", u"Subs/Other.rus.idx"},
+         {}, {u"Subs/Other.rus.sub"}, {{u"Subs/Other.rus.sub"}}},
+        {"both: a subtitle in Subs already named for its film pairs as one beside it", both,
+         {u"Alpha.mkv", u"Subs/Alpha.srt", u"Beta.mkv", u"Subs/x.srt"}, {u"Beta.mkv"}, {u"Subs/x.srt"},
+         {{u"Subs/x.srt"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        for (const auto& f : c.files) {
+            const fs::path p = pathof(f);
+            if (p.has_parent_path())
+                fs::create_directories(p.parent_path());
+            writefile(p);
+        }
+        const FolderLists lists = readfolder(c.options);
+        EXPECT_EQ(lists.films, c.films);
+        EXPECT_EQ(lists.subtitles, c.subtitles);
+        if (c.options.keeplanguage && c.groups.empty())
+            EXPECT_EQ(lists.groups.size(), lists.subtitles.size());
+        else
+            EXPECT_EQ(lists.groups, c.groups);
+    }
+}
+
 TEST(Listing, AFolderThatCannotBeReadGivesTwoEmptyLists) {
     if (!rules.canleavecwdbehind)
         GTEST_SKIP() << "this system keeps the current folder from being removed";
