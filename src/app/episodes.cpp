@@ -16,12 +16,16 @@ struct Readings {
     std::map<core::Episode, std::size_t> count;
     std::map<core::Episode, std::size_t> where;  // the name, for a reading only one carries
 
-    explicit Readings(const core::FileNames& names) {
+    explicit Readings(const std::vector<std::u16string_view>& names) {
         of.reserve(names.size());
+        for (const std::u16string_view name : names)
+            of.push_back(core::episodeof(name));
+        const std::vector<std::optional<core::Episode>> numbered = core::numberedepisodes(names);
         for (std::size_t k = 0; k < names.size(); ++k) {
-            of.push_back(core::episodeof(names[k]));
-            if (of.back() && ++count[*of.back()] == 1)
-                where[*of.back()] = k;
+            if (!of[k])
+                of[k] = numbered[k];
+            if (of[k] && ++count[*of[k]] == 1)
+                where[*of[k]] = k;
         }
     }
     bool alone(const core::Episode& e) const { return count.at(e) == 1; }
@@ -29,8 +33,13 @@ struct Readings {
 
 }  // namespace
 
-EpisodePairs episodepairs(const core::FileNames& films, const core::FileNames& subtitles) {
-    const Readings f(films), s(subtitles);
+EpisodePairs episodepairs(const core::FileNames& films, const core::FileNames& subtitles,
+                          const std::vector<std::u16string>* subtitlenames) {
+    const std::vector<std::u16string_view> filmnames(films.begin(), films.end());
+    const std::vector<std::u16string_view> subnames =
+        subtitlenames ? std::vector<std::u16string_view>(subtitlenames->begin(), subtitlenames->end())
+                      : std::vector<std::u16string_view>(subtitles.begin(), subtitles.end());
+    const Readings f(filmnames), s(subnames);
     std::vector<std::size_t> filmplaces, subplaces;
     for (std::size_t k = 0; k < films.size(); ++k) {
         const auto& e = f.of[k];
@@ -42,7 +51,7 @@ EpisodePairs episodepairs(const core::FileNames& films, const core::FileNames& s
         filmplaces.push_back(k);
         subplaces.push_back(sub->second);
     }
-    return {films.picked(filmplaces), subtitles.picked(subplaces)};
+    return {films.picked(filmplaces), subtitles.picked(subplaces), subplaces};
 }
 
 }  // namespace app

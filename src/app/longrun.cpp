@@ -9,7 +9,7 @@ void LongRun::run(void (Window::*command)()) {
     pace_ = Pace(every);
     (window_.*command)();
     if (captioned_) {
-        shown_.showended(windowcaption());
+        shown_.showended(window_.caption());
         captioned_ = false;
     }
     if (closeasked_)

@@ -1,5 +1,6 @@
 #include "app/plan.h"
 
+#include "core/langtag.h"
 #include "core/names.h"
 #include "platform/files.h"
 
@@ -10,11 +11,23 @@ namespace app {
 
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
                                core::Direction dir) {
+    return makeplan(films, subtitles, dir, {}, {});
+}
+
+std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
+                               core::Direction dir, const core::NameOptions& options,
+                               const std::vector<std::vector<std::u16string>>& groups) {
     const std::size_t n = std::min(films.size(), subtitles.size());
     std::vector<core::RenamePlan> renames;
     renames.reserve(n);
-    for (std::size_t k = 0; k < n; ++k)
-        renames.push_back(core::composerename(films[k], subtitles[k], dir));
+    for (std::size_t k = 0; k < n; ++k) {
+        if (groups.empty()) {
+            renames.push_back(core::composerename(films[k], subtitles[k], dir, options));
+            continue;
+        }
+        for (core::RenamePlan& r : core::composerenames(films[k], groups[k], dir, options))
+            renames.push_back(std::move(r));
+    }
 
     // Only the names the plan asks about are kept from the folder, not the
     // whole folder: the renames' own names and the index files.
@@ -30,6 +43,14 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
         if (wanted.count(name) || core::upperascii(core::fileext(name)) == u".IDX")
             names.insert(std::move(name));
     });
+    // The subtitles of the Subs folders, and their index files, by their paths.
+    if (options.subfolders)
+        for (const auto& r : renames)
+            if (const std::u16string_view folder = core::folderof(r.from); !folder.empty()) {
+                names.insert(r.from);
+                if (const std::u16string index = core::indexfile(r); !index.empty())
+                    names.insert(index);
+            }
 
     std::vector<PlanStep> steps;
     for (core::RenamePlan& r : renames) {

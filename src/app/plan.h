@@ -22,5 +22,10 @@ struct PlanStep {
 // system cannot hold the new name.
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
                                core::Direction dir);
+// With the user's options: `groups`, when not empty, holds each subtitle
+// entry's files (app::PairList::groups), whose renames are steps one by one.
+std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
+                               core::Direction dir, const core::NameOptions& options,
+                               const std::vector<std::vector<std::u16string>>& groups);
 
 }  // namespace app

@@ -18,7 +18,13 @@ enum class Side { films, subtitles };
 struct PairList {
     core::FileNames items;
     int selected = -1;
+    // With --keep-language, the subtitle list's entries are groups: each
+    // entry's files, one list per entry. Empty otherwise.
+    std::vector<std::vector<std::u16string>> groups;
 };
+
+// The files of entry k: its group's, or the entry's own name.
+std::vector<std::u16string> filesof(const PairList& list, std::size_t k);
 
 // The confirmation dialog: one for the program's life, so it keeps its
 // captions and the check box between questions.

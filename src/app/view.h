@@ -37,6 +37,10 @@ public:
     // A listing begins, which can take long on a slow or distant folder;
     // listsfilled follows when it ends.
     virtual void listing() {}
+
+    // The window's caption changed: what is on (the episode view, the
+    // options) and how many files the view leaves out.
+    virtual void caption(std::u16string_view text) { (void)text; }
 };
 
 class Prompter {

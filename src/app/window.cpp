@@ -5,6 +5,9 @@
 #include "core/history.h"
 #include "core/listing.h"
 #include "app/failreason.h"
+#include "app/progress.h"
+#include "core/langtag.h"
+#include "core/names.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
 #include "platform/process.h"
@@ -17,7 +20,7 @@ namespace app {
 namespace {
 
 PairList pairlist(core::FileNames&& items) {
-    PairList list{std::move(items), -1};
+    PairList list{std::move(items), -1, {}};
     list.selected = list.items.empty() ? -1 : 0;
     return list;
 }
@@ -48,7 +51,29 @@ private:
     bool& flag_;
 };
 
+std::size_t filesin(const PairList& list) {
+    if (list.groups.empty())
+        return list.items.size();
+    std::size_t n = 0;
+    for (const auto& g : list.groups)
+        n += g.size();
+    return n;
+}
+
+std::u16string number(std::size_t n) {
+    std::u16string digits;
+    for (const char c : std::to_string(n))
+        digits.push_back(static_cast<char16_t>(c));
+    return digits;
+}
+
 }  // namespace
+
+std::vector<std::u16string> filesof(const PairList& list, std::size_t k) {
+    if (k < list.groups.size())
+        return list.groups[k];
+    return {std::u16string(list.items[k])};
+}
 
 Window::Window(Display& display, Prompter& prompter)
     : display_(display), prompter_(prompter), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
@@ -65,6 +90,32 @@ void Window::setdirection(core::Direction dir) {
     if (!running_)
         direction_ = dir;
 }
+
+void Window::setoptions(const core::NameOptions& options) {
+    if (!running_)
+        options_ = options;
+}
+
+std::u16string Window::status() const {
+    std::u16string on;
+    auto add = [&](std::u16string_view what) { on += (on.empty() ? u"" : u", ") + std::u16string(what); };
+    if (episodeview_)
+        add(u"по номерам серий");
+    if (options_.keeplanguage)
+        add(u"метки языков");
+    if (options_.subfolders)
+        add(u"папки субтитров");
+    if (episodeview_)
+        on += u"; не показано файлов: " + number(leftout_);
+    return on;
+}
+
+std::u16string Window::caption() const {
+    const std::u16string on = status();
+    return on.empty() ? windowcaption() : windowcaption() + u" — " + on;
+}
+
+void Window::showcaption() { display_.caption(caption()); }
 
 void Window::select(Side side, int index) {
     if (running_)
@@ -93,20 +144,47 @@ void Window::listonly() {
     // ones are read, so that a big folder is not held twice.
     films_ = {};
     subtitles_ = {};
-    core::FolderLists lists = core::readfolder(leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
+    core::FolderLists lists =
+        core::readfolder(options_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
     subtitles_ = pairlist(std::move(lists.subtitles));
+    subtitles_.groups = std::move(lists.groups);
+    const bool wasshown = episodeview_ || options_.keeplanguage || options_.subfolders;
+    episodeview_ = false;
+    leftout_ = 0;
     display_.listsfilled(films_, subtitles_);
+    if (wasshown)
+        showcaption();
 }
 
 void Window::byepisode() {
     if (running_)
         return;
-    EpisodePairs pairs = episodepairs(films_.items, subtitles_.items);
+    // With the options, a subtitle is read by its own name without its
+    // folder and tag: a group's first file stands for the group.
+    std::vector<std::u16string> names;
+    if (options_.keeplanguage || options_.subfolders)
+        for (std::size_t k = 0; k < subtitles_.items.size(); ++k) {
+            const std::u16string first = filesof(subtitles_, k).front();
+            const std::u16string_view leaf = core::leafof(first);
+            const std::u16string_view base = core::basename(leaf);
+            names.push_back(std::u16string(options_.keeplanguage ? core::splittag(base).base : base) +
+                            std::u16string(core::fileext(leaf)));
+        }
+    const std::size_t before = films_.items.size() + filesin(subtitles_);
+    EpisodePairs pairs = episodepairs(films_.items, subtitles_.items, names.empty() ? nullptr : &names);
+    std::vector<std::vector<std::u16string>> groups;
+    if (!subtitles_.groups.empty())
+        for (const std::size_t k : pairs.subtitleplaces)
+            groups.push_back(std::move(subtitles_.groups[k]));
     films_ = pairlist(std::move(pairs.films));
     subtitles_ = pairlist(std::move(pairs.subtitles));
+    subtitles_.groups = std::move(groups);
+    episodeview_ = true;
+    leftout_ = before - films_.items.size() - filesin(subtitles_);
     display_.listsfilled(films_, subtitles_);
+    showcaption();
 }
 
 void Window::startfolder() {
@@ -121,6 +199,51 @@ void Window::startfolder() {
 void Window::fillquestion(const core::RenamePlan& plan) {
     question_.label1 = plan.from;
     question_.label3 = core::question(plan);
+}
+
+void Window::fillquestion(const std::vector<core::RenamePlan>& plans) {
+    grouped_ = plans.size() > 1;
+    if (!grouped_) {
+        fillquestion(plans.front());
+        return;
+    }
+    // One question names every rename of the group.
+    std::vector<std::u16string> from, to;
+    for (const core::RenamePlan& p : plans) {
+        from.push_back(p.from);
+        to.push_back(p.to);
+    }
+    question_.label1 = core::groupentry(from);
+    question_.label3 = core::groupentry(to) + u" ?";
+}
+
+std::vector<core::RenamePlan> Window::plansof(std::size_t film, std::size_t subtitle) const {
+    if (subtitles_.groups.empty())
+        return {core::composerename(films_.items[film], subtitles_.items[subtitle], direction_, options_)};
+    return core::composerenames(films_.items[film], subtitles_.groups[subtitle], direction_, options_);
+}
+
+std::optional<RenameFailure> Window::renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& done) {
+    done = 0;
+    for (const core::RenamePlan& plan : plans) {
+        if (auto failure = renamepair(plan))
+            return failure;
+        ++done;
+        if (stopped_)
+            break;
+    }
+    return std::nullopt;
+}
+
+void Window::keepunrenamed(std::size_t subtitle, std::size_t done) {
+    if (done == 0 || subtitles_.groups.empty() || direction_ != core::Direction::subsasfilm)
+        return;
+    auto& group = subtitles_.groups[subtitle];
+    group.erase(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(std::min(done, group.size())));
+    std::vector<std::u16string> names = subtitles_.items;
+    names[subtitle] = core::groupentry(group);
+    subtitles_.items = core::FileNames(names);
+    display_.listsfilled(films_, subtitles_);
 }
 
 std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
@@ -155,13 +278,17 @@ void Window::endgroup() {
 }
 
 void Window::showerror(const RenameFailure& failure) {
-    // The old name as the dialog holds it, and why it kept it.
-    prompter_.error(renameerror(question_.label1, failure.kind), failure);
+    // The old name as the dialog holds it, and why it kept it; of a group,
+    // the file that kept it.
+    prompter_.error(renameerror(grouped_ ? failure.name : question_.label1, failure.kind), failure);
 }
 
 void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
     PairList& list = side == Side::films ? films_ : subtitles_;
     list.items.erase(first, count);
+    if (!list.groups.empty())
+        list.groups.erase(list.groups.begin() + static_cast<std::ptrdiff_t>(first),
+                          list.groups.begin() + static_cast<std::ptrdiff_t>(first + count));
     list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
     display_.entriesremoved(side, first, count, list.selected);
 }
@@ -182,18 +309,19 @@ void Window::dorename() {
     const int j = subtitles_.selected;
     if (i < 0 || j < 0)
         return;  // cannot happen: a list that is not empty keeps a selection
-    const core::RenamePlan plan = core::composerename(films_.items[static_cast<std::size_t>(i)],
-                                                      subtitles_.items[static_cast<std::size_t>(j)], direction_);
-    fillquestion(plan);
+    const std::vector<core::RenamePlan> plans = plansof(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+    fillquestion(plans);
     if (!prompter_.ask(question_))
         return;
 
     // A renamed pair leaves the lists, the selection staying in place or
     // moving up when the last entry went. One that kept its names stays where
     // it is, selected: the lists show what is still unmatched on disk.
-    const auto failure = renamepair(plan);
+    std::size_t renamed = 0;
+    const auto failure = renamepairs(plans, renamed);
     endgroup();
     if (failure) {
+        keepunrenamed(static_cast<std::size_t>(j), renamed);
         showerror(*failure);
         return;
     }
@@ -229,17 +357,18 @@ void Window::batchrename() {
     const Running running(running_);
     stopped_ = false;
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
-        const core::RenamePlan plan =
-            core::composerename(films_.items[done], subtitles_.items[done], direction_);
-        fillquestion(plan);  // asked or not: the error message reads it
+        const std::vector<core::RenamePlan> plans = plansof(done, done);
+        fillquestion(plans);  // asked or not: the error message reads it
         if (!question_.checkboxticked) {
             takeout();
             if (!prompter_.ask(question_))
                 return;
         }
-        if (const auto failure = renamepair(plan)) {
+        std::size_t renamed = 0;
+        if (const auto failure = renamepairs(plans, renamed)) {
             takeout();
             endgroup();
+            keepunrenamed(0, renamed);
             showerror(*failure);
             return;  // the pair stays at the top of both lists
         }

@@ -44,6 +44,19 @@ public:
     // and the commands do nothing, whatever reaches them.
     bool running() const { return running_; }
 
+    // The options the user turned on (--keep-language, --subfolders),
+    // for the next listing and every pair after it.
+    const core::NameOptions& options() const { return options_; }
+    void setoptions(const core::NameOptions& options);
+    // The episode view is shown (until the next refresh), and how many
+    // files it leaves out.
+    bool episodeview() const { return episodeview_; }
+    std::size_t leftout() const { return leftout_; }
+    // What is on and what the view leaves out, empty when nothing is on;
+    // and the window's caption with it.
+    std::u16string status() const;
+    std::u16string caption() const;
+
     // The user's acts on the controls.
     void setdirection(core::Direction dir);
     void select(Side side, int index);
@@ -91,7 +104,15 @@ private:
     // Renames a pair's file and, after it, its index file; what went wrong
     // when the file kept its name.
     std::optional<RenameFailure> renamepair(const core::RenamePlan& plan);
+    // The renames of one pair, a group's files one after the other, up to
+    // the first that fails; `done` counts those that went through.
+    std::optional<RenameFailure> renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& done);
+    std::vector<core::RenamePlan> plansof(std::size_t film, std::size_t subtitle) const;
+    void fillquestion(const std::vector<core::RenamePlan>& plans);
+    // A group that was renamed in part keeps only the files that were not.
+    void keepunrenamed(std::size_t subtitle, std::size_t done);
     void showerror(const RenameFailure& failure);
+    void showcaption();
     void removeentries(Side side, std::size_t first, std::size_t count, int select);
     // The renames of one command, remembered for undo once it ends.
     void endgroup();
@@ -104,6 +125,10 @@ private:
     Question question_;
     std::u16string label1_ = u"Label1";
     core::Direction direction_ = core::Direction::subsasfilm;
+    core::NameOptions options_;
+    bool episodeview_ = false;
+    std::size_t leftout_ = 0;
+    bool grouped_ = false;  // the question in hand names a group's renames
     platform::errcode listerror_ = platform::success;
     std::vector<std::vector<DoneRename>> undolist_;
     std::vector<DoneRename> group_;  // the running command's renames

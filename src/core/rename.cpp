@@ -30,6 +30,17 @@ RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle,
     return plan;
 }
 
+std::vector<RenamePlan> composerenames(std::u16string_view film, const std::vector<std::u16string>& subtitles,
+                                       Direction dir, const NameOptions& options) {
+    std::vector<RenamePlan> plans;
+    for (const std::u16string& s : subtitles) {
+        plans.push_back(composerename(film, s, dir, options));
+        if (dir == Direction::filmassubs)
+            break;  // one film, one new name
+    }
+    return plans;
+}
+
 std::u16string question(const RenamePlan& plan) { return plan.to + u" ?"; }
 
 platform::errcode renamefile(const RenamePlan& plan) { return platform::movefile(plan.from, plan.to); }

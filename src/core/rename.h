@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -41,6 +42,12 @@ struct NameOptions {
 // name takes it without the tag.
 RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir,
                          const NameOptions& options = {});
+
+// The renames of a film and a group of subtitles that differ only in their
+// tags: each subtitle takes the film's name and keeps its tag; or the film
+// takes the first one's name, without the tag.
+std::vector<RenamePlan> composerenames(std::u16string_view film, const std::vector<std::u16string>& subtitles,
+                                       Direction dir, const NameOptions& options);
 
 // The dialog's second line.
 std::u16string question(const RenamePlan& plan);
