@@ -327,15 +327,18 @@ FolderLists readfolder(const NameOptions& options, const std::u16string* leaveou
     for (const std::u16string& folder : folders)
         subtitlesbelow(folder, true, subs);
 
-    // Each film leaves with its subtitles: the first of its own name, and
-    // with keeplanguage every one that is its name and a tag too.
+    // Each film leaves with its subtitles beside it: the first of its own
+    // name, and with keeplanguage every one that is its name and a tag too.
     std::map<std::u16string, std::vector<std::size_t>> filmsof;
     for (std::size_t k = 0; k < films.size(); ++k)
         filmsof[matchkey(films[k])].push_back(k);
     std::vector<bool> filmgone(films.size()), subgone(subs.size());
     std::map<std::u16string, std::size_t> used;  // films of a key already paired by name
+    // A subtitle in a folder below is not beside its film, whatever its name.
     for (std::size_t k = 0; k < subs.size(); ++k) {
-        const std::u16string own = matchkey(leafof(subs[k]));
+        if (!folderof(subs[k]).empty())
+            continue;
+        const std::u16string own = matchkey(subs[k]);
         const auto at = filmsof.find(own);
         if (at == filmsof.end())
             continue;
@@ -347,7 +350,7 @@ FolderLists readfolder(const NameOptions& options, const std::u16string* leaveou
     }
     if (options.keeplanguage)
         for (std::size_t k = 0; k < subs.size(); ++k) {
-            if (subgone[k])
+            if (subgone[k] || !folderof(subs[k]).empty())
                 continue;
             const auto at = filmsof.find(groupkey(subs[k]));
             if (at == filmsof.end())

@@ -39,8 +39,9 @@ FolderLists readfolder(const std::u16string* leaveout = nullptr, platform::FileI
 // The same with the user's options; with all of them off, exactly the above.
 // subfolders: the subtitles in the folders below whose name holds "sub" or
 // "суб" in any case, and in the folders right below those, join the list as
-// "Subs/x.srt", "Subs/Film/x.srt", sorted by their own names; nothing deeper,
-// and a folder that cannot be read is left out. keeplanguage: a film leaves
+// "Subs/x.srt", "Subs/Film/x.srt", sorted by their own names, and pair with
+// no film by name, since they are not beside it; nothing deeper, and a
+// folder that cannot be read is left out. keeplanguage: a film leaves
 // with every subtitle whose name is the film's and a tag, and the subtitles
 // left whose names differ only in their tags are one entry, shown as their
 // names joined by " + " and listed in `groups`.

@@ -29,6 +29,7 @@ struct RecordingView : app::View {
     std::deque<bool> answers;              // in turn; once they run out, yes
     std::function<void(app::Question&)> whileopen;  // the user in the open dialog
     std::vector<std::u16string> errors;
+    std::vector<std::u16string> captions;  // the window's caption, as each change was shown
     std::vector<app::RenameFailure> failures;
     std::optional<std::u16string> picked;  // what the picker returns
     int picks = 0;
@@ -57,6 +58,7 @@ struct RecordingView : app::View {
         (side == app::Side::films ? filmselected : subtitleselected) = selected;
     }
     void folderlabel(std::u16string_view caption) override { label = caption; }
+    void caption(std::u16string_view text) override { captions.emplace_back(text); }
     void foldertext(std::u16string_view text) override { foldertextshown = text; }
     void folderentries(const std::vector<std::u16string>& entries) override { folderlist = entries; }
     void folderentryadded(std::u16string_view entry) override { folderlist.emplace_back(entry); }

@@ -92,7 +92,7 @@ TEST(Listing, WithTheOptions) {
          {{u"alpha.2009.eng.srt", u"alpha.2009.rus.srt"}, {u"beta.ru.srt", u"beta.srt"}}},
         {"a Subs folder's subtitles join, sorted by their own names", folders,
          {u"Alpha.mkv", u"Beta.mkv", u"Subs/zeta.srt", u"Subs/alpha.srt", u"b.srt", u"Subs/notes.nfo"},
-         {u"Beta.mkv"}, {u"b.srt", u"Subs/zeta.srt"}, {}},
+         {u"Alpha.mkv", u"Beta.mkv"}, {u"Subs/alpha.srt", u"b.srt", u"Subs/zeta.srt"}, {}},
         {"folders of any case and language with sub in their names, a film's folder below", folders,
          {u"Film.mkv", u"Rus Subs/1.srt", u"SUBTITLES/2.srt", u"Субтитры/3.srt", u"Subs/Film/2_English.srt",
           u"Extras/4.srt", u"Subs/Film/deeper/5.srt", u"Rus Subs/x/y/6.srt"},
@@ -100,10 +100,10 @@ TEST(Listing, WithTheOptions) {
         {"off, no folder is read", off, {u"Film.mkv", u"Subs/x.srt"}, {u"Film.mkv"}, {}, {}},
         {"both: a group across the folders", both,
          {u"Alpha.mkv", u"Subs/alpha.rus.srt", u"alpha.eng.srt", u"Subs/Other.rus.sub", u"Subs/Other.rus.idx"},
-         {}, {u"Subs/Other.rus.sub"}, {{u"Subs/Other.rus.sub"}}},
-        {"both: a subtitle in Subs already named for its film pairs as one beside it", both,
-         {u"Alpha.mkv", u"Subs/Alpha.srt", u"Beta.mkv", u"Subs/x.srt"}, {u"Beta.mkv"}, {u"Subs/x.srt"},
-         {{u"Subs/x.srt"}}},
+         {}, {u"Subs/alpha.rus.srt", u"Subs/Other.rus.sub"}, {{u"Subs/alpha.rus.srt"}, {u"Subs/Other.rus.sub"}}},
+        {"both: a subtitle in Subs named for its film is not beside it, and stays", both,
+         {u"Alpha.mkv", u"Subs/Alpha.rus.srt", u"Beta.mkv", u"Subs/x.srt"}, {u"Alpha.mkv", u"Beta.mkv"},
+         {u"Subs/Alpha.rus.srt", u"Subs/x.srt"}, {{u"Subs/Alpha.rus.srt"}, {u"Subs/x.srt"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
