@@ -27,10 +27,10 @@ _velmora_cli() {
 
     local options="--help -h --version"
     case $command in
-        list) options+=" --by-episode --json" ;;
-        plan) options+=" --film-as-subs --by-episode --json --journal" ;;
-        rename-all) options+=" --film-as-subs --by-episode --yes -y --quiet --journal" ;;
-        rename) options+=" --film-as-subs --quiet --journal" ;;
+        list) options+=" --by-episode --keep-language --subfolders --json" ;;
+        plan) options+=" --film-as-subs --by-episode --keep-language --subfolders --json --journal" ;;
+        rename-all) options+=" --film-as-subs --by-episode --keep-language --subfolders --yes -y --quiet --journal" ;;
+        rename) options+=" --film-as-subs --keep-language --subfolders --quiet --journal" ;;
         undo) options+=" --all --yes -y --quiet --skip-run" ;;
     esac
 

@@ -25,6 +25,20 @@ bool plainname(std::u16string_view name) {
            platform::kindoferror(platform::checkname(name)) != platform::errorkind::toolong;
 }
 
+// The old name of a subtitle moved out of a Subs folder: "Subs/x.srt" or
+// "Subs/Film/x.srt", each part a plain name; none deeper.
+bool namebelow(std::u16string_view name) {
+    std::size_t parts = 0;
+    while (true) {
+        const std::size_t slash = name.find(u'/');
+        if (!plainname(name.substr(0, slash)) || ++parts > 3)
+            return false;
+        if (slash == std::u16string_view::npos)
+            return true;
+        name.remove_prefix(slash + 1);
+    }
+}
+
 }  // namespace
 
 std::u16string utcnow() {
@@ -120,7 +134,7 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
         const bool named = folder || from || to;
         if ((run || named) && !(folder && from && to))
             return damaged(u"нужны поля «folder», «old» и «new»");
-        if (named && (folder->empty() || folder->find(u'\0') != std::u16string::npos || !plainname(*from) ||
+        if (named && (folder->empty() || folder->find(u'\0') != std::u16string::npos || !namebelow(*from) ||
                       !plainname(*to)))
             return damaged(u"«old» и «new» должны быть именами файлов, «folder» — каталогом");
         platform::FileId id;

@@ -68,6 +68,7 @@ std::optional<int> Command::listfolder() {
         return usage;
     }
     window_.setdirection(o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm);
+    window_.setoptions({o_.keeplanguage, o_.subfolders});
     window_.listonly();  // the history is the window's
     if (window_.listerror() != platform::success) {
         err_ << u"velmora-cli: не удалось прочитать каталог ";
@@ -199,7 +200,12 @@ int Command::list() {
         text::JsonWriter json;
         json.object().key(u"folder").value(platform::getcurdir());
         json.key(u"films").array().values(films()).end();
-        json.key(u"subtitles").array().values(subtitles()).end();
+        // One string a file, a group's too.
+        std::vector<std::u16string> files;
+        for (std::size_t k = 0; k < subtitles().size(); ++k)
+            for (std::u16string& f : app::filesof(window_.subtitles(), k))
+                files.push_back(std::move(f));
+        json.key(u"subtitles").array().values(files).end();
         out_ << json.end().text() << u"\n";
         return done;
     }
@@ -233,7 +239,8 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
 }
 
 int Command::plan() {
-    const auto steps = app::makeplan(films(), subtitles(), window_.direction());
+    const auto steps = app::makeplan(films(), subtitles(), window_.direction(), window_.options(),
+                                     window_.subtitles().groups);
     if (!o_.asjson) {
         printplan(steps);
         return done;
@@ -274,7 +281,8 @@ int Command::renameall() {
         return done;
     }
     if (!o_.quiet || !o_.yes)
-        printplan(app::makeplan(films(), subtitles(), window_.direction()));
+        printplan(app::makeplan(films(), subtitles(), window_.direction(), window_.options(),
+                                window_.subtitles().groups));
     view_.line.start();
     window_.batchrename();
     view_.line.end();
@@ -288,7 +296,13 @@ int Command::renameone() {
         return static_cast<int>(std::find(list.begin(), list.end(), name) - list.begin());
     };
     const int i = at(films(), film);
-    const int j = at(subtitles(), subtitle);
+    int j = at(subtitles(), subtitle);
+    // A file of a group names its entry.
+    for (std::size_t k = 0; k < window_.subtitles().groups.size() && j == static_cast<int>(subtitles().size()); ++k) {
+        const auto& g = window_.subtitles().groups[k];
+        if (std::find(g.begin(), g.end(), subtitle) != g.end())
+            j = static_cast<int>(k);
+    }
     if (i == static_cast<int>(films().size())) {
         err_ << u"velmora-cli: фильма «";
         err_.name(film) << u"» нет в списке фильмов без пары\n";

@@ -52,6 +52,8 @@ const Option options[] = {
      .conflict = u"--skip-run откладывает один запуск, без --all"},
     {.id = Opt::all, .name = u"--all", .flag = &Options::all},
     {.id = Opt::byepisode, .name = u"--by-episode", .flag = &Options::byepisode},
+    {.id = Opt::keeplanguage, .name = u"--keep-language", .flag = &Options::keeplanguage},
+    {.id = Opt::subfolders, .name = u"--subfolders", .flag = &Options::subfolders},
 };
 
 const Option& option(Opt id) {
@@ -63,8 +65,8 @@ constexpr std::u16string_view countwrong = u"не то число аргумен
 // In the order --help shows them.
 const CommandEntry commands[] = {
     {.name = u"list",
-     .usages = {{.shown = {Opt::byepisode, Opt::json},
-                 .operands = u"[КАТАЛОГ]",
+     .usages = {{.shown = {Opt::byepisode, Opt::keeplanguage, Opt::subfolders, Opt::json},
+                 .operands = u"\n[КАТАЛОГ]",
                  .help = u"фильмы и субтитры без пары, бок о бок, через табуляцию"}},
      .least = 0,
      .most = 1,
@@ -72,7 +74,8 @@ const CommandEntry commands[] = {
      .folder = true,
      .handler = &Command::list},
     {.name = u"plan",
-     .usages = {{.shown = {Opt::filmassubs, Opt::byepisode, Opt::json, Opt::journal},
+     .usages = {{.shown = {Opt::filmassubs, Opt::byepisode, Opt::keeplanguage, Opt::subfolders, Opt::json,
+                           Opt::journal},
                  .operands = u"\n[КАТАЛОГ]",
                  .help = u"что сделает rename-all, ничего не переименовывая"}},
      .least = 0,
@@ -81,7 +84,8 @@ const CommandEntry commands[] = {
      .folder = true,
      .handler = &Command::plan},
     {.name = u"rename-all",
-     .usages = {{.shown = {Opt::filmassubs, Opt::byepisode, Opt::yes, Opt::quiet, Opt::journal},
+     .usages = {{.shown = {Opt::filmassubs, Opt::byepisode, Opt::keeplanguage, Opt::subfolders, Opt::yes,
+                           Opt::quiet, Opt::journal},
                  .operands = u"\n[КАТАЛОГ]",
                  .help = u"переименовать все пары по порядку, спросив один раз"}},
      .least = 0,
@@ -91,8 +95,8 @@ const CommandEntry commands[] = {
      .folder = true,
      .handler = &Command::renameall},
     {.name = u"rename",
-     .usages = {{.shown = {Opt::filmassubs, Opt::quiet, Opt::journal},
-                 .operands = u"ФИЛЬМ СУБТИТРЫ [КАТАЛОГ]",
+     .usages = {{.shown = {Opt::filmassubs, Opt::keeplanguage, Opt::subfolders, Opt::quiet, Opt::journal},
+                 .operands = u"\nФИЛЬМ СУБТИТРЫ [КАТАЛОГ]",
                  .help = u"переименовать одну пару из списков"}},
      .least = 2,
      .most = 3,
@@ -131,6 +135,15 @@ constexpr std::u16string_view helpend =
     u"--by-episode выстраивает списки по номерам серий (S01E02, 1x02, \"Season 1 Episode 2\",\n"
     u"\"1 сезон 2 серия\"): остаются только фильмы и субтитры с одним и тем же сезоном\n"
     u"и серией, друг против друга, в порядке фильмов; прочие в эти списки не попадают.\n"
+    u"Без сезона номером серии считается то единственное число, которым различаются\n"
+    u"имена одной стороны (\"[Группа] Название - 05 [1080p].mkv\", \"Название - 05.ass\").\n"
+    u"\n"
+    u"--keep-language оставляет субтитрам метку языка (Фильм.rus.srt, Фильм.en.forced.srt):\n"
+    u"субтитры с именем фильма и меткой уходят из списков вместе с ним, субтитры, чьи\n"
+    u"имена различаются только метками, идут одной строкой к одному фильму, и каждый\n"
+    u"получает имя фильма со своей меткой. --subfolders добавляет субтитры из папок,\n"
+    u"в имени которых есть \"sub\" или \"суб\" (Subs/x.srt, Subs/Фильм/x.srt); при\n"
+    u"переименовании они переезжают к фильмам, undo возвращает их обратно.\n"
     u"\n"
     u"Субтитры получают имя фильма; с --film-as-subs фильм получает имя субтитров.\n"
     u"После переименований выводится каждое (старое → новое) и их число; --quiet\n"
@@ -159,8 +172,17 @@ std::u16string helptext() {
             text += head;
             if (u.form != Opt::none)
                 text += u" " + withoperand(option(u.form));
-            for (const Opt o : u.shown)
-                text += u" [" + withoperand(option(o)) + u"]";
+            // Options that would run past 80 columns go on under the first.
+            std::size_t column = head.size() + (u.form != Opt::none ? 1 + withoperand(option(u.form)).size() : 0);
+            for (const Opt o : u.shown) {
+                const std::u16string item = u"[" + withoperand(option(o)) + u"]";
+                if (column + 1 + item.size() > 80) {
+                    text += u"\n" + std::u16string(head.size(), u' ');
+                    column = head.size();
+                }
+                text += u" " + item;
+                column += 1 + item.size();
+            }
             if (u.operands.starts_with(u'\n'))
                 text += u"\n" + std::u16string(head.size() + 1, u' ') + std::u16string(u.operands.substr(1));
             else if (!u.operands.empty())

@@ -26,11 +26,13 @@ struct Options {
     bool quiet = false;
     bool all = false;
     bool byepisode = false;
+    bool keeplanguage = false;
+    bool subfolders = false;
     std::optional<std::u16string> journal;
     std::optional<std::u16string> skiprun;
 };
 
-enum class Opt { none, json, yes, quiet, filmassubs, journal, skiprun, all, byepisode };
+enum class Opt { none, json, yes, quiet, filmassubs, journal, skiprun, all, byepisode, keeplanguage, subfolders };
 
 // One form of a command as --help shows it.
 struct Usage {

@@ -620,6 +620,132 @@ class ByEpisodeTest(unittest.TestCase):
             self.assertEqual(data["subtitles"], ["x.vtt", "y.sup"])
 
 
+def tree(root):
+    """Every file and folder below root, folders ending in "/"."""
+    found = []
+    for top, dirs, files in os.walk(root):
+        rel = os.path.relpath(top, root)
+        prefix = "" if rel == "." else rel + "/"
+        found += [prefix + d + "/" for d in dirs] + [prefix + n for n in files]
+    return sorted(found)
+
+
+class FoldersTest(unittest.TestCase):
+    """--keep-language and --subfolders, with each other and with --by-episode."""
+
+    def make(self, root, names):
+        for name in names:
+            path = os.path.join(root, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(name.encode())
+
+    def test_a_subs_folder_moved_out_and_back_by_undo(self):
+        files = ["Alpha.2009.1080p.mkv", "Beta.mkv", "Subs/Alpha.2009/alpha.rus.srt",
+                 "Subs/Alpha.2009/alpha.eng.srt", "Subs/beta.rus.sub", "Subs/beta.rus.idx", "Subs/notes.txt.nfo",
+                 "Extras/decoy.srt", "Subs/Alpha.2009/deeper/decoy.srt"]
+        with Folder() as f:
+            self.make(f.path, files)
+            before = tree(f.path)
+            options = ["--keep-language", "--subfolders"]
+            listed = json.loads(run("list", *options, "--json", f.path).stdout)
+            self.assertEqual(listed["films"], ["Alpha.2009.1080p.mkv", "Beta.mkv"])
+            # One string a file, the group's two included.
+            self.assertEqual(listed["subtitles"], ["Subs/Alpha.2009/alpha.eng.srt", "Subs/Alpha.2009/alpha.rus.srt",
+                                                   "Subs/beta.rus.sub"])
+            self.assertEqual(run("list", *options, f.path).stdout.decode().splitlines(),
+                             ["Alpha.2009.1080p.mkv\tSubs/Alpha.2009/alpha.eng.srt + Subs/Alpha.2009/alpha.rus.srt",
+                              "Beta.mkv\tSubs/beta.rus.sub"])
+            self.assertEqual(run("plan", *options, f.path).stdout.decode().splitlines(),
+                             ["Subs/Alpha.2009/alpha.eng.srt -> Alpha.2009.1080p.eng.srt",
+                              "Subs/Alpha.2009/alpha.rus.srt -> Alpha.2009.1080p.rus.srt",
+                              "Subs/beta.rus.sub -> Beta.rus.sub",
+                              "Subs/beta.rus.idx -> Beta.rus.idx"])
+            journal = f.path + ".journal"
+            try:
+                r = run("rename-all", *options, "--yes", "--journal", journal, f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn("Переименовано файлов: 4", r.stdout.decode())
+                self.assertEqual(f.read("Alpha.2009.1080p.rus.srt"), b"Subs/Alpha.2009/alpha.rus.srt")
+                self.assertEqual(f.read("Beta.rus.idx"), b"Subs/beta.rus.idx")
+                # The emptied folders stay, and nothing else in them moved.
+                self.assertEqual(tree(f.path), sorted([
+                    "Alpha.2009.1080p.mkv", "Alpha.2009.1080p.eng.srt", "Alpha.2009.1080p.rus.srt", "Beta.mkv",
+                    "Beta.rus.sub", "Beta.rus.idx", "Subs/", "Subs/Alpha.2009/", "Subs/Alpha.2009/deeper/",
+                    "Subs/Alpha.2009/deeper/decoy.srt", "Subs/notes.txt.nfo", "Extras/", "Extras/decoy.srt"]))
+                r = run("undo", "--yes", journal)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(tree(f.path), before)
+            finally:
+                if os.path.exists(journal):
+                    os.remove(journal)
+
+    def test_a_name_taken_by_an_earlier_pair_stops_the_run_and_undo_gives_back_the_rest(self):
+        # Two films of one base name: the second pair's subtitle would take
+        # the name the first one's was given.
+        with Folder("Alpha.avi", "Alpha.mkv", "x.rus.srt", "y.rus.srt") as f:
+            plan = run("plan", "--keep-language", f.path).stdout.decode().splitlines()
+            self.assertEqual(plan, ["x.rus.srt -> Alpha.rus.srt",
+                                    "y.rus.srt -> Alpha.rus.srt: не выйдет, Alpha.rus.srt уже есть"])
+            journal = f.path + ".journal"
+            try:
+                r = run("rename-all", "--keep-language", "--yes", "--journal", journal, f.path)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("Не удалось переименовать y.rus.srt. Файл с таким именем уже есть.", r.stderr.decode())
+                self.assertEqual(f.read("Alpha.rus.srt"), b"x.rus.srt")
+                self.assertEqual(run("undo", "--yes", journal).returncode, 0)
+                self.assertEqual(f.names(), ["Alpha.avi", "Alpha.mkv", "x.rus.srt", "y.rus.srt"])
+            finally:
+                if os.path.exists(journal):
+                    os.remove(journal)
+
+    def test_an_anime_season_by_episode_with_tags(self):
+        season = ["[Grp] Title - 01 [1080p][1A2B3C4D].mkv", "[Grp] Title - 02 [1080p][5E6F7A8B].mkv",
+                  "[Grp] Title - 03 [1080p][9C0D1E2F].mkv", "Title - 01.rus.ass", "Title - 01.eng.ass",
+                  "Title - 02.rus.ass", "Title - 02.ass", "Title - NCED.ass", "Title - 03.rus.ass", "Title - 03.srt",
+                  "Other 4.mkv"]
+        with Folder(*season) as f:
+            # Without the options only the first episode pairs: the others
+            # have two subtitles of their number.
+            self.assertEqual(run("list", "--by-episode", f.path).stdout.decode(),
+                             "[Grp] Title - 01 [1080p][1A2B3C4D].mkv\tTitle - 01.rus.ass\n")
+            r = run("list", "--by-episode", "--keep-language", "--json", f.path)
+            listed = json.loads(r.stdout)
+            self.assertEqual(listed["films"], season[:3])
+            self.assertEqual(listed["subtitles"], ["Title - 01.eng.ass", "Title - 01.rus.ass", "Title - 02.ass",
+                                                   "Title - 02.rus.ass", "Title - 03.rus.ass", "Title - 03.srt"])
+            r = run("rename-all", "--by-episode", "--keep-language", "--yes", f.path)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("Переименовано файлов: 6", r.stdout.decode())
+            self.assertEqual(f.read("[Grp] Title - 02 [1080p][5E6F7A8B].rus.ass"), b"Title - 02.rus.ass")
+            self.assertIn("Title - NCED.ass", f.names())
+            self.assertIn("Other 4.mkv", f.names())
+
+    def test_off_the_lists_are_as_always(self):
+        with Folder("Film.mkv", "Film.rus.srt", "Film.eng.srt") as f:
+            os.mkdir(os.path.join(f.path, "Subs"))
+            self.make(f.path, ["Subs/x.srt"])
+            self.assertEqual(run("list", f.path).stdout.decode().splitlines(),
+                             ["Film.mkv\tFilm.eng.srt", "\tFilm.rus.srt"])
+
+
+def help_usages():
+    """Each usage of --help as (command, the rest), its options' further
+    lines (indented, beginning with "[") joined to it."""
+    import re
+    usages, open_ = [], False
+    for line in run("--help").stdout.decode().splitlines():
+        m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
+        if m:
+            usages.append([m.group(1), m.group(2)])
+            open_ = True
+        elif open_ and re.match(r"\s+\[", line):
+            usages[-1][1] += " " + line.strip()
+        else:
+            open_ = False
+    return [tuple(u) for u in usages]
+
+
 class UsageTest(unittest.TestCase):
     def test_usage_errors_and_missing_folders(self):
         with Folder("a.avi") as f:
@@ -644,10 +770,8 @@ class UsageTest(unittest.TestCase):
         def options(text):
             return frozenset(re.findall(r"--[a-z-]+", text))
         helped = {}
-        for line in run("--help").stdout.decode().splitlines():
-            m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
-            if m:
-                helped.setdefault(m.group(1), set()).add(options(m.group(2)))
+        for command, usage in help_usages():
+            helped.setdefault(command, set()).add(options(usage))
         manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "velmora-cli.1.in")
         with open(manual) as f:
             roff = f.read().replace("\\-", "-")
@@ -663,10 +787,8 @@ class UsageTest(unittest.TestCase):
         """Each command with every option its --help usage lines show."""
         import re
         helped = {}
-        for line in run("--help").stdout.decode().splitlines():
-            m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
-            if m:
-                helped.setdefault(m.group(1), set()).update(re.findall(r"--[a-z-]+", m.group(2)))
+        for command, usage in help_usages():
+            helped.setdefault(command, set()).update(re.findall(r"--[a-z-]+", usage))
         return helped
 
     def test_an_option_is_refused_by_the_commands_the_help_does_not_show_it_for(self):
