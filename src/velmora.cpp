@@ -18,7 +18,8 @@
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
-    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder()))) {
+    if (const auto answer = app::entryoption(app::windowstart(platform::windowarguments()).arg,
+                                                    core::historypath(core::exefolder()))) {
         const auto to = answer->status == 0 ? platform::stream::out : platform::stream::err;
         platform::writetext(to, answer->text);
         platform::flush(to);

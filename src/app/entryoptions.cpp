@@ -5,6 +5,22 @@
 
 namespace app {
 
+WindowStart windowstart(const std::vector<std::u16string>& args) {
+    WindowStart start;
+    std::size_t k = 0;
+    for (; k < args.size() && !platform::findpath(args[k], 16); ++k) {
+        if (args[k] == u"--keep-language")
+            start.options.keeplanguage = true;
+        else if (args[k] == u"--subfolders")
+            start.options.subfolders = true;
+        else
+            break;
+    }
+    if (k < args.size())
+        start.arg = args[k];
+    return start;
+}
+
 std::optional<EntryAnswer> entryoption(std::u16string_view arg, std::u16string_view history) {
     // A folder of that name is still a folder to start in.
     if (!arg.starts_with(u"--") || platform::findpath(arg, 16))
@@ -18,11 +34,14 @@ std::optional<EntryAnswer> entryoption(std::u16string_view arg, std::u16string_v
                        u"\n"
                        u"  velmora [КАТАЛОГ]    окно на КАТАЛОГЕ (он запоминается) или на последнем\n"
                        u"                       запомненном каталоге\n"
+                       u"  velmora --keep-language --subfolders [КАТАЛОГ]\n"
+                       u"                       то же, сразу с метками языков (F7) и субтитрами\n"
+                       u"                       из папок Subs (F8); каждый ключ можно и отдельно\n"
                        u"  velmora --help       эта справка\n"
                        u"  velmora --version    версия и лицензия\n"
                        u"\n"
-                       u"Ctrl+Z возвращает прежние имена, F5 перечитывает каталог, каталог можно\n"
-                       u"бросить на окно.\n"
+                       u"Ctrl+Z возвращает прежние имена, F5 перечитывает каталог, F6 выстраивает\n"
+                       u"по номерам серий, каталог можно бросить на окно.\n"
                        u"Запомненные каталоги: ") +
         (history.empty() ? std::u16string(u"нигде (некуда писать)") : std::u16string(history)) + u"\n";
     if (arg == u"--help")

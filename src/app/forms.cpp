@@ -52,6 +52,8 @@ constexpr Control undocontrols[] = {
 
 constinit const Form form1{u"Form1", u"Велмора", {934, 489}, form1controls};
 constinit const MenuItem menuitem1{u"MenuItem1", u"Выстроить по номерам серий\tF6"};
+constinit const MenuItem menuitem2{u"MenuItem2", u"Оставлять метки языков\tF7"};
+constinit const MenuItem menuitem3{u"MenuItem3", u"Субтитры из папок Subs\tF8"};
 constinit const Form form2{u"Form2", u"Переименовать", question, form2controls};
 constinit const Form undoquestion{u"UndoQuestion", u"Отменить переименование", question, undocontrols};
 

@@ -66,12 +66,14 @@ struct Form {
 // The main window: the two lists, the four commands, the direction and the
 // folder box, with the hidden label under it.
 extern const Form form1;
-// The lists' context menu: its one entry.
+// The lists' context menu: its entries (the last two checkable).
 struct MenuItem {
     const char16_t* name;
     const char16_t* text;  // with its key after a tab
 };
 extern const MenuItem menuitem1;
+extern const MenuItem menuitem2;  // --keep-language
+extern const MenuItem menuitem3;  // --subfolders
 
 // The question before a rename.
 extern const Form form2;

@@ -4,6 +4,7 @@
 #include "app/episodes.h"
 #include "core/history.h"
 #include "core/listing.h"
+#include "app/entryoptions.h"
 #include "app/failreason.h"
 #include "app/progress.h"
 #include "core/langtag.h"
@@ -76,7 +77,12 @@ std::vector<std::u16string> filesof(const PairList& list, std::size_t k) {
 }
 
 Window::Window(Display& display, Prompter& prompter)
-    : display_(display), prompter_(prompter), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
+    : display_(display), prompter_(prompter), exedir_(core::exefolder()) {
+    // The window's switches before its folder, as a desktop shortcut gives them.
+    const WindowStart start = windowstart(platform::windowarguments());
+    startarg_ = start.arg;
+    options_ = start.options;
+}
 
 Window::Window(Prompter& prompter) : Window(nodisplay, prompter) {}
 
@@ -94,6 +100,20 @@ void Window::setdirection(core::Direction dir) {
 void Window::setoptions(const core::NameOptions& options) {
     if (!running_)
         options_ = options;
+}
+
+void Window::togglekeeplanguage() {
+    if (running_)
+        return;
+    options_.keeplanguage = !options_.keeplanguage;
+    listonly();
+}
+
+void Window::togglesubfolders() {
+    if (running_)
+        return;
+    options_.subfolders = !options_.subfolders;
+    listonly();
 }
 
 std::u16string Window::status() const {

@@ -48,6 +48,10 @@ public:
     // for the next listing and every pair after it.
     const core::NameOptions& options() const { return options_; }
     void setoptions(const core::NameOptions& options);
+    // The context menu's checkable entries (F7, F8): the option turned on
+    // or off, and the folder read anew with it.
+    void togglekeeplanguage();
+    void togglesubfolders();
     // The episode view is shown (until the next refresh), and how many
     // files it leaves out.
     bool episodeview() const { return episodeview_; }

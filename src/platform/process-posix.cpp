@@ -56,6 +56,8 @@ std::vector<std::u16string> arguments() {
     return out;
 }
 
+std::vector<std::u16string> windowarguments() { return arguments(); }
+
 bool hasdisplay() {
     for (const char* var : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(var);

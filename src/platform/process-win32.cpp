@@ -91,6 +91,14 @@ std::u16string firstarg() {
     return words.size() < 2 ? std::u16string() : words[1];
 }
 
+std::vector<std::u16string> windowarguments() {
+    const wchar_t* line = GetCommandLineW();
+    auto words = splitcommandline(u16(line, wcslen(line)));
+    if (!words.empty())
+        words.erase(words.begin());
+    return words;
+}
+
 bool hasdisplay() { return true; }
 
 std::u16string configfolder() {

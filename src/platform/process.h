@@ -19,6 +19,9 @@ std::u16string firstarg();
 // Windows they follow the C run time's rule (\" is a quote inside an
 // argument), as console programs do; firstarg() follows splitcommandline().
 std::vector<std::u16string> arguments();
+// The window program's arguments after its name, by the rule firstarg()
+// follows: on Windows splitcommandline(), elsewhere arguments().
+std::vector<std::u16string> windowarguments();
 
 // The window's rule for a Windows command line: a double quote opens or
 // closes a quoted stretch and is dropped, a space or tab outside quotes ends

@@ -88,6 +88,19 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     QAction* byepisodeitem = PopupMenu1->addAction(qs(app::forms::menuitem1.text));
     byepisodeitem->setObjectName(qs(app::forms::menuitem1.name));
     connect(byepisodeitem, &QAction::triggered, this, [this] { byepisode(); });
+    keeplanguageitem = PopupMenu1->addAction(qs(app::forms::menuitem2.text));
+    keeplanguageitem->setObjectName(qs(app::forms::menuitem2.name));
+    keeplanguageitem->setCheckable(true);
+    connect(keeplanguageitem, &QAction::triggered, this, [this] { togglekeeplanguage(); });
+    subfoldersitem = PopupMenu1->addAction(qs(app::forms::menuitem3.text));
+    subfoldersitem->setObjectName(qs(app::forms::menuitem3.name));
+    subfoldersitem->setCheckable(true);
+    connect(subfoldersitem, &QAction::triggered, this, [this] { togglesubfolders(); });
+    // The ticks show the window's options, whatever turned them on.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        keeplanguageitem->setChecked(window_.options().keeplanguage);
+        subfoldersitem->setChecked(window_.options().subfolders);
+    });
     for (ListBox* box : {ListBox1, ListBox2}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
@@ -153,6 +166,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_F6 && event->modifiers() == Qt::NoModifier) {
         byepisode();
+        return;
+    }
+    if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
+        togglekeeplanguage();
+        return;
+    }
+    if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
+        togglesubfolders();
         return;
     }
     // Enter presses the button that has the focus, as Space does; a held
@@ -286,6 +307,10 @@ void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count
 }
 
 void TForm1::folderlabel(std::u16string_view caption) { Label1->setText(qs(caption)); }
+
+void TForm1::caption(std::u16string_view text) {
+    setWindowTitle(qs(text));
+}
 
 void TForm1::foldertext(std::u16string_view text) { ComboBox1->setEditText(qs(text)); }
 

@@ -44,6 +44,8 @@ public:
     QComboBox* ComboBox1;
     QLabel* Label1;
     QMenu* PopupMenu1;  // the lists' context menu
+    QAction* keeplanguageitem;  // its checkable entries
+    QAction* subfoldersitem;
 
     // The handlers. readdir runs the start-folder step first when its sender
     // is none of Button3, Button4 and ComboBox1, which is the show event.
@@ -54,6 +56,8 @@ public:
     void trychangedir() { window_.trychangedir(); }
     void undo() { run_.run(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
+    void togglekeeplanguage() { window_.togglekeeplanguage(); }
+    void togglesubfolders() { window_.togglesubfolders(); }
 
     const app::Window& window() const { return window_; }
 
@@ -78,6 +82,7 @@ private:
     void folderentryadded(std::u16string_view entry) override;
     void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) override;
     void listing() override;
+    void caption(std::u16string_view text) override;
     bool ask(app::Question& question) override;
     bool confirm(std::u16string_view text) override;
     void error(std::u16string_view text, const app::RenameFailure& failure) override;

@@ -41,7 +41,7 @@ public:
         Label1,
     };
     // The lists' context menu, its one entry.
-    enum MenuId { MenuItem1 = 201 };
+    enum MenuId { MenuItem1 = 201, MenuItem2, MenuItem3 };
 
     TForm1(TForm2& form2, Dialogs& dialogs);
     ~TForm1() override;
@@ -74,6 +74,8 @@ public:
     void trychangedir() { window_.trychangedir(); }
     void undo() { run_.run(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
+    void togglekeeplanguage() { window_.togglekeeplanguage(); }
+    void togglesubfolders() { window_.togglesubfolders(); }
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -123,6 +125,7 @@ private:
     bool confirm(std::u16string_view text) override;
     bool progress(std::size_t done, std::size_t total) override { return run_.progress(done, total); }
     void listing() override;
+    void caption(std::u16string_view text) override;
 
     TForm2& form2_;
     Dialogs& dialogs_;

@@ -14,7 +14,7 @@ namespace {
 bool down(int vk) { return GetKeyState(vk) < 0; }
 
 // The keys that are the window's, not a control's.
-enum class Key { none, undo, reread, byepisode };
+enum class Key { none, undo, reread, byepisode, keeplanguage, subfolders };
 
 Key windowkeyof(UINT msg, WPARAM wparam) {
     if (msg != WM_KEYDOWN)
@@ -25,6 +25,10 @@ Key windowkeyof(UINT msg, WPARAM wparam) {
         return Key::reread;
     if (wparam == VK_F6 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
         return Key::byepisode;
+    if (wparam == VK_F7 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::keeplanguage;
+    if (wparam == VK_F8 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::subfolders;
     return Key::none;
 }
 
@@ -47,6 +51,12 @@ LRESULT CALLBACK TForm1::editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
         return 0;
     case Key::byepisode:
         self->byepisode();
+        return 0;
+    case Key::keeplanguage:
+        self->togglekeeplanguage();
+        return 0;
+    case Key::subfolders:
+        self->togglesubfolders();
         return 0;
     default:
         break;
@@ -92,6 +102,12 @@ bool TForm1::windowkey(UINT msg, WPARAM wparam) {
     case Key::byepisode:
         byepisode();
         return true;
+    case Key::keeplanguage:
+        togglekeeplanguage();
+        return true;
+    case Key::subfolders:
+        togglesubfolders();
+        return true;
     case Key::none:
         break;
     }
@@ -119,11 +135,21 @@ void TForm1::contextmenu(HWND list, POINT at) {
     }
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, MenuItem1, wide(app::forms::menuitem1.text));
+    // The ticks show the window's options, whatever turned them on.
+    const core::NameOptions& on = window_.options();
+    AppendMenuW(menu, MF_STRING | (on.keeplanguage ? MF_CHECKED : MF_UNCHECKED), MenuItem2,
+                wide(app::forms::menuitem2.text));
+    AppendMenuW(menu, MF_STRING | (on.subfolders ? MF_CHECKED : MF_UNCHECKED), MenuItem3,
+                wide(app::forms::menuitem3.text));
     const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_,
                                        nullptr);
     DestroyMenu(menu);
     if (chosen == MenuItem1)
         byepisode();
+    else if (chosen == MenuItem2)
+        togglekeeplanguage();
+    else if (chosen == MenuItem3)
+        togglesubfolders();
 }
 
 LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {

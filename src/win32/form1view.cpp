@@ -71,6 +71,10 @@ void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count
     InvalidateRect(box, nullptr, TRUE);
 }
 
+void TForm1::caption(std::u16string_view text) {
+    SetWindowTextW(hwnd_, wstr(text).c_str());
+}
+
 void TForm1::folderlabel(std::u16string_view caption) {
     HWND label = control(Label1);
     SetWindowTextW(label, wstr(caption).c_str());

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
     // A windowed program has no console to print to: the answer is a box.
-    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder()))) {
+    if (const auto answer = app::entryoption(app::windowstart(platform::windowarguments()).arg,
+                                                    core::historypath(core::exefolder()))) {
         const std::wstring text(answer->text.begin(), answer->text.end());
         MessageBoxW(nullptr, text.c_str(), L"velmora", answer->status == 0 ? MB_ICONINFORMATION : MB_ICONERROR);
         return answer->status;

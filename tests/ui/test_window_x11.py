@@ -167,6 +167,70 @@ class WindowTest(unittest.TestCase):
                 self.app.wait()
                 self.app = None
 
+    def test_the_options_by_the_menu_and_by_the_switch_rename_and_undo(self):
+        # A film per group of tagged subtitles, one of them in a Subs folder.
+        films = ["Alpha.2009.1080p.mkv", "Beta.720p.mkv"]
+        subtitles = ["Subs/alpha.2009.rus.srt", "alpha.2009.eng.srt", "Subs/beta.srt"]
+        renamed = ["Alpha.2009.1080p.eng.srt", "Alpha.2009.1080p.rus.srt", "Beta.720p.srt"]
+
+        def tree(folder):
+            found = []
+            for top, dirs, files in os.walk(folder):
+                rel = os.path.relpath(top, folder)
+                found += [os.path.normpath(os.path.join(rel, n)) for n in dirs + files]
+            return sorted(found)
+
+        for how in ("menu", "switch"):
+            with self.subTest(how=how):
+                folder = os.path.join(self.root, "Options " + how)
+                for name in films + subtitles:
+                    os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+                    with open(os.path.join(folder, name), "w") as f:
+                        f.write(name)
+                before = tree(folder)
+                switches = ["--keep-language", "--subfolders"] if how == "switch" else []
+                self.app = subprocess.Popen([self.velmora, *switches, folder], cwd=self.start, env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                title = "Велмора — метки языков, папки субтитров"
+                if how == "menu":
+                    win = self.window("Велмора")
+                    self.assertTrue(wait_for(lambda: self.cwd() == folder))
+                    x, y = self.geometry(win)
+                    # The menu's second and third entries, then F7 and F8
+                    # off and on again.
+                    for down in (2, 3):
+                        self.xdotool("mousemove", str(x + 200), str(y + 64 + 100), "click", "3")
+                        time.sleep(0.5)
+                        self.xdotool("key", *["Down"] * down, "Return")
+                    self.window(title)
+                    self.xdotool("key", "F7")
+                    self.window("Велмора — папки субтитров")
+                    self.xdotool("key", "F7")
+                else:
+                    win = self.window(title)
+                    self.assertTrue(wait_for(lambda: self.cwd() == folder))
+                    x, y = self.geometry(win)
+                win = self.window(title)
+                # "Переименовать все в этом порядке", yes to each question:
+                # one a film, the group's in one.
+                self.xdotool("mousemove", str(x + 210 + 100), str(y + 440 + 24), "click", "1")
+                for _ in films:
+                    self.window("Переименовать")
+                    self.xdotool("key", "Return")
+                    time.sleep(0.3)
+                want = sorted(films + renamed + ["Subs"])
+                self.assertTrue(wait_for(lambda: tree(folder) == want), tree(folder))
+                with open(os.path.join(folder, "Alpha.2009.1080p.rus.srt")) as f:
+                    self.assertEqual(f.read(), "Subs/alpha.2009.rus.srt")
+                # Ctrl+Z gives them back, into the Subs folder too.
+                self.xdotool("key", "ctrl+z")
+                self.window("Отменить переименование")
+                self.xdotool("key", "Return")
+                self.assertTrue(wait_for(lambda: tree(folder) == before), tree(folder))
+                self.app.kill()
+                self.app.wait()
+                self.app = None
+
 
 if __name__ == "__main__":
     VELMORA = os.path.abspath(sys.argv.pop(1))
