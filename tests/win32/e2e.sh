@@ -132,4 +132,53 @@ for how in menu f6; do
   wineserver -w 2>/dev/null
 done
 
-echo "e2e: renamed one pair, then all pairs; history in code page 1251; a season lined up by episode from the menu and with F6"
+# Tagged subtitles, one in a Subs folder: the options from the window's
+# command line, then from the lists' menu and F7; all pairs renamed, then
+# Ctrl+Z puts everything back, into the Subs folder too.
+for how in switch menu; do
+  opts="$work/Опции $how"
+  mkdir -p "$opts/Subs"
+  for name in "Alpha.2009.1080p.mkv" "Beta.720p.mkv" "Subs/alpha.2009.rus.srt" "alpha.2009.eng.srt" \
+              "Subs/beta.srt"; do
+    printf '%s\n' "$name" > "$opts/$name"
+  done
+  before=$(cd "$opts" && find . | sort)
+  switches=()
+  [[ $how == switch ]] && switches=(--keep-language --subfolders)
+  wine "$work/bin/velmora.exe" "${switches[@]}" "Z:${opts//\//\\}" >"$work/wine.log" 2>&1 &
+  app=$!
+  if [[ $how == menu ]]; then
+    waitfor "the main window on the options" shows "Велмора"
+    main=$(window "Велмора")
+    sleep 0.5
+    xdotool mousemove --window "$main" 200 150 click 3
+    sleep 1
+    xdotool key Down Down Down Return   # "Субтитры из папок Subs"
+    waitfor "the Subs folders on" shows "Велмора — папки субтитров"
+    xdotool key F7
+  fi
+  waitfor "the options in the caption" shows "Велмора — метки языков, папки субтитров"
+  main=$(window "Велмора — метки языков, папки субтитров")
+  sleep 0.5
+  clickat "$main" 314 464          # "Переименовать все в этом порядке"
+  waitfor "the question for the group" shows "Переименовать"
+  dialog=$(window "Переименовать")
+  clickat "$dialog" 30 128         # "ДА для всех"
+  clickat "$dialog" 176 128        # "Да, давай уже"
+  waitfor "the group renamed" test -e "$opts/Beta.720p.srt"
+  got=$(cat "$opts/Alpha.2009.1080p.rus.srt")
+  [[ "$got" == "Subs/alpha.2009.rus.srt" ]] || { echo "e2e ($how): Alpha.2009.1080p.rus.srt holds $got" >&2; exit 1; }
+  [[ -e "$opts/Alpha.2009.1080p.eng.srt" && -d "$opts/Subs" ]] || { echo "e2e ($how): the renames" >&2; exit 1; }
+  clickat "$main" 200 150
+  xdotool key ctrl+z
+  waitfor "the undo question" shows "Отменить переименование"
+  xdotool key Return
+  waitfor "the files back" test -e "$opts/Subs/beta.srt"
+  sleep 0.5
+  after=$(cd "$opts" && find . | sort)
+  [[ "$after" == "$before" ]] || { echo "e2e ($how): after the undo: $after" >&2; exit 1; }
+  kill "$app" 2>/dev/null
+  wineserver -w 2>/dev/null
+done
+
+echo "e2e: renamed one pair, then all pairs; history in code page 1251; a season lined up by episode from the menu and with F6; the options by switch and by menu, renamed and undone"

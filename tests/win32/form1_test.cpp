@@ -663,6 +663,84 @@ TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCOUNT, 0, 0), 0);
 }
 
+TEST_F(Form1, TheMenusOptionsAndTheirKeysRenameGroupsOutOfSubsAndUndoGivesThemBack) {
+    fs::create_directory("../options");
+    fs::current_path("../options");
+    fs::create_directory("Subs");
+    touch({u"Alpha.2009.1080p.mkv", u"Beta.720p.mkv", u"Subs/alpha.2009.rus.srt", u"alpha.2009.eng.srt",
+           u"Subs/beta.srt"});
+    open(path(u"options"));
+    EXPECT_EQ(win32::textof(top()), L"Велмора");
+    ASSERT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"alpha.2009.eng.srt"}));
+
+    // The menu's third entry, chosen with the keys, turns the Subs folders on
+    // and says so with its tick the next time.
+    std::vector<std::wstring> entries;
+    bool ticked = false;
+    auto choose = [&](int down) {
+        whileopen([&, down] {
+            HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
+            if (!menu || !IsWindowVisible(menu))
+                return false;
+            HMENU m = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+            entries.clear();
+            for (int k = 0; k < GetMenuItemCount(m); ++k) {
+                wchar_t text[64] = {};
+                GetMenuStringW(m, static_cast<UINT>(k), text, 64, MF_BYPOSITION);
+                entries.push_back(text);
+            }
+            ticked = GetMenuState(m, 2, MF_BYPOSITION) & MF_CHECKED;
+            for (int k = 0; k < down; ++k)
+                PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+            return true;
+        });
+        HWND list = c(TForm1::ListBox1);
+        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 5));
+        PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(30, 5));
+        pump(top());
+        EXPECT_TRUE(stepsdone());
+    };
+    choose(3);
+    EXPECT_EQ(entries, (std::vector<std::wstring>{L"Выстроить по номерам серий\tF6", L"Оставлять метки языков\tF7",
+                                                  L"Субтитры из папок Subs\tF8"}));
+    EXPECT_FALSE(ticked);
+    EXPECT_EQ(win32::textof(top()), L"Велмора — папки субтитров");
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"alpha.2009.eng.srt", L"Subs/alpha.2009.rus.srt", L"Subs/beta.srt"}));
+    // F7 wherever the focus is turns the tags on.
+    focus(TForm1::ComboBox1);
+    presskey(top(), VK_F7);
+    EXPECT_EQ(win32::textof(top()), L"Велмора — метки языков, папки субтитров");
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)),
+              (Names{L"alpha.2009.eng.srt + Subs/alpha.2009.rus.srt", L"Subs/beta.srt"}));
+    choose(0);  // only looks, and lines up by episode: nothing pairs here
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(win32::textof(top()), L"Велмора — по номерам серий, метки языков, папки субтитров; не показано файлов: 5");
+    presskey(top(), VK_F5);
+
+    // One question for the group, one for the film, then Ctrl+Z.
+    dialogs_.answers = {TForm2::yes, TForm2::yes};
+    click(c(TForm1::Button2));
+    EXPECT_EQ(dialogs_.asked, 2);
+    EXPECT_EQ(readfile("Alpha.2009.1080p.rus.srt"), "Subs/alpha.2009.rus.srt");
+    EXPECT_TRUE(fs::exists("Alpha.2009.1080p.eng.srt"));
+    EXPECT_TRUE(fs::exists("Beta.720p.srt"));
+    EXPECT_TRUE(fs::is_directory("Subs") && fs::is_empty("Subs"));
+    whileopen([&] {
+        HWND d = undoquestion(top());
+        if (d)
+            click(GetDlgItem(d, UndoQuestion::Button1));
+        return d != nullptr;
+    });
+    focus(TForm1::ListBox1);
+    ctrlz(top());
+    EXPECT_TRUE(stepsdone());
+    EXPECT_TRUE(fs::exists("Subs/alpha.2009.rus.srt"));
+    EXPECT_TRUE(fs::exists("Subs/beta.srt"));
+    EXPECT_TRUE(fs::exists("alpha.2009.eng.srt"));
+    EXPECT_FALSE(fs::exists("Beta.720p.srt"));
+}
+
 TEST_F(Form1, DroppedPathsEnterTheFirstFolderOrTheFirstFilesFolder) {
     fs::create_directory(dir_.path() / pathof(u"Кино"));
     writefile(dir_.path() / pathof(u"Кино") / "reel.mp4");
