@@ -9,12 +9,12 @@
 namespace app {
 
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
-                               core::Direction dir) {
+                               const core::RenameRules& rules) {
     const std::size_t n = std::min(films.size(), subtitles.size());
     std::vector<core::RenamePlan> renames;
     renames.reserve(n);
     for (std::size_t k = 0; k < n; ++k)
-        renames.push_back(core::composerename(films[k], subtitles[k], dir));
+        renames.push_back(core::composerename(films[k], subtitles[k], rules));
 
     // Only the names the plan asks about are kept from the folder, not the
     // whole folder: the renames' own names and the index files.

@@ -21,6 +21,6 @@ struct PlanStep {
 // would fail: its target exists (one an earlier step made counts) or the
 // system cannot hold the new name.
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
-                               core::Direction dir);
+                               const core::RenameRules& rules);
 
 }  // namespace app

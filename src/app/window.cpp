@@ -63,7 +63,12 @@ void Window::setstart(std::u16string arg, std::u16string exedir) {
 void Window::setdirection(core::Direction dir) {
     // Read afresh for every pair: a run keeps the one it began with.
     if (!running_)
-        direction_ = dir;
+        rules_.direction = dir;
+}
+
+void Window::setrules(const core::RenameRules& rules) {
+    if (!running_)
+        rules_ = rules;
 }
 
 void Window::select(Side side, int index) {
@@ -93,7 +98,7 @@ void Window::listonly() {
     // ones are read, so that a big folder is not held twice.
     films_ = {};
     subtitles_ = {};
-    core::FolderLists lists = core::readfolder(leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
+    core::FolderLists lists = core::readfolder(rules_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
     subtitles_ = pairlist(std::move(lists.subtitles));
@@ -183,7 +188,7 @@ void Window::dorename() {
     if (i < 0 || j < 0)
         return;  // cannot happen: a list that is not empty keeps a selection
     const core::RenamePlan plan = core::composerename(films_.items[static_cast<std::size_t>(i)],
-                                                      subtitles_.items[static_cast<std::size_t>(j)], direction_);
+                                                      subtitles_.items[static_cast<std::size_t>(j)], rules_);
     fillquestion(plan);
     if (!prompter_.ask(question_))
         return;
@@ -230,7 +235,7 @@ void Window::batchrename() {
     stopped_ = false;
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const core::RenamePlan plan =
-            core::composerename(films_.items[done], subtitles_.items[done], direction_);
+            core::composerename(films_.items[done], subtitles_.items[done], rules_);
         fillquestion(plan);  // asked or not: the error message reads it
         if (!question_.checkboxticked) {
             takeout();

@@ -37,7 +37,9 @@ public:
     const FolderBox& folderbox() const { return box_; }
     const Question& question() const { return question_; }
     const std::u16string& folderlabel() const { return label1_; }
-    core::Direction direction() const { return direction_; }
+    core::Direction direction() const { return rules_.direction; }
+    // How names pair and what they become.
+    const core::RenameRules& rules() const { return rules_; }
     // Why the last listing came out short: the folder could not be read.
     platform::errcode listerror() const { return listerror_; }
     // The run of all pairs or an undo is going on; meanwhile the user's acts
@@ -46,6 +48,8 @@ public:
 
     // The user's acts on the controls.
     void setdirection(core::Direction dir);
+    // Every rule at once, for the next listing and every pair after it.
+    void setrules(const core::RenameRules& rules);
     void select(Side side, int index);
     // The user edited the folder box's text; `typedatend` when the edit was
     // one character typed with the cursor at the end.
@@ -103,7 +107,7 @@ private:
     FolderBox box_;
     Question question_;
     std::u16string label1_ = u"Label1";
-    core::Direction direction_ = core::Direction::subsasfilm;
+    core::RenameRules rules_;
     platform::errcode listerror_ = platform::success;
     std::vector<std::vector<DoneRename>> undolist_;
     std::vector<DoneRename> group_;  // the running command's renames

@@ -233,7 +233,7 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
 }
 
 int Command::plan() {
-    const auto steps = app::makeplan(films(), subtitles(), window_.direction());
+    const auto steps = app::makeplan(films(), subtitles(), window_.rules());
     if (!o_.asjson) {
         printplan(steps);
         return done;
@@ -274,7 +274,7 @@ int Command::renameall() {
         return done;
     }
     if (!o_.quiet || !o_.yes)
-        printplan(app::makeplan(films(), subtitles(), window_.direction()));
+        printplan(app::makeplan(films(), subtitles(), window_.rules()));
     view_.line.start();
     window_.batchrename();
     view_.line.end();

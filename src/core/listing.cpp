@@ -63,27 +63,20 @@ constexpr auto subtitlecodes = packedall(subtitleexts);
 // once its names are written.
 class Collector {
 public:
+    explicit Collector(const RenameRules& rules) : rules_(rules) {}
+
     void add(std::string_view name) {
         // The extension, found from the end; its bytes below 0x80 are the
         // characters themselves, whatever the rest of the name is.
-        std::size_t dot = name.size();
-        bool asciiext = true;
-        for (std::size_t i = name.size(); i-- > 0;) {
-            const auto c = static_cast<unsigned char>(name[i]);
-            if (c == '.') {
-                dot = i;
-                break;
-            }
-            if (c == '\\' || c == ':')
-                return;
-            asciiext = asciiext && c < 0x80;
-        }
-        if (dot == name.size())
+        const std::size_t dot = extensionat(name);
+        if (dot == name.npos)
             return;
+        const std::string_view ext = name.substr(dot);
+        const bool asciiext = std::all_of(ext.begin(), ext.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         Kind kind = Kind::other;
         bool decoded = false;
         if (asciiext) {
-            kind = kindofascii(name.substr(dot));
+            kind = kindofascii(ext);
         } else {
             // Its letters may upper-case into those of a listed extension.
             platform::namefrombytes(name, text_);
@@ -94,7 +87,7 @@ public:
             return;
         Entry e{};
         if (allascii(name)) {
-            e.setsizes(name.size(), dot);
+            e.setsizes(name.size(), rules_.keylength(name, dot));
             e.own = 1;
             e.at = arena_.put(name.data(), name.size());
         } else {
@@ -106,7 +99,10 @@ public:
             arena_.put(&size, sizeof size);
             if (!decoded)
                 platform::namefrombytes(name, text_);
-            detail::writekey(text_, arena_, e, upper_);
+            const std::u16string_view units = text_;
+            const std::size_t unitdot = extensionat(units);
+            detail::writekey(units, rules_.keylength(units, unitdot == units.npos ? units.size() : unitdot), arena_, e,
+                             upper_);
         }
         (kind == Kind::film ? films_ : subtitles_).push_back(e);
     }
@@ -212,6 +208,7 @@ private:
         list.release();
     }
 
+    const RenameRules& rules_;
     Arena arena_;
     Grow<Entry> films_;
     Grow<Entry> subtitles_;
@@ -240,8 +237,8 @@ Kind kindof(std::u16string_view name) {
     return Kind::other;
 }
 
-FolderLists readfolder(const std::u16string* leaveout, platform::FileId file) {
-    Collector collector;
+FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
+    Collector collector(rules);
     // Only a name as long as the one left out is looked at more closely, and
     // only one that is that name is asked which file it is.
     const std::u16string upper = leaveout ? platform::upperfull(*leaveout) : std::u16string();

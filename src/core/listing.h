@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/filenames.h"
+#include "core/rules.h"
 #include "platform/files.h"
 
 #include <string>
@@ -27,9 +28,11 @@ Kind kindof(std::u16string_view name);
 
 // The listing of the current folder: each list ascending by the names' full
 // upper-casing, the later-delivered first among names equal that way, and
-// each film left out with the first subtitle of its match key. A folder that
-// cannot be read gives two empty lists and its error. With `leaveout`, the
-// entry of that name (case aside) is left out when it is the file `file`.
-FolderLists readfolder(const std::u16string* leaveout = nullptr, platform::FileId file = {});
+// each film left out with the first subtitle of its match key under `rules`.
+// A folder that cannot be read gives two empty lists and its error. With
+// `leaveout`, the entry of that name (case aside) is left out when it is the
+// file `file`.
+FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout = nullptr,
+                       platform::FileId file = {});
 
 }  // namespace core

@@ -5,9 +5,9 @@
 
 namespace core {
 
-RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir) {
+RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, const RenameRules& rules) {
     RenamePlan plan;
-    if (dir == Direction::subsasfilm) {
+    if (rules.direction == Direction::subsasfilm) {
         plan.from = subtitle;
         plan.to = std::u16string(basename(film)) + std::u16string(fileext(subtitle));
         if (upperascii(fileext(subtitle)) == u".SUB") {

@@ -1,6 +1,7 @@
 // How a pair of names becomes one rename on disk.
 #pragma once
 
+#include "core/rules.h"
 #include "platform/errors.h"
 
 #include <functional>
@@ -9,10 +10,6 @@
 #include <string_view>
 
 namespace core {
-
-// Which file of a pair is renamed: the subtitle takes the film's base name, or
-// the film takes the subtitle's.
-enum class Direction { subsasfilm, filmassubs };
 
 struct RenamePlan {
     std::u16string from;  // the file to rename
@@ -23,7 +20,7 @@ struct RenamePlan {
     std::u16string indexto;
 };
 
-RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir);
+RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, const RenameRules& rules);
 
 // The dialog's second line.
 std::u16string question(const RenamePlan& plan);
