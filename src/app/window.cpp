@@ -1,10 +1,7 @@
 #include "app/window.h"
 
 #include "app/completion.h"
-#include "app/episodes.h"
 #include "core/history.h"
-#include "core/listing.h"
-#include "app/failreason.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
 #include "platform/process.h"
@@ -14,46 +11,8 @@
 
 namespace app {
 
-namespace {
-
-PairList pairlist(core::FileNames&& items) {
-    PairList list{std::move(items), -1};
-    list.selected = list.items.empty() ? -1 : 0;
-    return list;
-}
-
-// What a front end without a window shows: nothing.
-class NoDisplay : public Display {
-public:
-    void listsfilled(const PairList&, const PairList&) override {}
-    void entriesremoved(Side, std::size_t, std::size_t, int) override {}
-    void folderlabel(std::u16string_view) override {}
-    void foldertext(std::u16string_view) override {}
-    void folderentries(const std::vector<std::u16string>&) override {}
-    void folderentryadded(std::u16string_view) override {}
-    void foldercompleted(int, std::u16string_view, std::size_t) override {}
-};
-
-NoDisplay nodisplay;
-
-// Marks a run for its length.
-class Running {
-public:
-    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Running() { flag_ = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
-
 Window::Window(Display& display, Prompter& prompter)
     : display_(display), prompter_(prompter), startarg_(platform::firstarg()), exedir_(core::exefolder()) {}
-
-Window::Window(Prompter& prompter) : Window(nodisplay, prompter) {}
 
 void Window::setstart(std::u16string arg, std::u16string exedir) {
     startarg_ = std::move(arg);
@@ -62,56 +21,17 @@ void Window::setstart(std::u16string arg, std::u16string exedir) {
 
 void Window::setdirection(core::Direction dir) {
     // Read afresh for every pair: a run keeps the one it began with.
-    if (!running_)
-        rules_.direction = dir;
-}
-
-void Window::setrules(const core::RenameRules& rules) {
-    if (!running_)
-        rules_ = rules;
-}
-
-void Window::select(Side side, int index) {
-    if (running_)
-        return;
-    PairList& list = side == Side::films ? films_ : subtitles_;
-    // A list that is not empty always keeps one entry selected.
-    if (!list.items.empty())
-        list.selected = std::clamp(index, 0, static_cast<int>(list.items.size()) - 1);
+    core::RenameRules rules = session_.rules();
+    rules.direction = dir;
+    session_.setrules(rules);
 }
 
 void Window::readdir(Sender sender) {
-    if (running_)
+    if (running())
         return;
     if (sender == Sender::form)
         startfolder();
     listonly();
-}
-
-void Window::listonly() {
-    if (running_)
-        return;
-    label1_ = u"[" + platform::getcurdir() + u"]";
-    display_.folderlabel(label1_);
-    display_.listing();
-    // The lists shown were copied by the view; their names go before the new
-    // ones are read, so that a big folder is not held twice.
-    films_ = {};
-    subtitles_ = {};
-    core::FolderLists lists = core::readfolder(rules_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
-    listerror_ = lists.error;
-    films_ = pairlist(std::move(lists.films));
-    subtitles_ = pairlist(std::move(lists.subtitles));
-    display_.listsfilled(films_, subtitles_);
-}
-
-void Window::byepisode() {
-    if (running_)
-        return;
-    EpisodePairs pairs = episodepairs(films_.items, subtitles_.items);
-    films_ = pairlist(std::move(pairs.films));
-    subtitles_ = pairlist(std::move(pairs.subtitles));
-    display_.listsfilled(films_, subtitles_);
 }
 
 void Window::startfolder() {
@@ -123,139 +43,50 @@ void Window::startfolder() {
     display_.foldertext(box_.text);
 }
 
-void Window::fillquestion(const core::RenamePlan& plan) {
-    question_.label1 = plan.from;
-    question_.label3 = core::question(plan);
-}
-
-std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
-    platform::errcode code = core::renamefile(plan);
-    if (code != platform::success) {
-        // A new name the system cannot hold is the cause, whatever else the
-        // rename reported (some systems say the path was not found).
-        if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
-            code = name;
-        return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
-    }
-    const std::u16string folder = platform::getcurdir();
-    group_.push_back({folder, plan.from, plan.to, platform::fileid(plan.to)});
-    // The index file follows only a subtitle that did move, and not once the
-    // prompter has said stop; its own outcome matters to nobody.
-    if (!prompter_.renamed(folder, plan.from, plan.to)) {
-        stopped_ = true;
-        return std::nullopt;
-    }
-    if (const auto index = core::renameindex(plan)) {
-        group_.push_back({folder, *index, plan.indexto, platform::fileid(plan.indexto)});
-        if (!prompter_.renamed(folder, *index, plan.indexto))
-            stopped_ = true;
-    }
-    return std::nullopt;
-}
-
-void Window::endgroup() {
-    if (!group_.empty())
-        undolist_.push_back(std::move(group_));
-    group_.clear();
-}
-
-void Window::showerror(const RenameFailure& failure) {
-    // The old name as the dialog holds it, and why it kept it.
-    prompter_.error(renameerror(question_.label1, failure.kind), failure);
-}
-
-void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
-    PairList& list = side == Side::films ? films_ : subtitles_;
-    list.items.erase(first, count);
-    list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
-    display_.entriesremoved(side, first, count, list.selected);
-}
-
-void Window::leaveout(std::u16string name, platform::FileId file) {
-    leaveoutname_ = std::move(name);
-    leaveout_ = file;
-}
-
 void Window::dorename() {
-    if (running_)
-        return;
-    if (films_.items.empty() || subtitles_.items.empty())
+    if (running())
         return;
     question_.checkboxvisible = false;
-    stopped_ = false;
-    const int i = films_.selected;
-    const int j = subtitles_.selected;
-    if (i < 0 || j < 0)
-        return;  // cannot happen: a list that is not empty keeps a selection
-    const core::RenamePlan plan = core::composerename(films_.items[static_cast<std::size_t>(i)],
-                                                      subtitles_.items[static_cast<std::size_t>(j)], rules_);
-    fillquestion(plan);
-    if (!prompter_.ask(question_))
-        return;
-
-    // A renamed pair leaves the lists, the selection staying in place or
-    // moving up when the last entry went. One that kept its names stays where
-    // it is, selected: the lists show what is still unmatched on disk.
-    const auto failure = renamepair(plan);
-    endgroup();
-    if (failure) {
-        showerror(*failure);
-        return;
-    }
-    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
-    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
+    session_.renameselected();
 }
 
 void Window::batchrename() {
-    if (running_)
+    if (running())
         return;
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
-    if (films_.items.empty() || subtitles_.items.empty())
-        return;
-    const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
-
-    // Pairs done but still in the lists go out in one step before anything
-    // is shown and at the end, so the lists do not shrink a row at a time
-    // while nothing is asked.
-    std::size_t done = 0;
-    auto takeout = [&] {
-        if (done == 0)
-            return;
-        removeentries(Side::films, 0, done, 0);
-        removeentries(Side::subtitles, 0, done, 0);
-        done = 0;
-    };
-
-    struct Group {
-        Window& w;
-        ~Group() { w.endgroup(); }
-    } group{*this};
-    const Running running(running_);
-    stopped_ = false;
-    for (std::size_t k = 0; k < n && !stopped_; ++k) {
-        const core::RenamePlan plan =
-            core::composerename(films_.items[done], subtitles_.items[done], rules_);
-        fillquestion(plan);  // asked or not: the error message reads it
-        if (!question_.checkboxticked) {
-            takeout();
-            if (!prompter_.ask(question_))
-                return;
-        }
-        if (const auto failure = renamepair(plan)) {
-            takeout();
-            endgroup();
-            showerror(*failure);
-            return;  // the pair stays at the top of both lists
-        }
-        ++done;
-        // Once nothing is asked, the progress is the sign of life, and the
-        // user's way to stop after this pair.
-        if (question_.checkboxticked && !prompter_.progress(k + 1, n))
-            break;
-    }
-    takeout();
+    session_.renameall();
 }
+
+void Window::Shown::listing() {
+    w_.label1_ = u"[" + platform::getcurdir() + u"]";
+    w_.display_.folderlabel(w_.label1_);
+    w_.display_.listing();
+}
+
+void Window::Shown::listsfilled(const PairList& films, const PairList& subtitles) {
+    w_.display_.listsfilled(films, subtitles);
+}
+
+void Window::Shown::entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
+    w_.display_.entriesremoved(side, first, count, selected);
+}
+
+SessionView::Answer Window::Shown::ask(const core::RenamePlan& plan, bool inrun) {
+    Question& q = w_.question_;
+    q.label1 = plan.from;
+    q.label3 = core::question(plan);
+    if (!w_.prompter_.ask(q))
+        return Answer::no;
+    // "ДА для всех" counts in a run alone: the question of one pair hides it.
+    return inrun && q.checkboxticked ? Answer::all : Answer::yes;
+}
+
+void Window::Shown::error(std::u16string_view text, const RenameFailure& failure) { w_.prompter_.error(text, failure); }
+
+bool Window::Shown::confirm(std::u16string_view text) { return w_.prompter_.confirm(text); }
+
+bool Window::Shown::progress(std::size_t done, std::size_t total) { return w_.prompter_.progress(done, total); }
 
 int Window::entryof(std::u16string_view text) const {
     const auto at = std::find(box_.entries.begin(), box_.entries.end(), text);
@@ -263,7 +94,7 @@ int Window::entryof(std::u16string_view text) const {
 }
 
 void Window::folderedited(std::u16string text, bool typedatend) {
-    if (running_)
+    if (running())
         return;
     // A notice that leaves the text as it was (a selection made with the
     // keyboard, say) is no edit.
@@ -285,7 +116,7 @@ void Window::folderedited(std::u16string text, bool typedatend) {
 }
 
 void Window::folderpicked(int entry) {
-    if (running_)
+    if (running())
         return;
     if (entry < 0 || static_cast<std::size_t>(entry) >= box_.entries.size())
         return;
@@ -295,14 +126,14 @@ void Window::folderpicked(int entry) {
 }
 
 void Window::trychangedir() {
-    if (running_)
+    if (running())
         return;
     if (platform::setcurdir(box_.text) == platform::success)
         readdir(Sender::combobox);
 }
 
 void Window::chdirr() {
-    if (running_)
+    if (running())
         return;
     const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
@@ -311,7 +142,7 @@ void Window::chdirr() {
 }
 
 void Window::changefolder(std::u16string_view chosen) {
-    if (running_)
+    if (running())
         return;
     // A folder that cannot be entered changes nothing, as for a typed one.
     if (platform::setcurdir(chosen) != platform::success)
@@ -331,7 +162,7 @@ void Window::changefolder(std::u16string_view chosen) {
 }
 
 void Window::dropped(const std::vector<std::u16string>& paths) {
-    if (running_ || paths.empty() || paths.front().empty())
+    if (running() || paths.empty() || paths.front().empty())
         return;
     const std::u16string& path = paths.front();
     // What cannot be entered is taken for a file: its folder is chosen.
@@ -347,38 +178,6 @@ void Window::dropped(const std::vector<std::u16string>& paths) {
     if (folder.empty() || folder.back() == u':')
         folder = path.substr(0, cut + 1);
     changefolder(folder);
-}
-
-void Window::undo() {
-    if (running_ || undolist_.empty())
-        return;
-    std::vector<DoneRename>& last = undolist_.back();
-    const std::size_t n = last.size();
-    std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
-                          u"?\n" + last.front().folder;
-    // The files themselves, the first few and how many more, so that the
-    // user sees what goes back.
-    const std::size_t shown = n <= 3 ? n : 2;
-    for (std::size_t k = 0; k < shown; ++k)
-        text += u"\n" + last[k].to + u" → " + last[k].from;
-    if (shown < n) {
-        text += u"\nи ещё ";
-        for (const char c : std::to_string(n - shown))
-            text.push_back(static_cast<char16_t>(c));
-    }
-    if (!prompter_.confirm(text))
-        return;
-    std::optional<RenameFailure> failure;
-    {
-        const Running running(running_);
-        std::size_t done = 0;
-        failure = undorenames(last, [&](const DoneRename&) { return prompter_.progress(++done, n); });
-    }
-    if (last.empty())
-        undolist_.pop_back();
-    readdir(Sender::button4);
-    if (failure)
-        prompter_.error(undoerrortext(*failure), *failure);
 }
 
 }  // namespace app

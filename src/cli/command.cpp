@@ -55,27 +55,27 @@ std::optional<int> Command::listfolder() {
     // plan, which writes nothing, leaves out the same file.
     if (o_.journal && !o_.command->renames) {
         if (const platform::FileId id = platform::fileid(*o_.journal, true); id.known)
-            window_.leaveout(lastname(*o_.journal), id);
+            session_.leaveout(lastname(*o_.journal), id);
     } else if (o_.journal) {
         if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
             return journalerror(u"записать", code);
         view_.journal = &journal_;
-        window_.leaveout(lastname(*o_.journal), journal_.id());
+        session_.leaveout(lastname(*o_.journal), journal_.id());
     }
     if (!folder.empty() && platform::setcurdir(folder) != platform::success) {
         err_ << u"velmora-cli: не удалось открыть каталог ";
         err_.name(folder) << u"\n";
         return usage;
     }
-    window_.setdirection(o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm);
-    window_.listonly();  // the history is the window's
-    if (window_.listerror() != platform::success) {
+    session_.setrules({.direction = o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm});
+    session_.list();  // the history and the start folder are the window's
+    if (session_.listerror() != platform::success) {
         err_ << u"velmora-cli: не удалось прочитать каталог ";
         err_.name(folder.empty() ? platform::getcurdir() : folder) << u"\n";
         return usage;
     }
     if (o_.byepisode)
-        window_.byepisode();
+        session_.byepisode();
     return std::nullopt;
 }
 
@@ -233,7 +233,7 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
 }
 
 int Command::plan() {
-    const auto steps = app::makeplan(films(), subtitles(), window_.rules());
+    const auto steps = app::makeplan(films(), subtitles(), session_.rules());
     if (!o_.asjson) {
         printplan(steps);
         return done;
@@ -274,9 +274,9 @@ int Command::renameall() {
         return done;
     }
     if (!o_.quiet || !o_.yes)
-        printplan(app::makeplan(films(), subtitles(), window_.rules()));
+        printplan(app::makeplan(films(), subtitles(), session_.rules()));
     view_.line.start();
-    window_.batchrename();
+    session_.renameall();
     view_.line.end();
     return finish();
 }
@@ -299,9 +299,9 @@ int Command::renameone() {
         err_.name(subtitle) << u"» нет в списке субтитров без пары\n";
         return failed;
     }
-    window_.select(app::Side::films, i);
-    window_.select(app::Side::subtitles, j);
-    window_.dorename();
+    session_.select(app::Side::films, i);
+    session_.select(app::Side::subtitles, j);
+    session_.renameselected();
     return finish();
 }
 
