@@ -713,7 +713,7 @@ TEST_F(Form1, TheMenusOptionsAndTheirKeysRenameGroupsOutOfSubsAndUndoGivesThemBa
     EXPECT_EQ(win32::textof(top()), L"Велмора — метки языков, папки субтитров");
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)),
               (Names{L"alpha.2009.eng.srt + Subs/alpha.2009.rus.srt", L"Subs/beta.srt"}));
-    choose(0);  // only looks, and lines up by episode: nothing pairs here
+    choose(1);  // the first entry: lines up by episode, and nothing pairs here
     EXPECT_TRUE(ticked);
     EXPECT_EQ(win32::textof(top()), L"Велмора — по номерам серий, метки языков, папки субтитров; не показано файлов: 5");
     presskey(top(), VK_F5);
