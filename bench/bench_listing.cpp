@@ -47,10 +47,10 @@ void Listing(benchmark::State& state) {
     if (!enter(state))
         return;
     for (auto _ : state) {
-        const core::FolderLists lists = core::readfolder();
+        const core::FolderLists lists = core::readfolder({});
         benchmark::DoNotOptimize(lists.films.size());
     }
-    const core::FolderLists lists = core::readfolder();
+    const core::FolderLists lists = core::readfolder({});
     state.counters["films"] = static_cast<double>(lists.films.size());
     state.counters["subtitles"] = static_cast<double>(lists.subtitles.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -71,7 +71,7 @@ void ListingLong(benchmark::State& state) {
     if (!enter(state, benchfolder::Shape::longbeginning))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::readfolder().films.size());
+        benchmark::DoNotOptimize(core::readfolder({}).films.size());
 }
 
 BENCHMARK(Enumeration)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -186,7 +186,7 @@ BENCHMARK_CAPTURE(SortAndPair, fixedhash, Kind::fixedhash)->RangeMultiplier(10)-
 static void ListingSmall(benchmark::State& state) {
     fs::current_path(benchfolder::big(1000));
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::readfolder().films.size());
+        benchmark::DoNotOptimize(core::readfolder({}).films.size());
 }
 BENCHMARK(ListingSmall)->Unit(benchmark::kMillisecond);
 

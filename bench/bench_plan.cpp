@@ -37,15 +37,15 @@ const fs::path& folder() {
 void Listing(benchmark::State& state) {
     platform::setcurdir(folder().u16string());
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::readfolder());
+        benchmark::DoNotOptimize(core::readfolder({}));
 }
 BENCHMARK(Listing)->Unit(benchmark::kMillisecond);
 
 void Plan(benchmark::State& state) {
     platform::setcurdir(folder().u16string());
-    const core::FolderLists lists = core::readfolder();
+    const core::FolderLists lists = core::readfolder({});
     for (auto _ : state)
-        benchmark::DoNotOptimize(app::makeplan(lists.films, lists.subtitles, core::Direction::subsasfilm));
+        benchmark::DoNotOptimize(app::makeplan(lists.films, lists.subtitles, {core::Direction::subsasfilm}));
 }
 BENCHMARK(Plan)->Unit(benchmark::kMillisecond);
 

@@ -32,7 +32,7 @@ struct Form {
 static void Listing(benchmark::State& state) {
     fs::current_path(benchfolder::big());
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::readfolder().films.size());
+        benchmark::DoNotOptimize(core::readfolder({}).films.size());
 }
 BENCHMARK(Listing)->Unit(benchmark::kMillisecond);
 

@@ -42,7 +42,7 @@ int main() {
     std::size_t entries = 0;
     for (int k = 0; k < rounds; ++k)
         bare = std::min(bare, seconds([&] {
-            const core::FolderLists lists = core::readfolder();
+            const core::FolderLists lists = core::readfolder({});
             entries = lists.films.size() + lists.subtitles.size();
         }));
 

@@ -3,7 +3,7 @@
 // that --help and --version work without a display.
 #pragma once
 
-#include "core/rename.h"
+#include "core/rules.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ struct EntryAnswer {
 // the argument of the start (a folder, an option, or none). A folder of a
 // switch's name is a folder.
 struct WindowStart {
-    core::NameOptions options;
+    core::RenameRules options;  // keeplanguage and subfolders
     std::u16string arg;
 };
 WindowStart windowstart(const std::vector<std::u16string>& args);

@@ -10,22 +10,22 @@
 namespace app {
 
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
-                               core::Direction dir) {
-    return makeplan(films, subtitles, dir, {}, {});
+                               const core::RenameRules& rules) {
+    return makeplan(films, subtitles, rules, {});
 }
 
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
-                               core::Direction dir, const core::NameOptions& options,
+                               const core::RenameRules& rules,
                                const std::vector<std::vector<std::u16string>>& groups) {
     const std::size_t n = std::min(films.size(), subtitles.size());
     std::vector<core::RenamePlan> renames;
     renames.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         if (groups.empty()) {
-            renames.push_back(core::composerename(films[k], subtitles[k], dir, options));
+            renames.push_back(core::composerename(films[k], subtitles[k], rules));
             continue;
         }
-        for (core::RenamePlan& r : core::composerenames(films[k], groups[k], dir, options))
+        for (core::RenamePlan& r : core::composerenames(films[k], groups[k], rules))
             renames.push_back(std::move(r));
     }
 
@@ -44,7 +44,7 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
             names.insert(std::move(name));
     });
     // The subtitles of the Subs folders, and their index files, by their paths.
-    if (options.subfolders)
+    if (rules.subfolders)
         for (const auto& r : renames)
             if (const std::u16string_view folder = core::folderof(r.from); !folder.empty()) {
                 names.insert(r.from);

@@ -21,11 +21,12 @@ struct PlanStep {
 // would fail: its target exists (one an earlier step made counts) or the
 // system cannot hold the new name.
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
-                               core::Direction dir);
-// With the user's options: `groups`, when not empty, holds each subtitle
-// entry's files (app::PairList::groups), whose renames are steps one by one.
+                               const core::RenameRules& rules);
+// `groups`, when not empty, holds each subtitle entry's files
+// (app::PairList::groups, with keeplanguage), whose renames are steps one
+// by one.
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
-                               core::Direction dir, const core::NameOptions& options,
+                               const core::RenameRules& rules,
                                const std::vector<std::vector<std::u16string>>& groups);
 
 }  // namespace app

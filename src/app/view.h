@@ -64,14 +64,6 @@ public:
         return false;
     }
 
-    // After each file renamed (an index file too), in the folder of `folder`.
-    // False stops the command there: nothing more is renamed, not even the
-    // index file of the pair in hand.
-    virtual bool renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) {
-        (void)folder, (void)from, (void)to;
-        return true;
-    }
-
     // A run that no longer asks (all pairs once "ДА для всех" is ticked, an
     // undo) has done `done` of its `total` steps: pairs, or files given back.
     // Said after each one; false stops the run there, with what is done kept.

@@ -1,14 +1,9 @@
 #include "app/window.h"
 
 #include "app/completion.h"
-#include "app/episodes.h"
-#include "core/history.h"
-#include "core/listing.h"
 #include "app/entryoptions.h"
-#include "app/failreason.h"
 #include "app/progress.h"
-#include "core/langtag.h"
-#include "core/names.h"
+#include "core/history.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
 #include "platform/process.h"
@@ -18,115 +13,55 @@
 
 namespace app {
 
-namespace {
-
-PairList pairlist(core::FileNames&& items) {
-    PairList list{std::move(items), -1, {}};
-    list.selected = list.items.empty() ? -1 : 0;
-    return list;
-}
-
-// What a front end without a window shows: nothing.
-class NoDisplay : public Display {
-public:
-    void listsfilled(const PairList&, const PairList&) override {}
-    void entriesremoved(Side, std::size_t, std::size_t, int) override {}
-    void folderlabel(std::u16string_view) override {}
-    void foldertext(std::u16string_view) override {}
-    void folderentries(const std::vector<std::u16string>&) override {}
-    void folderentryadded(std::u16string_view) override {}
-    void foldercompleted(int, std::u16string_view, std::size_t) override {}
-};
-
-NoDisplay nodisplay;
-
-// Marks a run for its length.
-class Running {
-public:
-    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Running() { flag_ = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    bool& flag_;
-};
-
-std::size_t filesin(const PairList& list) {
-    if (list.groups.empty())
-        return list.items.size();
-    std::size_t n = 0;
-    for (const auto& g : list.groups)
-        n += g.size();
-    return n;
-}
-
-std::u16string number(std::size_t n) {
-    std::u16string digits;
-    for (const char c : std::to_string(n))
-        digits.push_back(static_cast<char16_t>(c));
-    return digits;
-}
-
-}  // namespace
-
-std::vector<std::u16string> filesof(const PairList& list, std::size_t k) {
-    if (k < list.groups.size())
-        return list.groups[k];
-    return {std::u16string(list.items[k])};
-}
-
 Window::Window(Display& display, Prompter& prompter)
     : display_(display), prompter_(prompter), exedir_(core::exefolder()) {
     // The window's switches before its folder, as a desktop shortcut gives them.
     const WindowStart start = windowstart(platform::windowarguments());
     startarg_ = start.arg;
-    options_ = start.options;
+    core::RenameRules rules = session_.rules();
+    rules.keeplanguage = start.options.keeplanguage;
+    rules.subfolders = start.options.subfolders;
+    session_.setrules(rules);
 }
-
-Window::Window(Prompter& prompter) : Window(nodisplay, prompter) {}
 
 void Window::setstart(std::u16string arg, std::u16string exedir) {
     startarg_ = std::move(arg);
     exedir_ = std::move(exedir);
 }
 
-void Window::setdirection(core::Direction dir) {
-    // Read afresh for every pair: a run keeps the one it began with.
-    if (!running_)
-        direction_ = dir;
-}
-
-void Window::setoptions(const core::NameOptions& options) {
-    if (!running_)
-        options_ = options;
-}
-
 void Window::togglekeeplanguage() {
-    if (running_)
+    if (running())
         return;
-    options_.keeplanguage = !options_.keeplanguage;
+    core::RenameRules rules = session_.rules();
+    rules.keeplanguage = !rules.keeplanguage;
+    session_.setrules(rules);
     listonly();
 }
 
 void Window::togglesubfolders() {
-    if (running_)
+    if (running())
         return;
-    options_.subfolders = !options_.subfolders;
+    core::RenameRules rules = session_.rules();
+    rules.subfolders = !rules.subfolders;
+    session_.setrules(rules);
     listonly();
 }
 
 std::u16string Window::status() const {
     std::u16string on;
     auto add = [&](std::u16string_view what) { on += (on.empty() ? u"" : u", ") + std::u16string(what); };
-    if (episodeview_)
+    const core::RenameRules& r = session_.rules();
+    if (session_.episodeview())
         add(u"по номерам серий");
-    if (options_.keeplanguage)
+    if (r.keeplanguage)
         add(u"метки языков");
-    if (options_.subfolders)
+    if (r.subfolders)
         add(u"папки субтитров");
-    if (episodeview_)
-        on += u"; не показано файлов: " + number(leftout_);
+    if (session_.episodeview()) {
+        on += u"; не показано файлов: ";
+        for (const char c : std::to_string(session_.leftout()))
+            on.push_back(static_cast<char16_t>(c));
+    }
     return on;
 }
 
@@ -135,76 +70,29 @@ std::u16string Window::caption() const {
     return on.empty() ? windowcaption() : windowcaption() + u" — " + on;
 }
 
-void Window::showcaption() { display_.caption(caption()); }
-
-void Window::select(Side side, int index) {
-    if (running_)
+void Window::showcaption() {
+    // Nothing is said while nothing is on and nothing was: the caption is
+    // the form's own, as it always was.
+    const std::u16string now = caption();
+    if (now == (captionshown_.empty() ? windowcaption() : captionshown_))
         return;
-    PairList& list = side == Side::films ? films_ : subtitles_;
-    // A list that is not empty always keeps one entry selected.
-    if (!list.items.empty())
-        list.selected = std::clamp(index, 0, static_cast<int>(list.items.size()) - 1);
+    captionshown_ = now;
+    display_.caption(now);
+}
+
+void Window::setdirection(core::Direction dir) {
+    // Read afresh for every pair: a run keeps the one it began with.
+    core::RenameRules rules = session_.rules();
+    rules.direction = dir;
+    session_.setrules(rules);
 }
 
 void Window::readdir(Sender sender) {
-    if (running_)
+    if (running())
         return;
     if (sender == Sender::form)
         startfolder();
     listonly();
-}
-
-void Window::listonly() {
-    if (running_)
-        return;
-    label1_ = u"[" + platform::getcurdir() + u"]";
-    display_.folderlabel(label1_);
-    display_.listing();
-    // The lists shown were copied by the view; their names go before the new
-    // ones are read, so that a big folder is not held twice.
-    films_ = {};
-    subtitles_ = {};
-    core::FolderLists lists =
-        core::readfolder(options_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
-    listerror_ = lists.error;
-    films_ = pairlist(std::move(lists.films));
-    subtitles_ = pairlist(std::move(lists.subtitles));
-    subtitles_.groups = std::move(lists.groups);
-    const bool wasshown = episodeview_ || options_.keeplanguage || options_.subfolders;
-    episodeview_ = false;
-    leftout_ = 0;
-    display_.listsfilled(films_, subtitles_);
-    if (wasshown)
-        showcaption();
-}
-
-void Window::byepisode() {
-    if (running_)
-        return;
-    // With the options, a subtitle is read by its own name without its
-    // folder and tag: a group's first file stands for the group.
-    std::vector<std::u16string> names;
-    if (options_.keeplanguage || options_.subfolders)
-        for (std::size_t k = 0; k < subtitles_.items.size(); ++k) {
-            const std::u16string first = filesof(subtitles_, k).front();
-            const std::u16string_view leaf = core::leafof(first);
-            const std::u16string_view base = core::basename(leaf);
-            names.push_back(std::u16string(options_.keeplanguage ? core::splittag(base).base : base) +
-                            std::u16string(core::fileext(leaf)));
-        }
-    const std::size_t before = films_.items.size() + filesin(subtitles_);
-    EpisodePairs pairs = episodepairs(films_.items, subtitles_.items, names.empty() ? nullptr : &names);
-    std::vector<std::vector<std::u16string>> groups;
-    if (!subtitles_.groups.empty())
-        for (const std::size_t k : pairs.subtitleplaces)
-            groups.push_back(std::move(subtitles_.groups[k]));
-    films_ = pairlist(std::move(pairs.films));
-    subtitles_ = pairlist(std::move(pairs.subtitles));
-    subtitles_.groups = std::move(groups);
-    episodeview_ = true;
-    leftout_ = before - films_.items.size() - filesin(subtitles_);
-    display_.listsfilled(films_, subtitles_);
-    showcaption();
 }
 
 void Window::startfolder() {
@@ -216,190 +104,51 @@ void Window::startfolder() {
     display_.foldertext(box_.text);
 }
 
-void Window::fillquestion(const core::RenamePlan& plan) {
-    question_.label1 = plan.from;
-    question_.label3 = core::question(plan);
-}
-
-void Window::fillquestion(const std::vector<core::RenamePlan>& plans) {
-    grouped_ = plans.size() > 1;
-    if (!grouped_) {
-        fillquestion(plans.front());
-        return;
-    }
-    // One question names every rename of the group.
-    std::vector<std::u16string> from, to;
-    for (const core::RenamePlan& p : plans) {
-        from.push_back(p.from);
-        to.push_back(p.to);
-    }
-    question_.label1 = core::groupentry(from);
-    question_.label3 = core::groupentry(to) + u" ?";
-}
-
-std::vector<core::RenamePlan> Window::plansof(std::size_t film, std::size_t subtitle) const {
-    if (subtitles_.groups.empty())
-        return {core::composerename(films_.items[film], subtitles_.items[subtitle], direction_, options_)};
-    return core::composerenames(films_.items[film], subtitles_.groups[subtitle], direction_, options_);
-}
-
-std::optional<RenameFailure> Window::renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& done) {
-    done = 0;
-    for (const core::RenamePlan& plan : plans) {
-        if (auto failure = renamepair(plan))
-            return failure;
-        ++done;
-        if (stopped_)
-            break;
-    }
-    return std::nullopt;
-}
-
-void Window::keepunrenamed(std::size_t subtitle, std::size_t done) {
-    if (done == 0 || subtitles_.groups.empty() || direction_ != core::Direction::subsasfilm)
-        return;
-    auto& group = subtitles_.groups[subtitle];
-    group.erase(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(std::min(done, group.size())));
-    std::vector<std::u16string> names = subtitles_.items;
-    names[subtitle] = core::groupentry(group);
-    subtitles_.items = core::FileNames(names);
-    display_.listsfilled(films_, subtitles_);
-}
-
-std::optional<RenameFailure> Window::renamepair(const core::RenamePlan& plan) {
-    platform::errcode code = core::renamefile(plan);
-    if (code != platform::success) {
-        // A new name the system cannot hold is the cause, whatever else the
-        // rename reported (some systems say the path was not found).
-        if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
-            code = name;
-        return RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)};
-    }
-    const std::u16string folder = platform::getcurdir();
-    group_.push_back({folder, plan.from, plan.to, platform::fileid(plan.to)});
-    // The index file follows only a subtitle that did move, and not once the
-    // prompter has said stop; its own outcome matters to nobody.
-    if (!prompter_.renamed(folder, plan.from, plan.to)) {
-        stopped_ = true;
-        return std::nullopt;
-    }
-    if (const auto index = core::renameindex(plan)) {
-        group_.push_back({folder, *index, plan.indexto, platform::fileid(plan.indexto)});
-        if (!prompter_.renamed(folder, *index, plan.indexto))
-            stopped_ = true;
-    }
-    return std::nullopt;
-}
-
-void Window::endgroup() {
-    if (!group_.empty())
-        undolist_.push_back(std::move(group_));
-    group_.clear();
-}
-
-void Window::showerror(const RenameFailure& failure) {
-    // The old name as the dialog holds it, and why it kept it; of a group,
-    // the file that kept it.
-    prompter_.error(renameerror(grouped_ ? failure.name : question_.label1, failure.kind), failure);
-}
-
-void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {
-    PairList& list = side == Side::films ? films_ : subtitles_;
-    list.items.erase(first, count);
-    if (!list.groups.empty())
-        list.groups.erase(list.groups.begin() + static_cast<std::ptrdiff_t>(first),
-                          list.groups.begin() + static_cast<std::ptrdiff_t>(first + count));
-    list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
-    display_.entriesremoved(side, first, count, list.selected);
-}
-
-void Window::leaveout(std::u16string name, platform::FileId file) {
-    leaveoutname_ = std::move(name);
-    leaveout_ = file;
-}
-
 void Window::dorename() {
-    if (running_)
-        return;
-    if (films_.items.empty() || subtitles_.items.empty())
+    if (running())
         return;
     question_.checkboxvisible = false;
-    stopped_ = false;
-    const int i = films_.selected;
-    const int j = subtitles_.selected;
-    if (i < 0 || j < 0)
-        return;  // cannot happen: a list that is not empty keeps a selection
-    const std::vector<core::RenamePlan> plans = plansof(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
-    fillquestion(plans);
-    if (!prompter_.ask(question_))
-        return;
-
-    // A renamed pair leaves the lists, the selection staying in place or
-    // moving up when the last entry went. One that kept its names stays where
-    // it is, selected: the lists show what is still unmatched on disk.
-    std::size_t renamed = 0;
-    const auto failure = renamepairs(plans, renamed);
-    endgroup();
-    if (failure) {
-        keepunrenamed(static_cast<std::size_t>(j), renamed);
-        showerror(*failure);
-        return;
-    }
-    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
-    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
+    session_.renameselected();
 }
 
 void Window::batchrename() {
-    if (running_)
+    if (running())
         return;
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
-    if (films_.items.empty() || subtitles_.items.empty())
-        return;
-    const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
-
-    // Pairs done but still in the lists go out in one step before anything
-    // is shown and at the end, so the lists do not shrink a row at a time
-    // while nothing is asked.
-    std::size_t done = 0;
-    auto takeout = [&] {
-        if (done == 0)
-            return;
-        removeentries(Side::films, 0, done, 0);
-        removeentries(Side::subtitles, 0, done, 0);
-        done = 0;
-    };
-
-    struct Group {
-        Window& w;
-        ~Group() { w.endgroup(); }
-    } group{*this};
-    const Running running(running_);
-    stopped_ = false;
-    for (std::size_t k = 0; k < n && !stopped_; ++k) {
-        const std::vector<core::RenamePlan> plans = plansof(done, done);
-        fillquestion(plans);  // asked or not: the error message reads it
-        if (!question_.checkboxticked) {
-            takeout();
-            if (!prompter_.ask(question_))
-                return;
-        }
-        std::size_t renamed = 0;
-        if (const auto failure = renamepairs(plans, renamed)) {
-            takeout();
-            endgroup();
-            keepunrenamed(0, renamed);
-            showerror(*failure);
-            return;  // the pair stays at the top of both lists
-        }
-        ++done;
-        // Once nothing is asked, the progress is the sign of life, and the
-        // user's way to stop after this pair.
-        if (question_.checkboxticked && !prompter_.progress(k + 1, n))
-            break;
-    }
-    takeout();
+    session_.renameall();
 }
+
+void Window::Shown::listing() {
+    w_.label1_ = u"[" + platform::getcurdir() + u"]";
+    w_.display_.folderlabel(w_.label1_);
+    w_.display_.listing();
+}
+
+void Window::Shown::listsfilled(const PairList& films, const PairList& subtitles) {
+    w_.display_.listsfilled(films, subtitles);
+    w_.showcaption();
+}
+
+void Window::Shown::entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
+    w_.display_.entriesremoved(side, first, count, selected);
+}
+
+SessionView::Answer Window::Shown::ask(const core::RenamePlan& plan, bool inrun) {
+    Question& q = w_.question_;
+    q.label1 = plan.from;
+    q.label3 = core::question(plan);
+    if (!w_.prompter_.ask(q))
+        return Answer::no;
+    // "ДА для всех" counts in a run alone: the question of one pair hides it.
+    return inrun && q.checkboxticked ? Answer::all : Answer::yes;
+}
+
+void Window::Shown::error(std::u16string_view text, const RenameFailure& failure) { w_.prompter_.error(text, failure); }
+
+bool Window::Shown::confirm(std::u16string_view text) { return w_.prompter_.confirm(text); }
+
+bool Window::Shown::progress(std::size_t done, std::size_t total) { return w_.prompter_.progress(done, total); }
 
 int Window::entryof(std::u16string_view text) const {
     const auto at = std::find(box_.entries.begin(), box_.entries.end(), text);
@@ -407,7 +156,7 @@ int Window::entryof(std::u16string_view text) const {
 }
 
 void Window::folderedited(std::u16string text, bool typedatend) {
-    if (running_)
+    if (running())
         return;
     // A notice that leaves the text as it was (a selection made with the
     // keyboard, say) is no edit.
@@ -429,7 +178,7 @@ void Window::folderedited(std::u16string text, bool typedatend) {
 }
 
 void Window::folderpicked(int entry) {
-    if (running_)
+    if (running())
         return;
     if (entry < 0 || static_cast<std::size_t>(entry) >= box_.entries.size())
         return;
@@ -439,14 +188,14 @@ void Window::folderpicked(int entry) {
 }
 
 void Window::trychangedir() {
-    if (running_)
+    if (running())
         return;
     if (platform::setcurdir(box_.text) == platform::success)
         readdir(Sender::combobox);
 }
 
 void Window::chdirr() {
-    if (running_)
+    if (running())
         return;
     const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
@@ -455,7 +204,7 @@ void Window::chdirr() {
 }
 
 void Window::changefolder(std::u16string_view chosen) {
-    if (running_)
+    if (running())
         return;
     // A folder that cannot be entered changes nothing, as for a typed one.
     if (platform::setcurdir(chosen) != platform::success)
@@ -475,7 +224,7 @@ void Window::changefolder(std::u16string_view chosen) {
 }
 
 void Window::dropped(const std::vector<std::u16string>& paths) {
-    if (running_ || paths.empty() || paths.front().empty())
+    if (running() || paths.empty() || paths.front().empty())
         return;
     const std::u16string& path = paths.front();
     // What cannot be entered is taken for a file: its folder is chosen.
@@ -491,38 +240,6 @@ void Window::dropped(const std::vector<std::u16string>& paths) {
     if (folder.empty() || folder.back() == u':')
         folder = path.substr(0, cut + 1);
     changefolder(folder);
-}
-
-void Window::undo() {
-    if (running_ || undolist_.empty())
-        return;
-    std::vector<DoneRename>& last = undolist_.back();
-    const std::size_t n = last.size();
-    std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
-                          u"?\n" + last.front().folder;
-    // The files themselves, the first few and how many more, so that the
-    // user sees what goes back.
-    const std::size_t shown = n <= 3 ? n : 2;
-    for (std::size_t k = 0; k < shown; ++k)
-        text += u"\n" + last[k].to + u" → " + last[k].from;
-    if (shown < n) {
-        text += u"\nи ещё ";
-        for (const char c : std::to_string(n - shown))
-            text.push_back(static_cast<char16_t>(c));
-    }
-    if (!prompter_.confirm(text))
-        return;
-    std::optional<RenameFailure> failure;
-    {
-        const Running running(running_);
-        std::size_t done = 0;
-        failure = undorenames(last, [&](const DoneRename&) { return prompter_.progress(++done, n); });
-    }
-    if (last.empty())
-        undolist_.pop_back();
-    readdir(Sender::button4);
-    if (failure)
-        prompter_.error(undoerrortext(*failure), *failure);
 }
 
 }  // namespace app

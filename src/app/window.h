@@ -1,10 +1,13 @@
-// The main window without a toolkit: its state and its commands, under the
-// names the window's handlers have. A front end builds the controls, passes
-// the user's acts in here, shows what its Display hears and answers what its
+// The main window without a toolkit: a window's state (the question's
+// captions and check box, the folder box and its history, the start step)
+// on top of the folder's Session, and its commands under the names the
+// window's handlers have. A front end builds the controls, passes the
+// user's acts in here, shows what its Display hears and answers what its
 // Prompter is asked.
 #pragma once
 
 #include "core/rename.h"
+#include "app/session.h"
 #include "app/state.h"
 #include "app/undo.h"
 #include "app/view.h"
@@ -23,8 +26,6 @@ class Window {
 public:
     explicit Window(View& view) : Window(view, view) {}
     Window(Display& display, Prompter& prompter);
-    // A front end that shows nothing, only asks and reports.
-    explicit Window(Prompter& prompter);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -32,30 +33,31 @@ public:
     // program's own unless a test or another front end says otherwise.
     void setstart(std::u16string arg, std::u16string exedir);
 
-    const PairList& films() const { return films_; }
-    const PairList& subtitles() const { return subtitles_; }
+    // The folder's lists, its renames and their undo.
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
+    const PairList& films() const { return session_.films(); }
+    const PairList& subtitles() const { return session_.subtitles(); }
     const FolderBox& folderbox() const { return box_; }
     const Question& question() const { return question_; }
     const std::u16string& folderlabel() const { return label1_; }
-    core::Direction direction() const { return direction_; }
+    core::Direction direction() const { return session_.rules().direction; }
+    // How names pair and what they become.
+    const core::RenameRules& rules() const { return session_.rules(); }
     // Why the last listing came out short: the folder could not be read.
-    platform::errcode listerror() const { return listerror_; }
+    platform::errcode listerror() const { return session_.listerror(); }
     // The run of all pairs or an undo is going on; meanwhile the user's acts
     // and the commands do nothing, whatever reaches them.
-    bool running() const { return running_; }
+    bool running() const { return session_.running(); }
 
-    // The options the user turned on (--keep-language, --subfolders),
-    // for the next listing and every pair after it.
-    const core::NameOptions& options() const { return options_; }
-    void setoptions(const core::NameOptions& options);
     // The context menu's checkable entries (F7, F8): the option turned on
     // or off, and the folder read anew with it.
     void togglekeeplanguage();
     void togglesubfolders();
     // The episode view is shown (until the next refresh), and how many
     // files it leaves out.
-    bool episodeview() const { return episodeview_; }
-    std::size_t leftout() const { return leftout_; }
+    bool episodeview() const { return session_.episodeview(); }
+    std::size_t leftout() const { return session_.leftout(); }
     // What is on and what the view leaves out, empty when nothing is on;
     // and the window's caption with it.
     std::u16string status() const;
@@ -63,7 +65,9 @@ public:
 
     // The user's acts on the controls.
     void setdirection(core::Direction dir);
-    void select(Side side, int index);
+    // Every rule at once, for the next listing and every pair after it.
+    void setrules(const core::RenameRules& rules) { session_.setrules(rules); }
+    void select(Side side, int index) { session_.select(side, index); }
     // The user edited the folder box's text; `typedatend` when the edit was
     // one character typed with the cursor at the end.
     void folderedited(std::u16string text, bool typedatend);
@@ -72,16 +76,15 @@ public:
 
     // The handlers.
     void readdir(Sender sender);
-    // The refresh without the start step: the lists alone, for a front end
-    // that has no folder box (velmora-cli).
-    void listonly();
+    // The refresh without the start step: the lists alone.
+    void listonly() { session_.list(); }
     void dorename();
     void batchrename();
     void trychangedir();
     void chdirr();
     // F6: the episode view, only the films and subtitles that carry the same
     // season and episode, opposite each other, until the next refresh.
-    void byepisode();
+    void byepisode() { session_.byepisode(); }
     // What chdirr does once a folder is chosen.
     void changefolder(std::u16string_view chosen);
     // Paths dropped onto the window: the first of them, a folder or a
@@ -90,56 +93,44 @@ public:
 
     // Ctrl+Z: asks, then gives the files of the last group of renames their
     // former names, in the folder they were renamed in.
-    void undo();
+    void undo() { session_.undo(); }
     // Every rename the commands did while the window is open, one group per
     // command (a selected pair, a run of all pairs), the latest last; what an
     // undo gave back has left it.
-    const std::vector<std::vector<DoneRename>>& undolist() const { return undolist_; }
-
-    // A file the listing never shows, whatever it is called: the
-    // command-line program's journal, by its name and identity.
-    void leaveout(std::u16string name, platform::FileId file);
+    const std::vector<std::vector<DoneRename>>& undolist() const { return session_.undolist(); }
 
 private:
+    // The session's view: the lists to the Display, the questions through
+    // the dialog's captions and check box to the Prompter.
+    class Shown : public SessionView {
+    public:
+        explicit Shown(Window& w) : w_(w) {}
+        void listing() override;
+        void listsfilled(const PairList& films, const PairList& subtitles) override;
+        void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) override;
+        Answer ask(const core::RenamePlan& plan, bool inrun) override;
+        void error(std::u16string_view text, const RenameFailure& failure) override;
+        bool confirm(std::u16string_view text) override;
+        bool progress(std::size_t done, std::size_t total) override;
+
+    private:
+        Window& w_;
+    };
+
     void startfolder();
     // The drop-down entry that is exactly `text`, or -1.
     int entryof(std::u16string_view text) const;
-    void fillquestion(const core::RenamePlan& plan);
-    // Renames a pair's file and, after it, its index file; what went wrong
-    // when the file kept its name.
-    std::optional<RenameFailure> renamepair(const core::RenamePlan& plan);
-    // The renames of one pair, a group's files one after the other, up to
-    // the first that fails; `done` counts those that went through.
-    std::optional<RenameFailure> renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& done);
-    std::vector<core::RenamePlan> plansof(std::size_t film, std::size_t subtitle) const;
-    void fillquestion(const std::vector<core::RenamePlan>& plans);
-    // A group that was renamed in part keeps only the files that were not.
-    void keepunrenamed(std::size_t subtitle, std::size_t done);
-    void showerror(const RenameFailure& failure);
+    // The caption, once it has been changed from the form's own.
     void showcaption();
-    void removeentries(Side side, std::size_t first, std::size_t count, int select);
-    // The renames of one command, remembered for undo once it ends.
-    void endgroup();
 
     Display& display_;
     Prompter& prompter_;
-    PairList films_;
-    PairList subtitles_;
+    Shown shown_{*this};
+    Session session_{shown_};
     FolderBox box_;
     Question question_;
     std::u16string label1_ = u"Label1";
-    core::Direction direction_ = core::Direction::subsasfilm;
-    core::NameOptions options_;
-    bool episodeview_ = false;
-    std::size_t leftout_ = 0;
-    bool grouped_ = false;  // the question in hand names a group's renames
-    platform::errcode listerror_ = platform::success;
-    std::vector<std::vector<DoneRename>> undolist_;
-    std::vector<DoneRename> group_;  // the running command's renames
-    bool running_ = false;
-    bool stopped_ = false;  // the prompter said stop while a file was renamed
-    std::u16string leaveoutname_;
-    platform::FileId leaveout_;
+    std::u16string captionshown_;  // empty: the form's own
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;

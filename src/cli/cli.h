@@ -1,5 +1,5 @@
-// velmora-cli: the folder's two lists and the renames of the window's
-// commands, from a terminal or a script.
+// velmora-cli: the folder's two lists and the renames of a session,
+// from a terminal or a script.
 #pragma once
 
 #include <string>

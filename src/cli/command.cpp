@@ -55,28 +55,29 @@ std::optional<int> Command::listfolder() {
     // plan, which writes nothing, leaves out the same file.
     if (o_.journal && !o_.command->renames) {
         if (const platform::FileId id = platform::fileid(*o_.journal, true); id.known)
-            window_.leaveout(lastname(*o_.journal), id);
+            session_.leaveout(lastname(*o_.journal), id);
     } else if (o_.journal) {
         if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
             return journalerror(u"записать", code);
         view_.journal = &journal_;
-        window_.leaveout(lastname(*o_.journal), journal_.id());
+        session_.leaveout(lastname(*o_.journal), journal_.id());
     }
     if (!folder.empty() && platform::setcurdir(folder) != platform::success) {
         err_ << u"velmora-cli: не удалось открыть каталог ";
         err_.name(folder) << u"\n";
         return usage;
     }
-    window_.setdirection(o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm);
-    window_.setoptions({o_.keeplanguage, o_.subfolders});
-    window_.listonly();  // the history is the window's
-    if (window_.listerror() != platform::success) {
+    session_.setrules({.direction = o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm,
+                       .keeplanguage = o_.keeplanguage,
+                       .subfolders = o_.subfolders});
+    session_.list();  // the history and the start folder are the window's
+    if (session_.listerror() != platform::success) {
         err_ << u"velmora-cli: не удалось прочитать каталог ";
         err_.name(folder.empty() ? platform::getcurdir() : folder) << u"\n";
         return usage;
     }
     if (o_.byepisode)
-        window_.byepisode();
+        session_.byepisode();
     return std::nullopt;
 }
 
@@ -203,7 +204,7 @@ int Command::list() {
         // One string a file, a group's too.
         std::vector<std::u16string> files;
         for (std::size_t k = 0; k < subtitles().size(); ++k)
-            for (std::u16string& f : app::filesof(window_.subtitles(), k))
+            for (std::u16string& f : app::filesof(session_.subtitles(), k))
                 files.push_back(std::move(f));
         json.key(u"subtitles").array().values(files).end();
         out_ << json.end().text() << u"\n";
@@ -239,8 +240,7 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
 }
 
 int Command::plan() {
-    const auto steps = app::makeplan(films(), subtitles(), window_.direction(), window_.options(),
-                                     window_.subtitles().groups);
+    const auto steps = app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups);
     if (!o_.asjson) {
         printplan(steps);
         return done;
@@ -281,10 +281,9 @@ int Command::renameall() {
         return done;
     }
     if (!o_.quiet || !o_.yes)
-        printplan(app::makeplan(films(), subtitles(), window_.direction(), window_.options(),
-                                window_.subtitles().groups));
+        printplan(app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups));
     view_.line.start();
-    window_.batchrename();
+    session_.renameall();
     view_.line.end();
     return finish();
 }
@@ -298,8 +297,8 @@ int Command::renameone() {
     const int i = at(films(), film);
     int j = at(subtitles(), subtitle);
     // A file of a group names its entry.
-    for (std::size_t k = 0; k < window_.subtitles().groups.size() && j == static_cast<int>(subtitles().size()); ++k) {
-        const auto& g = window_.subtitles().groups[k];
+    for (std::size_t k = 0; k < session_.subtitles().groups.size() && j == static_cast<int>(subtitles().size()); ++k) {
+        const auto& g = session_.subtitles().groups[k];
         if (std::find(g.begin(), g.end(), subtitle) != g.end())
             j = static_cast<int>(k);
     }
@@ -313,9 +312,9 @@ int Command::renameone() {
         err_.name(subtitle) << u"» нет в списке субтитров без пары\n";
         return failed;
     }
-    window_.select(app::Side::films, i);
-    window_.select(app::Side::subtitles, j);
-    window_.dorename();
+    session_.select(app::Side::films, i);
+    session_.select(app::Side::subtitles, j);
+    session_.renameselected();
     return finish();
 }
 

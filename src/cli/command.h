@@ -1,10 +1,10 @@
-// One command of velmora-cli run on the window's commands, with what it
+// One command of velmora-cli run on a session, with what it
 // prints; commands.h says which of these runs each command.
 #pragma once
 
 #include "app/journal.h"
 #include "app/plan.h"
-#include "app/window.h"
+#include "app/session.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/terminalview.h"
@@ -20,7 +20,9 @@ namespace cli {
 class Command {
 public:
     explicit Command(const Options& options)
-        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), window_(view_) {}
+        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), session_(view_) {
+        session_.record(view_);
+    }
 
     int run();
 
@@ -43,14 +45,14 @@ private:
     void printplan(const std::vector<app::PlanStep>& steps);
     int finish();
 
-    const core::FileNames& films() const { return window_.films().items; }
-    const core::FileNames& subtitles() const { return window_.subtitles().items; }
+    const core::FileNames& films() const { return session_.films().items; }
+    const core::FileNames& subtitles() const { return session_.subtitles().items; }
 
     const Options& o_;
     Output out_;
     Output err_;
     TerminalView view_;
-    app::Window window_;
+    app::Session session_;
     app::JournalWriter journal_;
 };
 

@@ -10,26 +10,25 @@
 
 namespace cli {
 
-bool TerminalView::goon() const { return !failed && platform::stopsignal() == 0; }
+bool TerminalView::goon() { return !failed && platform::stopsignal() == 0; }
 
 bool TerminalView::progress(std::size_t done, std::size_t total) {
     line.show(done, total);
     return goon();
 }
 
-bool TerminalView::ask(app::Question& q) {
+app::SessionView::Answer TerminalView::ask(const core::RenamePlan&, bool) {
     // A stop asked for before the first rename: nothing is renamed.
     if (platform::stopsignal() != 0) {
         declined = true;
-        return false;
+        return Answer::no;
     }
-    // Both names were given for one pair: that is the answer.
-    if (o_.command->answered || o_.yes || confirmed()) {
-        q.checkboxticked = true;
-        return true;
-    }
+    // Both names were given for one pair: that is the answer; one answer
+    // serves every pair.
+    if (o_.command->answered || o_.yes || confirmed())
+        return Answer::all;
     declined = true;
-    return false;
+    return Answer::no;
 }
 
 void TerminalView::error(std::u16string_view text, const app::RenameFailure&) {
@@ -38,39 +37,43 @@ void TerminalView::error(std::u16string_view text, const app::RenameFailure&) {
     err_.name(text) << u"\n";
 }
 
-bool TerminalView::renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) {
+void TerminalView::printrename(const app::DoneRename& r) {
     ++renames;
+    if (!o_.quiet) {
+        out_.name(r.from) << u" → ";
+        out_.name(r.to) << u"\n";
+    }
+}
+
+bool TerminalView::renamed(const app::DoneRename& r) {
     line.giveway();
     if (journal && !failed) {
-        // The file's identity as it is now, under its new name in the
-        // current folder, for an undo to know it by.
-        const app::DoneRename done{std::u16string(folder), std::u16string(from), std::u16string(to),
-                                   platform::fileid(to)};
-        if (const platform::errcode code = journal->renamed(done); code != platform::success) {
+        if (const platform::errcode code = journal->renamed(r); code != platform::success) {
             // A rename the journal does not know of could never be undone:
-            // the file gets its name back at once (never over another file),
-            // and nothing more is renamed.
-            failed = true;
+            // the session gives it back and stops.
+            failed = journalfailed_ = true;
             err_ << u"velmora-cli: не удалось записать в журнал ";
             err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u" Переименование ";
-            err_.name(from) << u" → ";
-            err_.name(to);
-            if (const platform::errcode back = platform::movefile(to, from); back == platform::success) {
-                --renames;
-                err_ << u" в нём не отмечено и потому отменено; дальше не переименовываю.\n";
-                return false;
-            } else {
-                err_ << u" в нём не отмечено, и вернуть имя ";
-                err_.name(from) << u" не удалось. " << app::reason(platform::kindoferror(back))
-                                << u" Дальше не переименовываю.\n";
-            }
+            err_.name(r.from) << u" → ";
+            err_.name(r.to);
+            return false;
         }
     }
-    if (!o_.quiet) {
-        out_.name(from) << u" → ";
-        out_.name(to) << u"\n";
+    printrename(r);
+    return true;
+}
+
+void TerminalView::unrecorded(const app::DoneRename& r, platform::errcode back) {
+    if (!journalfailed_)
+        return;
+    journalfailed_ = false;
+    if (back == platform::success) {
+        err_ << u" в нём не отмечено и потому отменено; дальше не переименовываю.\n";
+        return;
     }
-    return goon();
+    err_ << u" в нём не отмечено, и вернуть имя ";
+    err_.name(r.from) << u" не удалось. " << app::reason(platform::kindoferror(back)) << u" Дальше не переименовываю.\n";
+    printrename(r);
 }
 
 bool TerminalView::confirmed(std::u16string_view prompt) {

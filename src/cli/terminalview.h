@@ -1,8 +1,8 @@
-// The terminal's side of the window's commands.
+// The terminal's side of a session.
 #pragma once
 
 #include "app/journal.h"
-#include "app/view.h"
+#include "app/session.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "cli/progressline.h"
@@ -12,10 +12,11 @@
 
 namespace cli {
 
-// Shows no lists: the question is answered once, from --yes or the user, as
-// ticking "ДА для всех" would; errors, renames and the progress of a long
-// run are printed.
-class TerminalView : public app::Prompter {
+// The terminal's side of a session: the question is answered once, from
+// --yes or the user, for every pair; errors, renames and the progress of a
+// long run are printed. As a recorder it writes each rename into the journal
+// and prints it.
+class TerminalView : public app::SessionView, public app::Recorder {
 public:
     TerminalView(const Options& o, Output& out, Output& err) : line(out, err, o.quiet), o_(o), out_(out), err_(err) {}
 
@@ -27,20 +28,24 @@ public:
 
     // Whether a run goes on after the step just done: the one place that
     // decides it. A journal that took no line stops it.
-    bool goon() const;
+    bool goon() override;
 
     bool progress(std::size_t done, std::size_t total) override;
-    bool ask(app::Question& q) override;
-    // The window's message, which says why.
+    Answer ask(const core::RenamePlan& plan, bool inrun) override;
+    // The session's message, which says why.
     void error(std::u16string_view text, const app::RenameFailure&) override;
-    // The rename in hand is done and written down; a stop signal or a journal
-    // that took no line ends the command here, before any index file.
-    bool renamed(std::u16string_view folder, std::u16string_view from, std::u16string_view to) override;
+    // The rename is written down, or refused when the journal takes no line.
+    bool renamed(const app::DoneRename& r) override;
+    // What became of the rename the journal refused.
+    void unrecorded(const app::DoneRename& r, platform::errcode back) override;
 
     // The user's yes, asked on the terminal.
     bool confirmed(std::u16string_view prompt = u"Переименовать? (д/н) ");
 
 private:
+    void printrename(const app::DoneRename& r);
+
+    bool journalfailed_ = false;  // this rename's line could not be written
     const Options& o_;
     Output& out_;
     Output& err_;

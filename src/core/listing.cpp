@@ -65,27 +65,20 @@ constexpr auto subtitlecodes = packedall(subtitleexts);
 // once its names are written.
 class Collector {
 public:
+    explicit Collector(const RenameRules& rules) : rules_(rules) {}
+
     void add(std::string_view name) {
         // The extension, found from the end; its bytes below 0x80 are the
         // characters themselves, whatever the rest of the name is.
-        std::size_t dot = name.size();
-        bool asciiext = true;
-        for (std::size_t i = name.size(); i-- > 0;) {
-            const auto c = static_cast<unsigned char>(name[i]);
-            if (c == '.') {
-                dot = i;
-                break;
-            }
-            if (c == '\\' || c == ':')
-                return;
-            asciiext = asciiext && c < 0x80;
-        }
-        if (dot == name.size())
+        const std::size_t dot = extensionat(name);
+        if (dot == name.npos)
             return;
+        const std::string_view ext = name.substr(dot);
+        const bool asciiext = std::all_of(ext.begin(), ext.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         Kind kind = Kind::other;
         bool decoded = false;
         if (asciiext) {
-            kind = kindofascii(name.substr(dot));
+            kind = kindofascii(ext);
         } else {
             // Its letters may upper-case into those of a listed extension.
             platform::namefrombytes(name, text_);
@@ -96,7 +89,7 @@ public:
             return;
         Entry e{};
         if (allascii(name)) {
-            e.setsizes(name.size(), dot);
+            e.setsizes(name.size(), rules_.keylength(name, dot));
             e.own = 1;
             e.at = arena_.put(name.data(), name.size());
         } else {
@@ -108,7 +101,10 @@ public:
             arena_.put(&size, sizeof size);
             if (!decoded)
                 platform::namefrombytes(name, text_);
-            detail::writekey(text_, arena_, e, upper_);
+            const std::u16string_view units = text_;
+            const std::size_t unitdot = extensionat(units);
+            detail::writekey(units, rules_.keylength(units, unitdot == units.npos ? units.size() : unitdot), arena_, e,
+                             upper_);
         }
         (kind == Kind::film ? films_ : subtitles_).push_back(e);
     }
@@ -214,6 +210,7 @@ private:
         list.release();
     }
 
+    const RenameRules& rules_;
     Arena arena_;
     Grow<Entry> films_;
     Grow<Entry> subtitles_;
@@ -242,8 +239,14 @@ Kind kindof(std::u16string_view name) {
     return Kind::other;
 }
 
-FolderLists readfolder(const std::u16string* leaveout, platform::FileId file) {
-    Collector collector;
+namespace {
+FolderLists readwithoptions(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file);
+}  // namespace
+
+FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
+    if (rules.keeplanguage || rules.subfolders)
+        return readwithoptions(rules, leaveout, file);
+    Collector collector(rules);
     // Only a name as long as the one left out is looked at more closely, and
     // only one that is that name is asked which file it is.
     const std::u16string upper = leaveout ? platform::upperfull(*leaveout) : std::u16string();
@@ -294,18 +297,8 @@ struct Sorted {
     std::u16string name;
 };
 
-}  // namespace
 
-std::u16string groupentry(const std::vector<std::u16string>& members) {
-    std::u16string text;
-    for (const std::u16string& m : members)
-        text += (text.empty() ? u"" : u" + ") + m;
-    return text;
-}
-
-FolderLists readfolder(const NameOptions& options, const std::u16string* leaveout, platform::FileId file) {
-    if (!options.keeplanguage && !options.subfolders)
-        return readfolder(leaveout, file);
+FolderLists readwithoptions(const RenameRules& options, const std::u16string* leaveout, platform::FileId file) {
     // The options are for folders a person keeps, not for the million
     // names the plain listing is made for: names as strings, keys by map.
     const std::u16string leaveupper = leaveout ? platform::upperfull(*leaveout) : std::u16string();
@@ -331,14 +324,14 @@ FolderLists readfolder(const NameOptions& options, const std::u16string* leaveou
     // name, and with keeplanguage every one that is its name and a tag too.
     std::map<std::u16string, std::vector<std::size_t>> filmsof;
     for (std::size_t k = 0; k < films.size(); ++k)
-        filmsof[matchkey(films[k])].push_back(k);
+        filmsof[matchkey(films[k], options)].push_back(k);
     std::vector<bool> filmgone(films.size()), subgone(subs.size());
     std::map<std::u16string, std::size_t> used;  // films of a key already paired by name
     // A subtitle in a folder below is not beside its film, whatever its name.
     for (std::size_t k = 0; k < subs.size(); ++k) {
         if (!folderof(subs[k]).empty())
             continue;
-        const std::u16string own = matchkey(subs[k]);
+        const std::u16string own = matchkey(subs[k], options);
         const auto at = filmsof.find(own);
         if (at == filmsof.end())
             continue;
@@ -396,6 +389,15 @@ FolderLists readfolder(const NameOptions& options, const std::u16string* leaveou
     out.films = FileNames(filmnames);
     out.subtitles = FileNames(subnames);
     return out;
+}
+
+}  // namespace
+
+std::u16string groupentry(const std::vector<std::u16string>& members) {
+    std::u16string text;
+    for (const std::u16string& m : members)
+        text += (text.empty() ? u"" : u" + ") + m;
+    return text;
 }
 
 }  // namespace core

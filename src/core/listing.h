@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/filenames.h"
-#include "core/rename.h"
+#include "core/rules.h"
 #include "platform/files.h"
 
 #include <string>
@@ -31,13 +31,14 @@ Kind kindof(std::u16string_view name);
 
 // The listing of the current folder: each list ascending by the names' full
 // upper-casing, the later-delivered first among names equal that way, and
-// each film left out with the first subtitle of its match key. A folder that
-// cannot be read gives two empty lists and its error. With `leaveout`, the
-// entry of that name (case aside) is left out when it is the file `file`.
-FolderLists readfolder(const std::u16string* leaveout = nullptr, platform::FileId file = {});
+// each film left out with the first subtitle of its match key under `rules`.
+// A folder that cannot be read gives two empty lists and its error. With
+// `leaveout`, the entry of that name (case aside) is left out when it is the
+// file `file`.
+FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout = nullptr,
+                       platform::FileId file = {});
 
-// The same with the user's options; with all of them off, exactly the above.
-// subfolders: the subtitles in the folders below whose name holds "sub" or
+// With the options of `rules` on, the lists differ: subfolders: the subtitles in the folders below whose name holds "sub" or
 // "суб" in any case, and in the folders right below those, join the list as
 // "Subs/x.srt", "Subs/Film/x.srt", sorted by their own names, and pair with
 // no film by name, since they are not beside it; nothing deeper, and a
@@ -45,9 +46,6 @@ FolderLists readfolder(const std::u16string* leaveout = nullptr, platform::FileI
 // with every subtitle whose name is the film's and a tag, and the subtitles
 // left whose names differ only in their tags are one entry, shown as their
 // names joined by " + " and listed in `groups`.
-FolderLists readfolder(const NameOptions& options, const std::u16string* leaveout = nullptr,
-                       platform::FileId file = {});
-
 // How a group of subtitles shows as one entry.
 std::u16string groupentry(const std::vector<std::u16string>& members);
 

@@ -1,6 +1,6 @@
 #include "core/names.h"
 
-#include "platform/text.h"
+#include "core/rules.h"
 
 namespace core {
 
@@ -22,21 +22,13 @@ void clearlist(listptr& list) {
 }
 
 std::u16string_view fileext(std::u16string_view name) {
-    for (std::size_t i = name.size(); i-- > 0;) {
-        const char16_t c = name[i];
-        if (c == u'.')
-            return name.substr(i);
-        if (c == u'\\' || c == u':')
-            return {};
-    }
-    return {};
+    const std::size_t at = extensionat(name);
+    return at == name.npos ? std::u16string_view() : name.substr(at);
 }
 
 std::u16string_view basename(std::u16string_view name) {
     return name.substr(0, name.size() - fileext(name).size());
 }
-
-std::u16string matchkey(std::u16string_view name) { return platform::upperfull(basename(name)); }
 
 std::u16string upperascii(std::u16string_view text) {
     std::u16string out(text);

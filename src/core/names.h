@@ -25,8 +25,6 @@ void clearlist(listptr& list);
 // comes after that dot; empty when there is none.
 std::u16string_view fileext(std::u16string_view name);
 std::u16string_view basename(std::u16string_view name);
-// Two names pair up exactly when their keys are equal.
-std::u16string matchkey(std::u16string_view name);
 
 // ASCII-only upper-casing (a to z); the full one, every letter that has an
 // upper-case form, is the system's: platform::upperfull.

@@ -6,15 +6,14 @@
 
 namespace core {
 
-RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir,
-                         const NameOptions& options) {
+RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, const RenameRules& rules) {
     // Without a subfolder the leaf is the whole name.
-    const std::u16string_view leaf = options.subfolders ? leafof(subtitle) : subtitle;
+    const std::u16string_view leaf = rules.subfolders ? leafof(subtitle) : subtitle;
     const std::u16string_view folder = subtitle.substr(0, subtitle.size() - leaf.size());
     const TaggedName tagged =
-        options.keeplanguage ? splittag(basename(leaf)) : TaggedName{basename(leaf), std::u16string_view()};
+        rules.keeplanguage ? splittag(basename(leaf)) : TaggedName{basename(leaf), std::u16string_view()};
     RenamePlan plan;
-    if (dir == Direction::subsasfilm) {
+    if (rules.direction == Direction::subsasfilm) {
         plan.from = subtitle;
         const std::u16string base = std::u16string(basename(film)) + std::u16string(tagged.tag);
         plan.to = base + std::u16string(fileext(leaf));
@@ -31,11 +30,11 @@ RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle,
 }
 
 std::vector<RenamePlan> composerenames(std::u16string_view film, const std::vector<std::u16string>& subtitles,
-                                       Direction dir, const NameOptions& options) {
+                                       const RenameRules& rules) {
     std::vector<RenamePlan> plans;
     for (const std::u16string& s : subtitles) {
-        plans.push_back(composerename(film, s, dir, options));
-        if (dir == Direction::filmassubs)
+        plans.push_back(composerename(film, s, rules));
+        if (rules.direction == Direction::filmassubs)
             break;  // one film, one new name
     }
     return plans;

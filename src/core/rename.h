@@ -1,6 +1,7 @@
 // How a pair of names becomes one rename on disk.
 #pragma once
 
+#include "core/rules.h"
 #include "platform/errors.h"
 
 #include <functional>
@@ -11,10 +12,6 @@
 
 namespace core {
 
-// Which file of a pair is renamed: the subtitle takes the film's base name, or
-// the film takes the subtitle's.
-enum class Direction { subsasfilm, filmassubs };
-
 struct RenamePlan {
     std::u16string from;  // the file to rename
     std::u16string to;    // its new name
@@ -24,30 +21,17 @@ struct RenamePlan {
     std::u16string indexto;
 };
 
-// What the user asked for beyond the direction; all off, names pair and
-// become what they always did.
-struct NameOptions {
-    // A subtitle keeps its language tag (Film.rus.srt), and subtitles whose
-    // names differ only in their tags go together.
-    bool keeplanguage = false;
-    // Subtitles in the Subs folders below join the list ("Subs/x.srt") and
-    // move beside the films when renamed.
-    bool subfolders = false;
-    bool operator==(const NameOptions&) const = default;
-};
-
 // The subtitle may be a subfolder's ("Subs/x.rus.srt"): its new name is
 // beside the film, its index file comes from its own folder. With
 // keeplanguage the subtitle keeps its tag, and a film taking a subtitle's
 // name takes it without the tag.
-RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, Direction dir,
-                         const NameOptions& options = {});
+RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle, const RenameRules& rules);
 
 // The renames of a film and a group of subtitles that differ only in their
 // tags: each subtitle takes the film's name and keeps its tag; or the film
 // takes the first one's name, without the tag.
 std::vector<RenamePlan> composerenames(std::u16string_view film, const std::vector<std::u16string>& subtitles,
-                                       Direction dir, const NameOptions& options);
+                                       const RenameRules& rules);
 
 // The dialog's second line.
 std::u16string question(const RenamePlan& plan);

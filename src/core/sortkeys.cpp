@@ -1,6 +1,5 @@
 #include "core/sortkeys.h"
 
-#include "core/names.h"
 #include "platform/text.h"
 
 #include <random>
@@ -57,16 +56,15 @@ std::uint32_t matchhash(const unsigned char* keys, const Entry& e) {
     return static_cast<std::uint32_t>(hash(keys + e.at, e.matchsize) >> 32);
 }
 
-void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& upper) {
+void writekey(std::u16string_view name, std::size_t keyunits, Arena& arena, Entry& e, std::u16string& upper) {
     upper.assign(name);
     platform::upperfullinplace(upper);
-    const std::size_t base = basename(name).size();
     const char16_t* units = upper.data();
     const std::size_t length = upper.size();
     unsigned char* out = arena.room(3 * length);
     std::size_t n = 0, match = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (i == base)
+        if (i == keyunits)
             match = n;
         const char16_t c = units[i];
         if (c < 0x80) {
@@ -77,7 +75,7 @@ void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& 
             out[n++] = static_cast<unsigned char>(c & 0x3F);
         }
     }
-    if (base == length)
+    if (keyunits >= length)
         match = n;
     e.setsizes(n, match);
     e.own = 0;

@@ -90,8 +90,9 @@ inline bool samematch(const unsigned char* keys, const Entry& x, const Entry& y)
 // The hash of an entry's match key, upper-cased as it is read.
 std::uint32_t matchhash(const unsigned char* keys, const Entry& e);
 
-// Writes the key of a name that is not all ASCII into the arena; `upper` is
-// working room.
-void writekey(std::u16string_view name, Arena& arena, Entry& e, std::u16string& upper);
+// Writes the key of a name that is not all ASCII into the arena, its first
+// `keyunits` code units being its match key (RenameRules::keylength);
+// `upper` is working room.
+void writekey(std::u16string_view name, std::size_t keyunits, Arena& arena, Entry& e, std::u16string& upper);
 
 }  // namespace core::detail

@@ -98,8 +98,8 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     connect(subfoldersitem, &QAction::triggered, this, [this] { togglesubfolders(); });
     // The ticks show the window's options, whatever turned them on.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        keeplanguageitem->setChecked(window_.options().keeplanguage);
-        subfoldersitem->setChecked(window_.options().subfolders);
+        keeplanguageitem->setChecked(window_.rules().keeplanguage);
+        subfoldersitem->setChecked(window_.rules().subfolders);
     });
     for (ListBox* box : {ListBox1, ListBox2}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -136,7 +136,7 @@ void TForm1::contextmenu(HWND list, POINT at) {
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, MenuItem1, wide(app::forms::menuitem1.text));
     // The ticks show the window's options, whatever turned them on.
-    const core::NameOptions& on = window_.options();
+    const core::RenameRules& on = window_.rules();
     AppendMenuW(menu, MF_STRING | (on.keeplanguage ? MF_CHECKED : MF_UNCHECKED), MenuItem2,
                 wide(app::forms::menuitem2.text));
     AppendMenuW(menu, MF_STRING | (on.subfolders ? MF_CHECKED : MF_UNCHECKED), MenuItem3,

@@ -68,6 +68,7 @@ TEST_F(LongRuns, EscapeOrTheCloseBoxStopsAfterThePairInHand) {
         std::filesystem::create_directory("exe");
         RecordingView view;
         app::Window w(view);
+        view.attach(w);
         ShownRun shown;
         shown.window = &w;
         app::LongRun run(w, shown);

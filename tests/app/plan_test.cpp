@@ -13,7 +13,7 @@ TEST(Plan, StopsAtTheFirstTargetThatExistsEvenOneItMade) {
     touch({u"a.avi", u"a.mkv", u"1.srt", u"2.srt", u"3.sub", u"3.IDX", u"c.avi"});
     // Sorted: a.avi a.mkv c.avi / 1.srt 2.srt 3.sub; a.srt is made by step one.
     const auto steps = app::makeplan({u"a.avi", u"c.avi", u"a.mkv"}, {u"1.srt", u"3.sub", u"2.srt"},
-                                     core::Direction::subsasfilm);
+                                     {core::Direction::subsasfilm});
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].outcome, app::PlanStep::ok);
     EXPECT_EQ(steps[1].outcome, app::PlanStep::ok);
@@ -27,7 +27,7 @@ TEST(Plan, ANameTooLongForTheSystemStopsIt) {
     TempFolder dir;
     const std::u16string longbase(300, u'x');
     touch({u"s.srt"});
-    const auto steps = app::makeplan({longbase + u".avi"}, {u"s.srt"}, core::Direction::subsasfilm);
+    const auto steps = app::makeplan({longbase + u".avi"}, {u"s.srt"}, {core::Direction::subsasfilm});
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].outcome, app::PlanStep::badname);
 }

@@ -1,5 +1,6 @@
 // A view of the window's commands that remembers what they showed and
-// answers their questions as the test says.
+// answers their questions as the test says; as a recorder of the window's
+// session (attach()) it hears each rename.
 #pragma once
 
 #include "app/view.h"
@@ -12,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-struct RecordingView : app::View {
+struct RecordingView : app::View, app::Recorder {
     // What the lists show, kept up to date from the calls alone.
     std::vector<std::u16string> films, subtitles;
     int filmselected = -1, subtitleselected = -1;
@@ -92,9 +93,14 @@ struct RecordingView : app::View {
         ++picks;
         return picked;
     }
-    bool renamed(std::u16string_view, std::u16string_view from, std::u16string_view to) override {
-        renames.push_back(std::u16string(from) + u">" + std::u16string(to));
+    bool renamed(const app::DoneRename& r) override {
+        renames.push_back(r.from + u">" + r.to);
         return true;
+    }
+    // The view of `w`, told of its renames too.
+    app::Window& attach(app::Window& w) {
+        w.session().record(*this);
+        return w;
     }
     bool progress(std::size_t done, std::size_t total) override {
         progresses.emplace_back(done, total);

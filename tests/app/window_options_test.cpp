@@ -48,10 +48,10 @@ protected:
         fs::create_directory("films");
         fs::current_path("films");
     }
-    app::Window& open(const Names& files, core::NameOptions options) {
+    app::Window& open(const Names& files, core::RenameRules options) {
         make(files);
         window_.setstart(u"", dir_.u16() + u"/exe/");
-        window_.setoptions(options);
+        window_.setrules(options);
         window_.readdir(app::Sender::button4);
         return window_;
     }
@@ -64,10 +64,11 @@ protected:
 }  // namespace
 
 TEST_F(Options, FoldersRenamedInOrderAndUndone) {
-    const core::NameOptions keep{true, false}, folders{false, true}, both{true, true};
+    const core::RenameRules keep{.keeplanguage = true}, folders{.subfolders = true},
+        both{.keeplanguage = true, .subfolders = true};
     struct Case {
         const char* what;
-        core::NameOptions options;
+        core::RenameRules options;
         core::Direction dir;
         Names files;
         Names films, subtitles;  // as listed
@@ -126,8 +127,9 @@ TEST_F(Options, FoldersRenamedInOrderAndUndone) {
         make(c.files);
         const Names before = tree();
         w.setstart(u"", dir.u16() + u"/exe/");
-        w.setoptions(c.options);
-        w.setdirection(c.dir);
+        core::RenameRules rules = c.options;
+        rules.direction = c.dir;
+        w.setrules(rules);
         w.readdir(app::Sender::button4);
         EXPECT_EQ(w.films().items, c.films);
         EXPECT_EQ(w.subtitles().items, c.subtitles);
@@ -145,7 +147,7 @@ TEST_F(Options, FoldersRenamedInOrderAndUndone) {
 }
 
 TEST_F(Options, AGroupStopsAtATakenNameAndWhatWasDoneGoesBack) {
-    app::Window& w = open({u"Alpha.mkv", u"a.eng.srt", u"a.rus.srt"}, {true, false});
+    app::Window& w = open({u"Alpha.mkv", u"a.eng.srt", u"a.rus.srt"}, {.keeplanguage = true});
     // The second member's name is taken once the folder is read.
     writefile("Alpha.rus.srt", "someone else's");
     ASSERT_EQ(w.subtitles().items, (Names{u"a.eng.srt + a.rus.srt"}));
@@ -170,7 +172,7 @@ TEST_F(Options, TheEpisodeViewPairsGroupsAndNumbersWithoutSeason) {
                            u"show.1x02.rus.srt", u"[Grp] Anime - 05 [1080p][A1B2C3D4].mkv",
                            u"[Grp] Anime - 06 [1080p][0A1B2C3D].mkv", u"Anime - 05.ass", u"Anime - 06.ass",
                            u"Anime - NCOP.ass", u"Trailer 2.mkv"},
-                          {true, false});
+                          {.keeplanguage = true});
     EXPECT_EQ(w.caption(), u"Велмора — метки языков");
     w.byepisode();
     EXPECT_EQ(w.films().items, (Names{u"Show.S01E01.mkv", u"Show.S01E02.mkv", u"[Grp] Anime - 05 [1080p][A1B2C3D4].mkv",

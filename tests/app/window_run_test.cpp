@@ -41,6 +41,7 @@ TEST_F(Runs, ProgressAfterEachPairOnceNothingIsAsked) {
         fs::create_directory("exe");
         RecordingView view;
         app::Window w(view);
+        view.attach(w);
         touch({u"a.avi", u"b.avi", u"c.avi", u"d.avi", u"1.srt", u"2.srt", u"3.srt"});
         w.setstart(u"", dir.u16() + u"/exe/");
         w.readdir(app::Sender::button4);

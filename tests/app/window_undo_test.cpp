@@ -50,6 +50,7 @@ protected:
     TempFolder dir_;
     RecordingView view_;
     app::Window window_{view_};
+    bool attached_ = (view_.attach(window_), true);
 };
 
 TEST_F(Undo, TheSelectedPairWithItsIndexFile) {
@@ -266,6 +267,7 @@ TEST_F(Drop, TheFirstPathAFolderOrAFilesFolder) {
         fs::current_path(dir_.path() / "films");
         RecordingView view;
         app::Window w(view);
+        view.attach(w);
         w.setstart(u"", dir_.u16() + u"/exe/");
         w.readdir(app::Sender::button4);
         w.dropped(c.paths);

@@ -47,4 +47,5 @@ protected:
     testsupport::TempFolder dir_;
     RecordingView view_;
     app::Window window_{view_};
+    bool attached_ = (view_.attach(window_), true);
 };

@@ -100,13 +100,14 @@ TEST(LanguageTag, GroupKeysIgnoreTagsFoldersAndCase) {
 }
 
 TEST(LanguageTag, NewNamesKeepTheTag) {
-    const NameOptions keep{true, false}, both{true, true}, folders{false, true}, none{};
+    const RenameRules keep{.keeplanguage = true}, both{.keeplanguage = true, .subfolders = true},
+        folders{.subfolders = true}, none{};
     struct Case {
         const char* what;
         const char16_t* film;
         const char16_t* subtitle;
         Direction dir;
-        NameOptions options;
+        RenameRules options;
         const char16_t* from;
         const char16_t* to;
         const char16_t* indexfrom;  // nullptr: no index
@@ -134,7 +135,9 @@ TEST(LanguageTag, NewNamesKeepTheTag) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const RenamePlan plan = composerename(c.film, c.subtitle, c.dir, c.options);
+        RenameRules rules = c.options;
+        rules.direction = c.dir;
+        const RenamePlan plan = composerename(c.film, c.subtitle, rules);
         EXPECT_EQ(utf8(plan.from), utf8(c.from));
         EXPECT_EQ(utf8(plan.to), utf8(c.to));
         EXPECT_EQ(plan.withindex, c.indexfrom != nullptr);

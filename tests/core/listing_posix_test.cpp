@@ -34,7 +34,7 @@ TEST(PosixListing, NamesThatAreNotUtf8GiveWhatTheOriginalMethodGives) {
         });
         ASSERT_FALSE(films.empty() || subtitles.empty());
         const FolderLists literal = sortandpairliteral(films, subtitles);
-        const FolderLists lists = readfolder();
+        const FolderLists lists = readfolder({});
         ASSERT_EQ(lists.films, literal.films) << "round " << round;
         ASSERT_EQ(lists.subtitles, literal.subtitles) << "round " << round;
     }

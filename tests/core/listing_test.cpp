@@ -56,7 +56,7 @@ TEST(Listing, RealFolders) {
         for (const auto& f : c.files)
             if (f.front() == u'.')
                 makehidden(pathof(f));
-        const FolderLists lists = readfolder();
+        const FolderLists lists = readfolder({});
         EXPECT_EQ(lists.films, c.films);
         EXPECT_EQ(lists.subtitles, c.subtitles);
         EXPECT_EQ(lists.error, platform::success);
@@ -65,11 +65,12 @@ TEST(Listing, RealFolders) {
 
 // The lists with the user's options: tags, groups and the Subs folders.
 TEST(Listing, WithTheOptions) {
-    const NameOptions keep{true, false}, folders{false, true}, both{true, true}, off{};
+    const RenameRules keep{.keeplanguage = true}, folders{.subfolders = true},
+        both{.keeplanguage = true, .subfolders = true}, off{};
     using Groups = std::vector<Names>;
     struct Case {
         const char* what;
-        NameOptions options;
+        RenameRules options;
         Names files;  // "Subs/x.srt" makes its folders
         Names films, subtitles;
         Groups groups;
@@ -132,7 +133,7 @@ TEST(Listing, AFolderThatCannotBeReadGivesTwoEmptyLists) {
     fs::current_path("gone");
     touch({u"a.avi", u"b.srt"});
     fs::remove_all(dir.path() / "gone");
-    const FolderLists lists = readfolder();
+    const FolderLists lists = readfolder({});
     EXPECT_TRUE(lists.films.empty());
     EXPECT_TRUE(lists.subtitles.empty());
     EXPECT_NE(lists.error, platform::success);
@@ -146,7 +147,7 @@ TEST(Listing, AFolderThatCanBeEnteredButNotReadSaysSo) {
     touch({u"locked/a.avi", u"locked/b.srt"});
     fs::permissions("locked", fs::perms::owner_write | fs::perms::owner_exec);
     fs::current_path("locked");
-    const FolderLists lists = readfolder();
+    const FolderLists lists = readfolder({});
     fs::current_path(dir.path());
     fs::permissions("locked", fs::perms::owner_all);
     EXPECT_TRUE(lists.films.empty());
@@ -264,7 +265,7 @@ TEST(Listing, RealFoldersGiveWhatTheOriginalMethodGives) {
                 (kind == Kind::film ? films : subtitles).push_back(n);
         });
         const FolderLists literal = sortandpairliteral(films, subtitles);
-        const FolderLists lists = readfolder();
+        const FolderLists lists = readfolder({});
         ASSERT_EQ(lists.films, literal.films) << "round " << round;
         ASSERT_EQ(lists.subtitles, literal.subtitles) << "round " << round;
     }
@@ -311,11 +312,11 @@ TEST(Listing, ManyNamesPairAsFewDo) {
     const Names f = sorted(films), s = sorted(subtitles);
     std::map<std::u16string, std::deque<std::size_t>> bykey;
     for (std::size_t j = 0; j < s.size(); ++j)
-        bykey[matchkey(s[j])].push_back(j);
+        bykey[matchkey(s[j], {})].push_back(j);
     std::vector<bool> taken(s.size());
     Names leftfilms, leftsubtitles;
     for (const auto& film : f) {
-        auto& queue = bykey[matchkey(film)];
+        auto& queue = bykey[matchkey(film, {})];
         if (queue.empty()) {
             leftfilms.push_back(film);
         } else {

@@ -1,4 +1,5 @@
 #include "core/names.h"
+#include "core/rules.h"
 #include "platform/text.h"
 #include "testsupport.h"
 
@@ -52,7 +53,7 @@ TEST(FileNames, ExtensionBaseNameAndMatchKey) {
         SCOPED_TRACE(testsupport::utf8(c.name));
         EXPECT_EQ(fileext(c.name), c.ext);
         EXPECT_EQ(basename(c.name), c.base);
-        EXPECT_EQ(matchkey(c.name), c.key);
+        EXPECT_EQ(matchkey(c.name, {}), c.key);
     }
 }
 

@@ -25,7 +25,7 @@ TEST(ComposeRename, BothDirections) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(utf8(c.film + u" / " + c.subtitle));
-        const RenamePlan plan = composerename(c.film, c.subtitle, c.dir);
+        const RenamePlan plan = composerename(c.film, c.subtitle, {c.dir});
         EXPECT_EQ(plan.from, c.from);
         EXPECT_EQ(plan.to, c.to);
         EXPECT_EQ(plan.withindex, c.withindex);
@@ -35,7 +35,7 @@ TEST(ComposeRename, BothDirections) {
 }
 
 TEST(ComposeRename, Question) {
-    const RenamePlan plan = composerename(u"Film.avi", u"rus.srt", Direction::subsasfilm);
+    const RenamePlan plan = composerename(u"Film.avi", u"rus.srt", {Direction::subsasfilm});
     EXPECT_EQ(question(plan), u"Film.srt ?");
 }
 
@@ -69,7 +69,7 @@ TEST(RenameOnDisk, TheFileAndItsIndexInAnyCase) {
         TempFolder dir;
         writefile("B.sub", "sub");
         touch(c.files);
-        const RenamePlan plan = composerename(u"A.avi", u"B.sub", Direction::subsasfilm);
+        const RenamePlan plan = composerename(u"A.avi", u"B.sub", {Direction::subsasfilm});
         EXPECT_EQ(plan.indexto, u"A.idx");
         EXPECT_EQ(indexfile(plan), c.found);
         EXPECT_EQ(renamefile(plan), platform::success);
@@ -94,7 +94,7 @@ TEST(RenameOnDisk, TheFileAndItsIndexInAnyCase) {
 TEST(RenameOnDisk, TheFilmTakingTheSubtitlesNameLeavesTheIndex) {
     TempFolder dir;
     touch({u"A.avi", u"B.sub", u"B.idx"});
-    const RenamePlan plan = composerename(u"A.avi", u"B.sub", Direction::filmassubs);
+    const RenamePlan plan = composerename(u"A.avi", u"B.sub", {Direction::filmassubs});
     EXPECT_TRUE(indexfile(plan).empty());
     EXPECT_EQ(renamefile(plan), platform::success);
     renameindex(plan);
@@ -105,7 +105,7 @@ TEST(RenameOnDisk, AnExistingTargetStaysAndSoDoesTheFile) {
     TempFolder dir;
     writefile("B.srt", "new subtitle");
     writefile("A.srt", "old subtitle");
-    const RenamePlan plan = composerename(u"A.avi", u"B.srt", Direction::subsasfilm);
+    const RenamePlan plan = composerename(u"A.avi", u"B.srt", {Direction::subsasfilm});
     EXPECT_NE(renamefile(plan), platform::success);
     EXPECT_EQ(readfile("B.srt"), "new subtitle");
     EXPECT_EQ(readfile("A.srt"), "old subtitle");
@@ -114,7 +114,7 @@ TEST(RenameOnDisk, AnExistingTargetStaysAndSoDoesTheFile) {
 TEST(RenameOnDisk, AMissingIndexIsNoError) {
     TempFolder dir;
     writefile("B.sub", "sub");
-    const RenamePlan plan = composerename(u"A.avi", u"B.sub", Direction::subsasfilm);
+    const RenamePlan plan = composerename(u"A.avi", u"B.sub", {Direction::subsasfilm});
     renameindex(plan);
     EXPECT_FALSE(fs::exists("A.idx"));
     EXPECT_TRUE(fs::exists("B.sub"));

@@ -20,20 +20,23 @@ using detail::Grow;
 
 // The entries of names given as UTF-16; before each key, the four bytes of
 // its name's place in `names`.
-void entriesof(const std::vector<std::u16string>& names, Arena& arena, Grow<Entry>& entries) {
+void entriesof(const std::vector<std::u16string>& names, const RenameRules& rules, Arena& arena,
+               Grow<Entry>& entries) {
     std::u16string upper;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const auto place = static_cast<std::uint32_t>(i);
         arena.put(&place, sizeof place);
-        const std::u16string& name = names[i];
+        const std::u16string_view name = names[i];
+        const std::size_t dot = extensionat(name);
+        const std::size_t keyunits = rules.keylength(name, dot == name.npos ? name.size() : dot);
         Entry e{};
         if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
             std::copy(name.begin(), name.end(), arena.room(name.size()));
-            e.setsizes(name.size(), basename(name).size());
+            e.setsizes(name.size(), keyunits);
             e.own = 1;
             e.at = arena.keep(name.size());
         } else {
-            detail::writekey(name, arena, e, upper);
+            detail::writekey(name, keyunits, arena, e, upper);
         }
         entries.push_back(e);
     }
@@ -43,6 +46,21 @@ std::uint32_t placeof(const Arena& arena, const Entry& e) {
     std::uint32_t place;
     std::memcpy(&place, arena.data() + e.at - sizeof place, sizeof place);
     return place;
+}
+
+// The original match key: the name up to its last dot, unless a "\" or ":"
+// comes after that dot, fully upper-cased.
+std::u16string literalkey(const std::u16string& name) {
+    std::size_t end = name.size();
+    for (std::size_t i = name.size(); i-- > 0;) {
+        if (name[i] == u'\\' || name[i] == u':')
+            break;
+        if (name[i] == u'.') {
+            end = i;
+            break;
+        }
+    }
+    return platform::upperfull(name.substr(0, end));
 }
 
 // The ordered extraction: again and again the smallest name not yet taken.
@@ -69,11 +87,12 @@ std::vector<std::u16string> nextsmallest(listptr list) {
 
 }  // namespace
 
-FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16string> subtitles) {
+FolderLists sortandpair(std::vector<std::u16string> films, std::vector<std::u16string> subtitles,
+                        const RenameRules& rules) {
     Arena arena;
     Grow<Entry> filmentries, subentries;
-    entriesof(films, arena, filmentries);
-    entriesof(subtitles, arena, subentries);
+    entriesof(films, rules, arena, filmentries);
+    entriesof(subtitles, rules, arena, subentries);
     detail::pairup(arena.data(), filmentries, subentries);
     detail::droptaken(filmentries);
     detail::droptaken(subentries);
@@ -117,7 +136,7 @@ FolderLists sortandpairliteral(std::vector<std::u16string> films,
     while (i < f.size() && !s.empty()) {
         bool found = false;
         for (std::size_t j = 0; j < s.size(); ++j) {
-            if (matchkey(f[i]) == matchkey(s[j])) {
+            if (literalkey(f[i]) == literalkey(s[j])) {
                 f.erase(f.begin() + static_cast<std::ptrdiff_t>(i));
                 s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
                 found = true;

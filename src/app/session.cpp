@@ -1,0 +1,369 @@
+#include "app/session.h"
+
+#include "app/episodes.h"
+#include "app/failreason.h"
+#include "core/langtag.h"
+#include "core/listing.h"
+#include "core/names.h"
+
+#include <algorithm>
+#include <string>
+
+namespace app {
+
+namespace {
+
+PairList pairlist(core::FileNames&& items) {
+    PairList list{std::move(items), -1, {}};
+    list.selected = list.items.empty() ? -1 : 0;
+    return list;
+}
+
+// Marks a run for its length.
+class Running {
+public:
+    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    bool& flag_;
+};
+
+std::size_t filesin(const PairList& list) {
+    if (list.groups.empty())
+        return list.items.size();
+    std::size_t n = 0;
+    for (const auto& g : list.groups)
+        n += g.size();
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::u16string> filesof(const PairList& list, std::size_t k) {
+    if (k < list.groups.size())
+        return list.groups[k];
+    return {std::u16string(list.items[k])};
+}
+
+bool UndoMemory::renamed(const DoneRename& r) {
+    group_.push_back(r);
+    return true;
+}
+
+void UndoMemory::unrecorded(const DoneRename& r, platform::errcode back) {
+    // Given back, it is nothing to undo; kept, it still can be.
+    if (back == platform::success && !group_.empty() && group_.back() == r)
+        group_.pop_back();
+}
+
+void UndoMemory::endgroup() {
+    if (!group_.empty())
+        groups_.push_back(std::move(group_));
+    group_.clear();
+}
+
+Session::Session(SessionView& view) : view_(view) { recorders_.push_back(&memory_); }
+
+void Session::setrules(const core::RenameRules& rules) {
+    if (!running_)
+        rules_ = rules;
+}
+
+void Session::leaveout(std::u16string name, platform::FileId file) {
+    leaveoutname_ = std::move(name);
+    leaveout_ = file;
+}
+
+void Session::list() {
+    if (running_)
+        return;
+    view_.listing();
+    // The lists shown were copied by the view; their names go before the new
+    // ones are read, so that a big folder is not held twice.
+    films_ = {};
+    subtitles_ = {};
+    core::FolderLists lists = core::readfolder(rules_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
+    listerror_ = lists.error;
+    films_ = pairlist(std::move(lists.films));
+    subtitles_ = pairlist(std::move(lists.subtitles));
+    subtitles_.groups = std::move(lists.groups);
+    episodeview_ = false;
+    leftout_ = 0;
+    view_.listsfilled(films_, subtitles_);
+}
+
+void Session::byepisode() {
+    if (running_)
+        return;
+    // With the options, a subtitle is read by its own name without its
+    // folder and tag: a group's first file stands for the group.
+    std::vector<std::u16string> names;
+    if (rules_.keeplanguage || rules_.subfolders)
+        for (std::size_t k = 0; k < subtitles_.items.size(); ++k) {
+            const std::u16string first = filesof(subtitles_, k).front();
+            const std::u16string_view leaf = core::leafof(first);
+            const std::u16string_view base = core::basename(leaf);
+            names.push_back(std::u16string(rules_.keeplanguage ? core::splittag(base).base : base) +
+                            std::u16string(core::fileext(leaf)));
+        }
+    const std::size_t before = films_.items.size() + filesin(subtitles_);
+    EpisodePairs pairs = episodepairs(films_.items, subtitles_.items, names.empty() ? nullptr : &names);
+    std::vector<std::vector<std::u16string>> groups;
+    if (!subtitles_.groups.empty())
+        for (const std::size_t k : pairs.subtitleplaces)
+            groups.push_back(std::move(subtitles_.groups[k]));
+    films_ = pairlist(std::move(pairs.films));
+    subtitles_ = pairlist(std::move(pairs.subtitles));
+    subtitles_.groups = std::move(groups);
+    episodeview_ = true;
+    leftout_ = before - films_.items.size() - filesin(subtitles_);
+    view_.listsfilled(films_, subtitles_);
+}
+
+void Session::select(Side side, int index) {
+    if (running_)
+        return;
+    PairList& list = side == Side::films ? films_ : subtitles_;
+    if (!list.items.empty())
+        list.selected = std::clamp(index, 0, static_cast<int>(list.items.size()) - 1);
+}
+
+bool Session::recorded(const DoneRename& r) {
+    std::size_t told = 0;
+    for (; told < recorders_.size(); ++told)
+        if (!recorders_[told]->renamed(r))
+            break;
+    if (told == recorders_.size())
+        return true;
+    // A rename that is not recorded could never be undone: the file gets its
+    // name back at once (never over another file), and nothing more is
+    // renamed. Should that fail too, the recorders that have it keep it.
+    stopped_ = true;
+    const platform::errcode back = platform::movefile(r.to, r.from);
+    for (Recorder* recorder : recorders_)
+        recorder->unrecorded(r, back);
+    return false;
+}
+
+Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
+    const std::u16string folder = platform::getcurdir();
+    // The batch: the file, and the index file that follows a subtitle.
+    std::vector<DoneRename> batch{{folder, plan.from, plan.to, platform::fileid(plan.from)}};
+    if (const std::u16string index = core::indexfile(plan); !index.empty())
+        batch.push_back({folder, index, plan.indexto, platform::fileid(index)});
+    for (Recorder* recorder : recorders_)
+        if (!recorder->intend(batch)) {
+            stopped_ = true;
+            return {};
+        }
+
+    platform::errcode code = core::renamefile(plan);
+    if (code != platform::success) {
+        // A new name the system cannot hold is the cause, whatever else the
+        // rename reported (some systems say the path was not found).
+        if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
+            code = name;
+        return {false, RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)}};
+    }
+    // Known by its identity under the new name, for an undo to know it by.
+    batch[0].file = platform::fileid(plan.to);
+    if (!recorded(batch[0]))
+        return {};
+    if (!view_.goon()) {
+        stopped_ = true;
+        return {true, std::nullopt};
+    }
+    // The index file follows only a subtitle that did move, and not once
+    // the command is stopped; its own outcome matters to nobody.
+    if (batch.size() > 1 && platform::movefile(batch[1].from, batch[1].to) == platform::success) {
+        batch[1].file = platform::fileid(batch[1].to);
+        if (!recorded(batch[1]) || !view_.goon())
+            stopped_ = true;
+    }
+    return {true, std::nullopt};
+}
+
+std::vector<core::RenamePlan> Session::plansof(std::size_t i, std::size_t j) const {
+    if (subtitles_.groups.empty())
+        return {core::composerename(films_.items[i], subtitles_.items[j], rules_)};
+    return core::composerenames(films_.items[i], subtitles_.groups[j], rules_);
+}
+
+Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& moved) {
+    moved = 0;
+    PairOutcome outcome;
+    for (const core::RenamePlan& plan : plans) {
+        outcome = renamepair(plan);
+        if (!outcome.moved)
+            break;
+        ++moved;
+        if (stopped_)
+            break;
+    }
+    // A group of which some moved has moved, as far as the lists go, only
+    // when all of it did.
+    outcome.moved = moved == plans.size() || (outcome.moved && stopped_);
+    return outcome;
+}
+
+SessionView::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inrun) {
+    if (plans.size() == 1)
+        return view_.ask(plans.front(), inrun);
+    // One question names every rename of the group.
+    std::vector<std::u16string> from, to;
+    for (const core::RenamePlan& p : plans) {
+        from.push_back(p.from);
+        to.push_back(p.to);
+    }
+    core::RenamePlan shown;
+    shown.from = core::groupentry(from);
+    shown.to = core::groupentry(to);
+    return view_.ask(shown, inrun);
+}
+
+void Session::keepunrenamed(std::size_t j, std::size_t moved) {
+    if (moved == 0 || subtitles_.groups.empty() || rules_.direction != core::Direction::subsasfilm)
+        return;
+    auto& group = subtitles_.groups[j];
+    group.erase(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(std::min(moved, group.size())));
+    std::vector<std::u16string> names = subtitles_.items;
+    names[j] = core::groupentry(group);
+    subtitles_.items = core::FileNames(names);
+    view_.listsfilled(films_, subtitles_);
+}
+
+void Session::showerror(const RenameFailure& failure) {
+    // The old name, and why it kept it.
+    view_.error(renameerror(failure.name, failure.kind), failure);
+}
+
+void Session::removeentries(Side side, std::size_t first, std::size_t count, int select) {
+    PairList& list = side == Side::films ? films_ : subtitles_;
+    list.items.erase(first, count);
+    if (!list.groups.empty())
+        list.groups.erase(list.groups.begin() + static_cast<std::ptrdiff_t>(first),
+                          list.groups.begin() + static_cast<std::ptrdiff_t>(first + count));
+    list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
+    view_.entriesremoved(side, first, count, list.selected);
+}
+
+void Session::renameselected() {
+    if (running_)
+        return;
+    if (films_.items.empty() || subtitles_.items.empty())
+        return;
+    stopped_ = false;
+    const int i = films_.selected;
+    const int j = subtitles_.selected;
+    if (i < 0 || j < 0)
+        return;  // cannot happen: a list that is not empty keeps a selection
+    const std::vector<core::RenamePlan> plans = plansof(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+    if (ask(plans, false) == SessionView::Answer::no)
+        return;
+
+    // A renamed pair leaves the lists, the selection staying in place or
+    // moving up when the last entry went. One that kept its names stays where
+    // it is, selected: the lists show what is still unmatched on disk.
+    std::size_t moved = 0;
+    const PairOutcome outcome = renamepairs(plans, moved);
+    memory_.endgroup();
+    if (!outcome.moved)
+        keepunrenamed(static_cast<std::size_t>(j), moved);
+    if (outcome.failure)
+        showerror(*outcome.failure);
+    if (!outcome.moved)
+        return;
+    removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
+    removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
+}
+
+void Session::renameall() {
+    if (running_)
+        return;
+    if (films_.items.empty() || subtitles_.items.empty())
+        return;
+    const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
+
+    // Pairs done but still in the lists go out in one step before anything
+    // is shown and at the end, so the lists do not shrink a row at a time
+    // while nothing is asked.
+    std::size_t done = 0;
+    auto takeout = [&] {
+        if (done == 0)
+            return;
+        removeentries(Side::films, 0, done, 0);
+        removeentries(Side::subtitles, 0, done, 0);
+        done = 0;
+    };
+
+    struct Group {
+        UndoMemory& memory;
+        ~Group() { memory.endgroup(); }
+    } group{memory_};
+    const Running running(running_);
+    stopped_ = false;
+    bool all = false;
+    for (std::size_t k = 0; k < n && !stopped_; ++k) {
+        const std::vector<core::RenamePlan> plans = plansof(done, done);
+        if (!all) {
+            takeout();
+            const SessionView::Answer answer = ask(plans, true);
+            if (answer == SessionView::Answer::no)
+                return;
+            all = answer == SessionView::Answer::all;
+        }
+        std::size_t moved = 0;
+        const PairOutcome outcome = renamepairs(plans, moved);
+        if (!outcome.moved) {
+            takeout();
+            memory_.endgroup();
+            keepunrenamed(0, moved);
+            if (outcome.failure)
+                showerror(*outcome.failure);
+            return;  // the pair stays at the top of both lists
+        }
+        ++done;
+        // Once nothing is asked, the progress is the sign of life, and the
+        // user's way to stop after this pair.
+        if (all && !view_.progress(k + 1, n))
+            break;
+    }
+    takeout();
+}
+
+void Session::undo() {
+    if (running_ || undolist().empty())
+        return;
+    std::vector<DoneRename>& last = memory_.groups().back();
+    const std::size_t n = last.size();
+    std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
+                          u"?\n" + last.front().folder;
+    // The files themselves, the first few and how many more, so that the
+    // user sees what goes back.
+    const std::size_t shown = n <= 3 ? n : 2;
+    for (std::size_t k = 0; k < shown; ++k)
+        text += u"\n" + last[k].to + u" → " + last[k].from;
+    if (shown < n) {
+        text += u"\nи ещё ";
+        for (const char c : std::to_string(n - shown))
+            text.push_back(static_cast<char16_t>(c));
+    }
+    if (!view_.confirm(text))
+        return;
+    std::optional<RenameFailure> failure;
+    {
+        const Running running(running_);
+        std::size_t done = 0;
+        failure = undorenames(last, [&](const DoneRename&) { return view_.progress(++done, n); });
+    }
+    if (last.empty())
+        memory_.groups().pop_back();
+    list();
+    if (failure)
+        view_.error(undoerrortext(*failure), *failure);
+}
+
+}  // namespace app

@@ -1,0 +1,186 @@
+// The work on one folder without a window: its two lists, the rename of a
+// pair and the run of all pairs with its stop, the undo of the renames done,
+// and the recorders that hear of every rename. app::Window is a window's
+// state on top of it; velmora-cli drives it directly.
+#pragma once
+
+#include "app/state.h"
+#include "app/undo.h"
+#include "core/rename.h"
+#include "core/rules.h"
+
+#include "platform/files.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// What a session needs of whoever drives it.
+class SessionView {
+public:
+    virtual ~SessionView() = default;
+
+    // A listing begins, which can take long on a slow or distant folder;
+    // listsfilled follows when it ends.
+    virtual void listing() {}
+    // Both lists were made anew, each with its selection.
+    virtual void listsfilled(const PairList& films, const PairList& subtitles) {
+        (void)films, (void)subtitles;
+    }
+    // `count` entries from `first` on left a list; its selection is now `selected`.
+    virtual void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
+        (void)side, (void)first, (void)count, (void)selected;
+    }
+
+    enum class Answer { no, yes, all };
+    // Whether to rename as `plan` says; `inrun` for a pair of the run of all
+    // pairs, where `all` renames the rest without asking again.
+    virtual Answer ask(const core::RenamePlan& plan, bool inrun) = 0;
+    // A rename or an undo that failed: the message word for word, and why.
+    virtual void error(std::u16string_view text, const RenameFailure& failure) = 0;
+    // A yes-or-no question, `text` word for word; true only for yes.
+    virtual bool confirm(std::u16string_view text) {
+        (void)text;
+        return false;
+    }
+    // A run that no longer asks (the rest of all pairs, an undo) has done
+    // `done` of its `total` steps; false stops it there, with what is done kept.
+    virtual bool progress(std::size_t done, std::size_t total) {
+        (void)done, (void)total;
+        return true;
+    }
+    // After each file renamed (an index file too): false stops the command
+    // there, before anything more is renamed, the pair's index file too.
+    virtual bool goon() { return true; }
+};
+
+// Hears of every rename of a session. A batch of renames (a pair's file
+// and its index file) is announced before any of it is done, with each
+// file's identity; then each rename as it is done.
+class Recorder {
+public:
+    virtual ~Recorder() = default;
+
+    // The renames about to be done, in their order. False refuses the batch:
+    // nothing of it is renamed, and the command stops there.
+    virtual bool intend(const std::vector<DoneRename>& batch) {
+        (void)batch;
+        return true;
+    }
+    // One rename of the batch was done. False: it could not be recorded, so
+    // the session gives the file its former name back and stops.
+    virtual bool renamed(const DoneRename& r) = 0;
+    // A rename some recorder could not record: `back` is how giving the file
+    // its former name went (success: the rename is as if never done).
+    virtual void unrecorded(const DoneRename& r, platform::errcode back) { (void)r, (void)back; }
+};
+
+// The renames of the session itself, for its undo: one group a command.
+class UndoMemory : public Recorder {
+public:
+    bool renamed(const DoneRename& r) override;
+    void unrecorded(const DoneRename& r, platform::errcode back) override;
+    // The command's renames are one group from here on.
+    void endgroup();
+    std::vector<std::vector<DoneRename>>& groups() { return groups_; }
+    const std::vector<std::vector<DoneRename>>& groups() const { return groups_; }
+
+private:
+    std::vector<std::vector<DoneRename>> groups_;
+    std::vector<DoneRename> group_;  // the running command's renames
+};
+
+class Session {
+public:
+    explicit Session(SessionView& view);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const PairList& films() const { return films_; }
+    const PairList& subtitles() const { return subtitles_; }
+    // Why the last listing came out short: the folder could not be read.
+    platform::errcode listerror() const { return listerror_; }
+    const core::RenameRules& rules() const { return rules_; }
+    // The episode view is shown (until the next listing), and how many
+    // files it leaves out.
+    bool episodeview() const { return episodeview_; }
+    std::size_t leftout() const { return leftout_; }
+    // The run of all pairs or an undo is going on; meanwhile the other
+    // commands do nothing.
+    bool running() const { return running_; }
+
+    // For the next listing and every pair after it; a run keeps the rules
+    // it began with.
+    void setrules(const core::RenameRules& rules);
+    // A file the listing never shows, whatever it is called (velmora-cli's
+    // journal), by its name and identity.
+    void leaveout(std::u16string name, platform::FileId file);
+    // Another recorder, told of every rename after the session's own.
+    void record(Recorder& recorder) { recorders_.push_back(&recorder); }
+
+    // The current folder's lists, made anew.
+    void list();
+    // The episode view: only the films and subtitles that carry the same
+    // season and episode, opposite each other, until the next listing.
+    void byepisode();
+    // A list that is not empty keeps one entry selected.
+    void select(Side side, int index);
+
+    // The selected pair, asked first; a renamed pair leaves the lists.
+    void renameselected();
+    // All pairs from the top, each asked until the answer is all; stops at
+    // the first that fails, or where the view says stop.
+    void renameall();
+    // Asks, then gives the files of the last group of renames their former
+    // names, in the folder they were renamed in, and lists the folder anew.
+    void undo();
+    // Every rename the commands did, one group per command, the latest last;
+    // what an undo gave back has left it.
+    const std::vector<std::vector<DoneRename>>& undolist() const { return memory_.groups(); }
+
+private:
+    // What became of a pair: its file moved (its index file may have
+    // failed to follow), or it kept its name, by a failure or because a
+    // recorder refused the rename or could not record it.
+    struct PairOutcome {
+        bool moved = false;
+        std::optional<RenameFailure> failure;
+    };
+    // Renames a pair's file and, after it, its index file.
+    PairOutcome renamepair(const core::RenamePlan& plan);
+    // The renames of the pair of film i and subtitle entry j: one, or with
+    // keeplanguage one for each file of the entry's group.
+    std::vector<core::RenamePlan> plansof(std::size_t i, std::size_t j) const;
+    // Renames them in order, up to the first that does not move; `moved`
+    // counts those that did. The outcome is the last one's.
+    PairOutcome renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& moved);
+    // Asks about them in one question that names every rename.
+    SessionView::Answer ask(const std::vector<core::RenamePlan>& plans, bool inrun);
+    // A group renamed in part keeps only the files that were not.
+    void keepunrenamed(std::size_t j, std::size_t moved);
+    // Tells the recorders of a rename done; false when one could not record
+    // it, which then is given back.
+    bool recorded(const DoneRename& r);
+    void showerror(const RenameFailure& failure);
+    void removeentries(Side side, std::size_t first, std::size_t count, int select);
+
+    SessionView& view_;
+    core::RenameRules rules_;
+    PairList films_;
+    PairList subtitles_;
+    platform::errcode listerror_ = platform::success;
+    UndoMemory memory_;
+    std::vector<Recorder*> recorders_;
+    bool running_ = false;
+    bool stopped_ = false;  // the command ends after the rename in hand
+    bool episodeview_ = false;
+    std::size_t leftout_ = 0;
+    std::u16string leaveoutname_;
+    platform::FileId leaveout_;
+};
+
+}  // namespace app

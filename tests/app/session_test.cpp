@@ -1,0 +1,106 @@
+// The session's recorders: each batch announced before anything of it
+// moves, a refused batch leaving every file as it was, and a rename that
+// could not be recorded given back, gone from the undo memory too.
+#include "windowfixture.h"
+#include "testsupport.h"
+
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+using Names = std::vector<std::u16string>;
+
+namespace {
+
+// Refuses the n-th batch, or the n-th rename, counting from 1; 0 never.
+struct Refuser : app::Recorder {
+    std::size_t refusebatch = 0, refuserename = 0;
+    std::vector<std::vector<app::DoneRename>> batches;
+    Names seen;  // at each batch, whether its files were still under their old names: "from=yes"
+    std::vector<platform::errcode> givenback;
+
+    bool intend(const std::vector<app::DoneRename>& batch) override {
+        batches.push_back(batch);
+        for (const app::DoneRename& r : batch)
+            seen.push_back(r.from + (platform::fileid(r.from) == r.file ? u"=yes" : u"=no"));
+        return batches.size() != refusebatch;
+    }
+    bool renamed(const app::DoneRename&) override { return ++renames != refuserename; }
+    void unrecorded(const app::DoneRename&, platform::errcode back) override { givenback.push_back(back); }
+    std::size_t renames = 0;
+};
+
+class Recorders : public WindowFixture {};
+
+const Names threepairs{u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.sub", u"2.idx", u"3.srt"};
+
+TEST_F(Recorders, AreToldEachBatchBeforeItMovesAndMayRefuseOrFailIt) {
+    struct Case {
+        const char* what;
+        std::size_t refusebatch, refuserename;
+        Names disk;                   // after the run
+        std::size_t undone;           // renames in the undo memory
+        std::size_t leftinlists;      // pairs still listed
+    } cases[] = {
+        {"nothing refused", 0, 0, {u"a.avi", u"a.srt", u"b.avi", u"b.idx", u"b.sub", u"c.avi", u"c.srt"}, 4, 0},
+        // The second pair's batch (the .sub with its .idx): neither moves.
+        {"the second batch refused", 2, 0, {u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"a.srt", u"b.avi", u"c.avi"}, 1, 2},
+        // The .sub could not be recorded: it is given back, its .idx never moves.
+        {"the .sub not recorded", 0, 2, {u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"a.srt", u"b.avi", u"c.avi"}, 1, 2},
+        // The .idx could not be recorded: given back, while the .sub stays renamed.
+        {"the .idx not recorded", 0, 3, {u"2.idx", u"3.srt", u"a.avi", u"a.srt", u"b.avi", u"b.sub", u"c.avi"}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        std::filesystem::create_directory("exe");
+        RecordingView view;
+        app::Window w(view);
+        Refuser refuser;
+        refuser.refusebatch = c.refusebatch;
+        refuser.refuserename = c.refuserename;
+        w.session().record(refuser);
+        touch(threepairs);
+        w.setstart(u"", dir.u16() + u"/exe/");
+        w.readdir(app::Sender::button4);
+        view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+        w.batchrename();
+
+        std::filesystem::remove("exe");
+        EXPECT_EQ(onDisk(), c.disk);
+        EXPECT_TRUE(view.errors.empty());
+        std::size_t remembered = 0;
+        for (const auto& group : w.undolist())
+            remembered += group.size();
+        EXPECT_EQ(remembered, c.undone);
+        EXPECT_EQ(w.films().items.size(), c.leftinlists);
+        EXPECT_EQ(view.films.size(), c.leftinlists);
+        // Announced with their index file and identities, before they moved.
+        ASSERT_GE(refuser.batches.size(), 2u);
+        EXPECT_EQ(refuser.batches[1].size(), 2u);
+        EXPECT_EQ(refuser.batches[1][1].from, u"2.idx");
+        EXPECT_EQ(refuser.batches[1][1].to, u"b.idx");
+        for (const std::u16string& s : refuser.seen)
+            EXPECT_TRUE(s.ends_with(u"=yes")) << utf8(s);
+        EXPECT_EQ(refuser.givenback, (c.refuserename ? std::vector<platform::errcode>{platform::success}
+                                                     : std::vector<platform::errcode>{}));
+    }
+}
+
+// The window's own Ctrl+Z gives back what stayed renamed, and only that.
+TEST_F(Recorders, AnUndoAfterAFailedRecordGivesBackWhatStayedRenamed) {
+    Refuser refuser;
+    refuser.refuserename = 2;
+    window_.session().record(refuser);
+    app::Window& w = open(threepairs);
+    view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+    w.batchrename();
+    ASSERT_EQ(w.undolist().size(), 1u);
+    w.undo();
+    EXPECT_EQ(onDisk(), (Names{u"1.srt", u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"b.avi", u"c.avi"}));
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_TRUE(w.undolist().empty());
+}
+
+}  // namespace
