@@ -564,7 +564,7 @@ class JournalTest(unittest.TestCase):
             # Its one run left, "r", renamed files that are not here.
             r = run("undo", "--yes", journal)
             self.assertEqual(r.returncode, 1)
-            self.assertIn("--skip-run r", r.stderr.decode())
+            self.assertIn(b"--skip-run r " + os.fsencode(journal), r.stderr)
             r = run("undo", "--skip-run", "r", journal)
             self.assertEqual(r.returncode, 0, r.stderr)
             r = run("undo", "--yes", "--all", journal)
