@@ -125,7 +125,7 @@ class StopTest(unittest.TestCase):
             self.assertEqual(r.returncode, 1)
             # The window's message, with the real reason and nothing that contradicts it.
             self.assertEqual(r.stderr.decode().splitlines()[-1],
-                             "Не удалось переименовать 2.srt. Файл с таким именем уже есть.")
+                             "Не удалось переименовать 2.srt. Файл с таким именем (a.srt) уже есть.")
             self.assertEqual(f.names(), ["0.avi", "0.srt", "2.srt", "3.srt", "a.avi", "a.mkv", "a.srt"])
             self.assertEqual(f.read("a.srt"), b"a.srt")
 
