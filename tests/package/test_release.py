@@ -270,8 +270,10 @@ class SetupTest(WinePrefix):
         videos = glob.glob(os.path.join(self.drive, "users", "*", "Videos"))
         self.assertEqual(link.get("workdir"), "%USERPROFILE%\\Videos" if videos else "%USERPROFILE%\\Documents")
         # Started from it, velmora.exe shows its window: Wine finds the folder.
-        r = self.wine("start", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Велмора.lnk")
-        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        # (Its output not captured: velmora.exe would hold the pipes open.)
+        r = self.wine("start", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Велмора.lnk",
+                      capture_output=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(r.returncode, 0)
         deadline = time.monotonic() + 120  # a bound on the wait, not a measurement
         shown = b""
         while time.monotonic() < deadline and not shown:

@@ -649,7 +649,7 @@ TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
     PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(30, 5));
     pump(top());
     EXPECT_TRUE(stepsdone());
-    EXPECT_EQ(entry, L"Выстроить по номерам серий\tF6");
+    EXPECT_EQ(entry, L"Выстроить по номерам серий  \tF6");  // a gap before the shortcut under Wine too
     EXPECT_EQ(itemsof(c(TForm1::ListBox1)), films);
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), subtitles);
 
