@@ -400,8 +400,12 @@ class User:
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
             deadline = time.monotonic() + 30  # a bound on the wait, not a measurement
+            # Until a whole record is in: the file is made (and locked)
+            # before its record goes in.
+            def written(path):
+                return os.path.exists(path) and os.path.getsize(path) >= 256
             while time.monotonic() < deadline and p.poll() is None:
-                if os.path.exists(configured) or os.path.exists(beside):
+                if written(configured) or written(beside):
                     break
                 time.sleep(0.1)
             running = p.poll() is None
