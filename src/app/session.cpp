@@ -237,7 +237,7 @@ void Session::keepunrenamed(std::size_t j, std::size_t moved) {
 
 void Session::showerror(const RenameFailure& failure) {
     // The old name, and why it kept it.
-    view_.error(renameerror(failure.name, failure.kind), failure);
+    view_.error(renameerror(failure.name, failure.newname, failure.kind), failure);
 }
 
 void Session::removeentries(Side side, std::size_t first, std::size_t count, int select) {

@@ -7,6 +7,9 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <string>
+#include <tuple>
+
 namespace win32 {
 
 namespace {
@@ -139,14 +142,22 @@ void TForm1::contextmenu(HWND list, POINT at) {
         GetWindowRect(list, &r);
         at = {r.left + 8, r.top + 8};
     }
+    // Two spaces before the shortcut's tab: Wine's menus set the shortcut
+    // right after the text ("серийF6"), where Windows leaves a gap.
+    std::u16string text(app::forms::menuitem1.text);
+    if (const std::size_t tab = text.find(u'\t'); tab != std::u16string::npos)
+        text.insert(tab, u"  ");
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, MenuItem1, wide(app::forms::menuitem1.text));
+    AppendMenuW(menu, MF_STRING, MenuItem1, wide(text));
     // The ticks show the window's options, whatever turned them on.
     const core::RenameRules& on = window_.rules();
-    AppendMenuW(menu, MF_STRING | (on.keeplanguage ? MF_CHECKED : MF_UNCHECKED), MenuItem2,
-                wide(app::forms::menuitem2.text));
-    AppendMenuW(menu, MF_STRING | (on.subfolders ? MF_CHECKED : MF_UNCHECKED), MenuItem3,
-                wide(app::forms::menuitem3.text));
+    for (const auto& [id, item, ticked] : {std::tuple{MenuItem2, &app::forms::menuitem2, on.keeplanguage},
+                                           std::tuple{MenuItem3, &app::forms::menuitem3, on.subfolders}}) {
+        std::u16string more(item->text);
+        if (const std::size_t tab = more.find(u'\t'); tab != std::u16string::npos)
+            more.insert(tab, u"  ");
+        AppendMenuW(menu, MF_STRING | (ticked ? MF_CHECKED : MF_UNCHECKED), id, wide(more));
+    }
     const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_,
                                        nullptr);
     DestroyMenu(menu);
