@@ -156,7 +156,7 @@ TEST_F(Options, AGroupStopsAtATakenNameAndWhatWasDoneGoesBack) {
     EXPECT_EQ(view_.questions[0].label1, u"a.eng.srt + a.rus.srt");
     EXPECT_EQ(view_.questions[0].label3, u"Alpha.eng.srt + Alpha.rus.srt ?");
     ASSERT_EQ(view_.errors.size(), 1u);
-    EXPECT_EQ(view_.errors[0], u"Не удалось переименовать a.rus.srt. Файл с таким именем уже есть.");
+    EXPECT_EQ(view_.errors[0], u"Не удалось переименовать a.rus.srt. Файл с таким именем (Alpha.rus.srt) уже есть.");
     EXPECT_EQ(readfile("Alpha.rus.srt"), "someone else's");
     EXPECT_TRUE(fs::exists("Alpha.eng.srt"));
     // The entry keeps only what is still unrenamed, the film stays beside it.

@@ -713,7 +713,7 @@ class FoldersTest(unittest.TestCase):
             try:
                 r = run("rename-all", "--keep-language", "--yes", "--journal", journal, f.path)
                 self.assertEqual(r.returncode, 1)
-                self.assertIn("Не удалось переименовать y.rus.srt. Файл с таким именем уже есть.", r.stderr.decode())
+                self.assertIn("Не удалось переименовать y.rus.srt. Файл с таким именем (Alpha.rus.srt) уже есть.", r.stderr.decode())
                 self.assertEqual(f.read("Alpha.rus.srt"), b"x.rus.srt")
                 self.assertEqual(run("undo", "--yes", journal).returncode, 0)
                 self.assertEqual(f.names(), ["Alpha.avi", "Alpha.mkv", "x.rus.srt", "y.rus.srt"])
