@@ -243,6 +243,21 @@ void TForm1::handleevents() {
 
 void TForm1::showended(std::u16string_view caption) { setWindowTitle(qs(caption)); }
 
+void TForm1::enablecontrol(std::u16string_view name, bool enabled) {
+    auto* control = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
+    if (!control)
+        return;
+    // The focus leaves a greyed control, and comes back once it is enabled.
+    QWidget* focus = focusWidget();
+    if (!enabled && !runfocus_ && focus && (focus == control || control->isAncestorOf(focus)))
+        runfocus_ = focus;
+    control->setEnabled(enabled);
+    if (enabled && runfocus_ && (runfocus_ == control || control->isAncestorOf(runfocus_))) {
+        runfocus_->setFocus();
+        runfocus_ = nullptr;
+    }
+}
+
 void TForm1::folderedited(const QString& text) {
     const bool typedatend = typing_ && ComboBox1->lineEdit()->cursorPosition() == text.size();
     typing_ = false;

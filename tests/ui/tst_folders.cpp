@@ -86,10 +86,12 @@ void TestFolders::theBoxNamesTheFolderListed() {
         QStringList history;
         std::u16string arg;
         const char* listed;
+        QStringList offered;  // the drop-down: the history, in every start
     } cases[] = {
-        {"an argument", {path("series")}, u"../films", "films"},
-        {"no history", {}, u"", "start"},
-        {"a history with no folder left", {path("gone")}, u"", "start"},
+        {"an argument", {path("series")}, u"../films", "films", {"../films", path("series")}},
+        {"an argument in full", {path("series")}, us(path("films")), "films", {path("films"), path("series")}},
+        {"no history", {}, u"", "start", {}},
+        {"a history with no folder left", {path("gone")}, u"", "start", {}},
     };
     for (const Case& c : cases) {
         fs::remove(dir_->path() / "exe" / "velmora.cnf");
@@ -99,6 +101,10 @@ void TestFolders::theBoxNamesTheFolderListed() {
         open(c.arg);
         QVERIFY2(fs::current_path() == dir_->path() / c.listed, c.what);
         QCOMPARE(w_->form1.ComboBox1->currentText(), path(c.listed));
+        QStringList offered;
+        for (int k = 0; k < w_->form1.ComboBox1->count(); ++k)
+            offered.append(w_->form1.ComboBox1->itemText(k));
+        QCOMPARE(offered, c.offered);
         w_.reset();
     }
 }

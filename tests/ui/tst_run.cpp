@@ -24,6 +24,7 @@ private slots:
     void escapeStopsAfterThePairInHand();
     void closingStopsAndThenCloses();
     void theUndoCountsAndStopsToo();
+    void theControlsAreGreyedUntilTheRunEnds();
     void aListingShowsTheBusyCursor();
 
 private:
@@ -33,6 +34,8 @@ private:
     // it returns true.
     void duringrun(std::function<bool()> step);
     static int renamedondisk();
+    // The commands, the direction and the folder box that are enabled now.
+    QStringList enabled() const;
     std::unique_ptr<TempFolder> dir_;
     std::unique_ptr<Window> w_;
     QStringList captions_;  // the captions seen during the run
@@ -159,6 +162,58 @@ void TestRun::theUndoCountsAndStopsToo() {
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(renamedondisk(), 0);
     QVERIFY(f.window().undolist().empty());
+}
+
+QStringList TestRun::enabled() const {
+    const TForm1& f = w_->form1;
+    QStringList names;
+    for (QWidget* c : std::initializer_list<QWidget*>{f.Button1, f.Button2, f.Button3, f.Button4, f.RadioButton1,
+                                                      f.RadioButton2, f.ComboBox1})
+        if (c->isEnabled())
+            names.append(c->objectName());
+    return names;
+}
+
+// The buttons, the direction and the folder box are greyed while the run
+// counts, in the run of all pairs and in the undo, and come back after it
+// with the focus where it was; the lists stay.
+void TestRun::theControlsAreGreyedUntilTheRunEnds() {
+    open();
+    TForm1& f = w_->form1;
+    const QStringList all = enabled();
+    QCOMPARE(all.size(), 7);
+    QList<QStringList> during;
+    bool listsenabled = true;
+    auto watch = [&] {
+        during.append(enabled());
+        listsenabled = listsenabled && f.ListBox1->isEnabled() && f.ListBox2->isEnabled();
+        if (captions_.size() < 2)
+            return false;
+        QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
+        return true;
+    };
+    f.Button2->setFocus();
+    duringrun(watch);
+    QTest::keyClick(f.Button2, Qt::Key_Return);
+    QVERIFY(renamedondisk() > 0);
+    QVERIFY(!during.isEmpty());
+    for (const QStringList& names : during)
+        QCOMPARE(names, QStringList());
+    QVERIFY(listsenabled);
+    QCOMPARE(enabled(), all);
+    QCOMPARE(f.focusWidget(), f.Button2);
+
+    during.clear();
+    captions_.clear();
+    f.ListBox1->setFocus();
+    duringrun(watch);
+    QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w_->dialogs.undoquestions.size(), 1);
+    QVERIFY(!during.isEmpty());
+    for (const QStringList& names : during)
+        QCOMPARE(names, QStringList());
+    QCOMPARE(enabled(), all);
+    QCOMPARE(f.focusWidget(), f.ListBox1);
 }
 
 void TestRun::aListingShowsTheBusyCursor() {
