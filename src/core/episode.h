@@ -4,6 +4,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -19,5 +20,15 @@ struct Episode {
 // The one reading of the name, or none: no form found, only a bare number
 // (117, 0106, a year), or two forms that disagree.
 std::optional<Episode> episodeof(std::u16string_view name);
+
+// Where the first of those forms stands in a text (a name, or a line that
+// shows one): its first unit and its length. For showing a name, not for
+// pairing: two forms that disagree still have a first one.
+struct EpisodePlace {
+    std::size_t at = 0;
+    std::size_t size = 0;
+    bool operator==(const EpisodePlace&) const = default;
+};
+std::optional<EpisodePlace> episodeplace(std::u16string_view text);
 
 }  // namespace core

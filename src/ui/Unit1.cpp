@@ -323,8 +323,7 @@ void TForm1::foldercompleted(int entry, std::u16string_view text, std::size_t se
 bool TForm1::ask(app::Question& question) {
     form2_.CheckBox1->setVisible(question.checkboxvisible);
     form2_.CheckBox1->setChecked(question.checkboxticked);
-    form2_.setlabeltext(form2_.Label1, qs(question.label1));
-    form2_.setlabeltext(form2_.Label3, qs(question.label3));
+    form2_.setlabeltexts({{form2_.Label1, qs(question.label1)}, {form2_.Label3, qs(question.label3)}});
     const bool yes = dialogs_.confirm(form2_) == TForm2::yes;
     question.checkboxticked = form2_.CheckBox1->isChecked();
     return yes;

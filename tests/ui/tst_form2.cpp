@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTest>
 
@@ -18,7 +19,7 @@ private slots:
     void escapeDoesNotClose();
     void enterPressesOnlyAFocusedButton();
     void focusComesBack();
-    void aLongNameIsShortenedInItsMiddleAndWholeInATooltip();
+    void aQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea();
 };
 
 void TestForm2::controls_data() {
@@ -126,24 +127,42 @@ void TestForm2::focusComesBack() {
     QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
 }
 
-void TestForm2::aLongNameIsShortenedInItsMiddleAndWholeInATooltip() {
+// The question grows wider to show both names whole, up to the screen's
+// work area; only a name wider than that is shortened, keeping its start,
+// its episode's number and its extension, and shows whole in a tooltip.
+void TestForm2::aQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea() {
     TForm2 form;
     form.show();
-    // The start and the end differ, so that one sees which of them stayed.
-    const QString name = "Film.2009" + QString(200, QChar('x')) + "AC3.Rus.Eng.[Tracker].srt ?";
-    form.setlabeltext(form.Label3, name);
-    const QString shown = form.Label3->text();
-    QVERIFY(shown.startsWith("Film.2009x"));
-    QVERIFY(shown.endsWith("[Tracker].srt ?"));
-    QVERIFY(shown.contains(QChar(0x2026)));
-    QCOMPARE(form.Label3->toolTip(), name);
-    QTRY_VERIFY(form.Label3->geometry().right() < 547);
-    QCOMPARE(form.size(), QSize(547, 170));
+    const int most = form.screen()->availableGeometry().width();
+    const QString sub = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p][MultiSub].rus.srt";
+    const QString film = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p][MultiSub].srt ?";
+    form.setlabeltexts({{form.Label1, sub}, {form.Label3, film}});
+    QCOMPARE(form.Label1->text(), sub);
+    QCOMPARE(form.Label3->text(), film);
+    QVERIFY(form.Label1->toolTip().isEmpty() && form.Label3->toolTip().isEmpty());
+    QVERIFY2(form.width() > 547 && form.width() <= most, qPrintable(QString::number(form.width())));
+    QCOMPARE(form.height(), 170);
+    QTRY_VERIFY(form.Label3->geometry().right() < form.width());
+    QVERIFY(form.Label1->geometry().right() < form.width());
 
-    // A name that fits is shown as it is, with no tooltip.
-    form.setlabeltext(form.Label3, "Film.srt ?");
+    // Wider than the work area: as wide as that, the name shortened.
+    const QString huge = "[Erai-raws] Hitoribocchi " + QString(300, QChar('x')) + " - 05 [1080p CR WEB-DL AVC AAC]"
+                         "[MultiSub].srt ?";
+    form.setlabeltexts({{form.Label1, sub}, {form.Label3, huge}});
+    QCOMPARE(form.width(), most);
+    const QString shown = form.Label3->text();
+    QVERIFY2(shown.startsWith("[Erai-raws] Hitoribocchi xx") && shown.contains(QString(QChar(0x2026)) + "- 05") &&
+                 shown.endsWith(".srt ?"),
+             qPrintable(shown));
+    QCOMPARE(form.Label3->toolTip(), huge);
+    QCOMPARE(form.Label1->text(), sub);
+    QTRY_VERIFY(form.Label3->geometry().right() < form.width());
+
+    // Names that fit the design: its size again, no tooltip.
+    form.setlabeltexts({{form.Label1, "film.srt"}, {form.Label3, "Film.srt ?"}});
     QCOMPARE(form.Label3->text(), QString("Film.srt ?"));
     QVERIFY(form.Label3->toolTip().isEmpty());
+    QCOMPARE(form.size(), QSize(547, 170));
 }
 
 QTEST_MAIN(TestForm2)
