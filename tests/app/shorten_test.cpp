@@ -48,16 +48,16 @@ TEST(ShortenMiddle, KeepsTheEpisodesMarker) {
         {"S01E02, the tail after it cut", u"The.Expanse.S01E02.Dulcinea.1080p.BluRay.x264-GROUP.mkv ?", 32,
          u"The.Expanse.S01E02.Dulcin….mkv ?"},
         {"S01E02, the start cut too", u"The.Expanse.S01E02.Dulcinea.1080p.BluRay.x264-GROUP.mkv ?", 20,
-         u"The.E…S01E02….mkv ?"},
-        {"1x02 at the end", u"the.expanse.season.one.complete.1x02.srt", 20, u"the.expans…1x02.srt"},
+         u"The.Ex…S01E02….mkv ?"},
+        {"1x02 at the end", u"the.expanse.season.one.complete.1x02.srt", 20, u"the.expanse…1x02.srt"},
         {"an anime's - 05", u"[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub].mkv",
-         40, u"[Erai-raws] Hitoribocchi no…- 05….mkv"},
-        {"an anime's [05]", u"[Group] Some Very Long Anime Title [05][1080p][HEVC].mkv", 24, u"[Group] Some…[05]….mkv"},
+         40, u"[Erai-raws] Hitoribocchi no Ma…- 05….mkv"},
+        {"an anime's [05]", u"[Group] Some Very Long Anime Title [05][1080p][HEVC].mkv", 24, u"[Group] Some V…[05]….mkv"},
         {"Ep05", u"Some.Very.Long.Show.Name.Ep05.WEB-DL.1080p.mkv", 22, u"Some.Very.Lo…Ep05….mkv"},
         {"Season 1 Episode 2", u"Long Show Name Season 1 Episode 2 Extended Cut.srt", 36,
-         u"Long Show Name Season 1 Episode 2….srt"},
-        {"a year or a resolution is no marker", u"Film.Title.2009.1080p.BluRay.x264.AC3.mkv", 20, u"Film.Titl…AC3.mkv"},
-        {"too narrow for the marker: start and end", u"The.Expanse.S01E02.Dulcinea.mkv", 10, u"The.…cinea.mkv"},
+         u"Long Show Na…Season 1 Episode 2….srt"},
+        {"a year or a resolution is no marker", u"Film.Title.2009.1080p.BluRay.x264.AC3.mkv", 20, u"Film.Titl…64.AC3.mkv"},
+        {"too narrow for the marker: start and end", u"The.Expanse.S01E02.Dulcinea.mkv", 10, u"The.…a.mkv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,15 +78,15 @@ TEST(FitLabels, GrowsToTheWidestLineUpToTheWorkArea) {
         int width;
         std::vector<std::u16string> shown;
     } cases[] = {
-        {"short names: the design width", {u"a.srt", u"b.srt ?"}, 200, 100, {u"a.srt", u"b.srt ?"}},
-        {"the wider of two names, whole", {u"a.srt", film}, 200, 36 + 2 * 10, {u"a.srt", film}},
-        {"each line of a text counts", {u"Вернуть?\n" + film}, 200, 56, {u"Вернуть?\n" + film}},
-        {"beyond the work area, shortened", {film, u"b.srt"}, 40, 40, {u"[Group] Anime…- 05….mkv", u"b.srt"}},
-        {"a work area narrower than the design", {film}, 50, 100, {film.substr(0, 10) + u"…- 05….mkv"}},
+        {"short names: the design width", {u"a.srt", u"b.srt ?"}, 200, 30, {u"a.srt", u"b.srt ?"}},
+        {"the wider of two names, whole", {u"a.srt", film}, 200, 36 + 2 * 5, {u"a.srt", film}},
+        {"each line of a text counts", {u"Вернуть?\n" + film}, 200, 46, {u"Вернуть?\n" + film}},
+        {"beyond the work area, shortened", {film, u"b.srt"}, 36, 36, {u"[Group] Anime Ti…- 05….mkv", u"b.srt"}},
+        {"a work area narrower than the design", {film}, 20, 30, {u"[Group] An…- 05….mkv"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const app::FittedLabels fitted = app::fitlabels(c.texts, 100, c.most, 10, [](std::u16string_view line) {
+        const app::FittedLabels fitted = app::fitlabels(c.texts, 30, c.most, 5, [](std::u16string_view line) {
             return static_cast<int>(line.size());
         });
         EXPECT_EQ(fitted.width, c.width);

@@ -7,6 +7,8 @@
 #include "slowfolder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
@@ -167,8 +169,9 @@ void TestRun::theUndoCountsAndStopsToo() {
 QStringList TestRun::enabled() const {
     const TForm1& f = w_->form1;
     QStringList names;
-    for (QWidget* c : std::initializer_list<QWidget*>{f.Button1, f.Button2, f.Button3, f.Button4, f.RadioButton1,
-                                                      f.RadioButton2, f.ComboBox1})
+    const QWidget* const controls[] = {f.Button1, f.Button2, f.Button3, f.Button4, f.RadioButton1, f.RadioButton2,
+                                       f.ComboBox1};
+    for (const QWidget* c : controls)
         if (c->isEnabled())
             names.append(c->objectName());
     return names;
