@@ -133,9 +133,10 @@ void TestForm2::focusComesBack() {
 void TestForm2::aQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea() {
     TForm2 form;
     form.show();
-    const int most = form.screen()->availableGeometry().width();
-    const QString sub = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p][MultiSub].rus.srt";
-    const QString film = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p][MultiSub].srt ?";
+    // The work area, less the window's frame.
+    const int most = form.screen()->availableGeometry().width() - (form.frameGeometry().width() - form.width());
+    const QString sub = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].rus.srt";
+    const QString film = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].srt ?";
     form.setlabeltexts({{form.Label1, sub}, {form.Label3, film}});
     QCOMPARE(form.Label1->text(), sub);
     QCOMPARE(form.Label3->text(), film);

@@ -219,8 +219,8 @@ TEST_F(Form2, AQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea) {
     GetMonitorInfoW(MonitorFromWindow(form_.hwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor);
     const int work = monitor.rcWork.right - monitor.rcWork.left;
 
-    const std::wstring sub = L"[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p][MultiSub].rus.srt";
-    const std::wstring film = L"[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p][MultiSub].srt ?";
+    const std::wstring sub = L"[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].rus.srt";
+    const std::wstring film = L"[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].srt ?";
     form_.setlabels({{TForm2::Label1, sub}, {TForm2::Label3, film}});
     EXPECT_EQ(win32::textof(label1), sub);
     EXPECT_EQ(win32::textof(label3), film);
