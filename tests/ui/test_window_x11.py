@@ -103,14 +103,20 @@ class WindowTest(unittest.TestCase):
         return self.xdotool("search", "--onlyvisible", "--name", "^" + title + "$").split()
 
     def window(self, title):
-        """The window of that title once it is shown and has the keyboard's
-        focus, so that a key goes to it."""
+        """The window of that title once it is shown and the keyboard's keys
+        go to it."""
         found = self.wait("no window " + title, lambda: self.shown(title))[0]
-        self.wait("the window %s never had the focus" % title, lambda: self.focus() == found)
+        self.wait("the keys never went to the window " + title, lambda: self.keysgoto(found))
         return found
 
-    def focus(self):
-        return self.xdotool("getwindowfocus", "-f").strip()
+    def keysgoto(self, win):
+        focus = self.xdotool("getwindowfocus", "-f").strip()
+        if focus == win:
+            return True
+        # With no window manager the focus may be the pointer's (PointerRoot):
+        # the keys go to the window under it.
+        pointer = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        return focus == "1" and pointer.get("WINDOW") == win
 
     def gone(self, title):
         self.wait("the window %s stayed" % title, lambda: not self.shown(title))
