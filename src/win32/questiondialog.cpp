@@ -91,13 +91,13 @@ void QuestionDialog::setlabels(const std::vector<std::pair<int, std::wstring>>& 
     HWND measured = GetDlgItem(hwnd_, labels.front().first);
     // The work area of the monitor it shows on (its owner's, else the active
     // window's), less its frame.
-    HWND near = GetWindow(hwnd_, GW_OWNER);
-    if (!near)
-        near = GetActiveWindow();
+    HWND over = GetWindow(hwnd_, GW_OWNER);
+    if (!over)
+        over = GetActiveWindow();
     MONITORINFO info{};
     info.cbSize = sizeof info;
     int most = scale(form_.client.w, dpi);
-    if (GetMonitorInfoW(MonitorFromWindow(near ? near : hwnd_, MONITOR_DEFAULTTOPRIMARY), &info))
+    if (GetMonitorInfoW(MonitorFromWindow(over ? over : hwnd_, MONITOR_DEFAULTTOPRIMARY), &info))
         most = info.rcWork.right - info.rcWork.left - framesize(hwnd_, 0, 0).cx;
     std::vector<std::u16string> texts;
     for (const auto& [id, text] : labels)
