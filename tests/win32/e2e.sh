@@ -44,14 +44,20 @@ waitfor() {
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 shows() { [[ -n "$(window "$1")" ]]; }
 hidden() { [[ -z "$(window "$1")" ]]; }
-focused() { [[ "$(xdotool getwindowfocus -f 2>/dev/null)" == "$1" ]]; }
-# The window of that title once it shows and has the keyboard's focus.
+# The keys reach the program: the focus is one of its windows, or with no
+# window manager the pointer's (PointerRoot), and the pointer is over one.
+# Wine hands them on to its own focus.
+keysreach() {
+  local focus
+  focus=$(xdotool getwindowfocus -f 2>/dev/null)
+  [[ $focus == 1 ]] && focus=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  xdotool search --class '^velmora\.exe$' 2>/dev/null | grep -qx "$focus"
+}
+# The window of that title once it shows and the keys reach it.
 ready() {
   waitfor "the window $1" shows "$1"
-  local id
-  id=$(window "$1")
-  waitfor "the focus on the window $1" focused "$id"
-  echo "$id"
+  waitfor "the keys to reach the window $1" keysreach
+  window "$1"
 }
 visible() { xdotool search --onlyvisible --name "" 2>/dev/null | sort; }
 # A window shown now that was not in the list $1.
@@ -87,7 +93,6 @@ waitfor "the question gone" hidden "Переименовать"
 [[ ! -e "$folder/one.srt" ]] || fail "one.srt is still there"
 [[ -e "$folder/two.srt" && -e "$folder/three.srt" ]] || fail "more than one pair renamed"
 
-waitfor "the focus back on the main window" focused "$main"
 clickat "$main" 314 464          # "Переименовать все в этом порядке"
 dialog=$(ready "Переименовать") || exit 1
 clickat "$dialog" 30 128         # "ДА для всех"
