@@ -16,6 +16,10 @@ import time
 import unittest
 import zipfile
 
+# How long a started program may take to reach the state a test waits for:
+# a guard against a hang, not a measurement; Wine starts slowly on a loaded
+# machine.
+PATIENCE = 300
 DIST = None  # from the command line
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINE = shutil.which("wine") or "wine"
@@ -201,17 +205,22 @@ class MsiTest(unittest.TestCase):
         os.mkdir(films)
         for name in ["Film.avi", "rus.srt"]:
             open(os.path.join(films, name), "w").close()
+        log = open(os.path.join(self.tmp.name, "velmora.log"), "w+b")
+        self.addCleanup(log.close)
         app = subprocess.Popen([WINE, os.path.join(installed, "velmora.exe"), "Z:" + films.replace("/", "\\")],
-                               env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+                               env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+
+        def output():
+            log.seek(0)
+            return "\n--- Wine's output:\n" + log.read().decode(errors="replace")
         try:
-            deadline = time.monotonic() + 120  # a bound on the wait, not a measurement
+            deadline = time.monotonic() + PATIENCE
             history = []
             while time.monotonic() < deadline and app.poll() is None and not history:
                 history = glob.glob(os.path.join(drive, "users", "*", "AppData", "Roaming", "velmora", "velmora.cnf"))
                 time.sleep(0.2)
-            self.assertEqual(len(history), 1, "no history in %APPDATA%\\velmora")
-            self.assertIsNone(app.poll(), "velmora.exe ended")
+            self.assertEqual(len(history), 1, "no history in %APPDATA%\\velmora" + output())
+            self.assertIsNone(app.poll(), "velmora.exe ended" + output())
             with open(history[0], "rb") as f:
                 record = f.read()
             self.assertEqual(len(record), 256)

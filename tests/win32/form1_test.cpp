@@ -69,6 +69,17 @@ void ctrlz(HWND top) {
     SetKeyboardState(keys);
 }
 
+// The folder box's drop-down list.
+Names entriesof(HWND box) {
+    Names entries;
+    for (LRESULT k = 0; k < SendMessageW(box, CB_GETCOUNT, 0, 0); ++k) {
+        std::wstring entry(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, k, 0)), L'\0');
+        SendMessageW(box, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(entry.data()));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 // The undo question when it shows over `owner`.
 HWND undoquestion(HWND owner) {
     HWND d = FindWindowExW(nullptr, nullptr, L"UndoQuestion", nullptr);
@@ -300,14 +311,7 @@ TEST_F(Form1, TheFolderBoxNamesTheFolderListed) {
         pump(form1.hwnd());
         EXPECT_EQ(itemsof(form1.control(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
         EXPECT_EQ(win32::textof(form1.control(TForm1::ComboBox1)), wstr(path(u"work")));
-        Names offered;
-        HWND box = form1.control(TForm1::ComboBox1);
-        for (LRESULT k = 0; k < SendMessageW(box, CB_GETCOUNT, 0, 0); ++k) {
-            std::wstring entry(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, k, 0)), L'\0');
-            SendMessageW(box, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(entry.data()));
-            offered.push_back(entry);
-        }
-        EXPECT_EQ(offered, k.offered);
+        EXPECT_EQ(entriesof(form1.control(TForm1::ComboBox1)), k.offered);
     }
 }
 
@@ -508,7 +512,8 @@ TEST_F(Form1, TheChangeOfFolderThroughThePickerFillsTheBox) {
     click(c(TForm1::Button3));
     EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"ep1.mkv"});
     EXPECT_EQ(win32::textof(c(TForm1::ComboBox1)), wstr(path(u"series")));
-    EXPECT_EQ(SendMessageW(c(TForm1::ComboBox1), CB_GETCOUNT, 0, 0), 1) << "a new folder joins the list";
+    // The start's folder is remembered and offered; a new folder joins it.
+    EXPECT_EQ(entriesof(c(TForm1::ComboBox1)), (Names{wstr(path(u"work")), wstr(path(u"series"))}));
 }
 
 TEST_F(Form1, TheSystemsFolderPickerCancelledChangesNothing) {
