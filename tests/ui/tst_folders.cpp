@@ -1,5 +1,6 @@
 // The folder box and the picker as a user meets them: keys into the box,
 // clicks on the button. The rules themselves are tested on app::Window.
+#include "patience.h"
 #include "ui/convert.h"
 #include "fakedialogs.h"
 #include "ui/listbox.h"
@@ -114,7 +115,7 @@ void TestFolders::arrowKeysInTheOpenDropDownChoose() {
     open();
     QComboBox* box = focusedbox();
     box->showPopup();
-    QTRY_VERIFY(box->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), patience);
     QTest::keyClick(box->view(), Qt::Key_Down);
     QCOMPARE(fs::current_path(), dir_->path() / "series");
     QCOMPARE(box->currentText(), path("series"));

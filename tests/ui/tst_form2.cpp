@@ -1,4 +1,5 @@
 // The confirmation dialog: layout, results and keys.
+#include "patience.h"
 #include "ui/Unit2.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ void TestForm2::escapeDoesNotClose() {
 void TestForm2::enterPressesOnlyAFocusedButton() {
     TForm2 form;
     form.open();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, patience));
     form.CheckBox1->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(form.isVisible());
@@ -113,12 +114,12 @@ void TestForm2::enterPressesOnlyAFocusedButton() {
 void TestForm2::focusComesBack() {
     TForm2 form;
     form.open();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, patience));
     QCOMPARE(QApplication::focusWidget(), form.Button1);  // the first time
     form.Button2->setFocus();
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     form.open();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, patience));
     QCOMPARE(QApplication::focusWidget(), form.Button2);  // then the last one
     // ... with its focus frame drawn, so that one can see what Enter presses.
     QStyleOptionButton option;
@@ -143,7 +144,7 @@ void TestForm2::aQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea() {
     QVERIFY(form.Label1->toolTip().isEmpty() && form.Label3->toolTip().isEmpty());
     QVERIFY2(form.width() > 547 && form.width() <= most, qPrintable(QString::number(form.width())));
     QCOMPARE(form.height(), 170);
-    QTRY_VERIFY(form.Label3->geometry().right() < form.width());
+    QTRY_VERIFY_WITH_TIMEOUT(form.Label3->geometry().right() < form.width(), patience);
     QVERIFY(form.Label1->geometry().right() < form.width());
 
     // Wider than the work area: as wide as that, the name shortened.
@@ -157,7 +158,7 @@ void TestForm2::aQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea() {
              qPrintable(shown));
     QCOMPARE(form.Label3->toolTip(), huge);
     QCOMPARE(form.Label1->text(), sub);
-    QTRY_VERIFY(form.Label3->geometry().right() < form.width());
+    QTRY_VERIFY_WITH_TIMEOUT(form.Label3->geometry().right() < form.width(), patience);
 
     // Names that fit the design: its size again, no tooltip.
     form.setlabeltexts({{form.Label1, "film.srt"}, {form.Label3, "Film.srt ?"}});

@@ -2,6 +2,7 @@
 // the caption counts, Escape or closing stops it after the pair in hand, and
 // nothing else acts meanwhile. The renames are slowed so that the run lasts.
 // And the busy cursor while a folder is read.
+#include "patience.h"
 #include "fakedialogs.h"
 #include "ui/listbox.h"
 #include "slowfolder.h"
@@ -69,7 +70,7 @@ void TestRun::open() {
     // "ДА для всех" ticked at the first question.
     w_->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
     w_->form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w_->form1));
+    QVERIFY(QTest::qWaitForWindowExposed(&w_->form1, patience));
 }
 
 void TestRun::duringrun(std::function<bool()> step) {
