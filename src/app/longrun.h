@@ -1,12 +1,14 @@
 // A long run as a window shows it: the command started only when none is
 // going on, its progress in the caption at a pace, Escape or the close box
 // stopping it after the step in hand, and the close carried out once it
-// has stopped. The window keeps only its toolkit's calls, in RunWindow.
+// has stopped, and the controls that do nothing meanwhile greyed. The
+// window keeps only its toolkit's calls, in RunWindow.
 #pragma once
 
 #include "app/progress.h"
 #include "app/window.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -23,12 +25,19 @@ public:
     virtual void handleevents() = 0;
     // The caption back as it was before the run.
     virtual void showended(std::u16string_view caption) = 0;
+    // Greys (false) or gives back (true) the control of that name in the
+    // main window's table.
+    virtual void enablecontrol(std::u16string_view name, bool enabled) = 0;
     // The close the user asked for during the run.
     virtual void closewindow() = 0;
 };
 
 class LongRun {
 public:
+    // The controls greyed while a run shows its progress: the commands, the
+    // direction and the folder box, which do nothing until it ends.
+    static const std::array<std::u16string_view, 7> heldcontrols;
+
     LongRun(Window& window, RunWindow& shown) : window_(window), shown_(shown) {}
 
     // Runs `command` of the window, unless a run is going on already.
@@ -48,7 +57,7 @@ private:
     Pace pace_{every};
     bool stopasked_ = false;
     bool closeasked_ = false;
-    bool captioned_ = false;  // the caption shows the run's progress
+    bool captioned_ = false;  // the caption shows the run's progress, the controls are greyed
 
     // Shown and painted some twenty times a second, whatever the pace of
     // the steps.

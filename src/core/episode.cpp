@@ -15,6 +15,7 @@ namespace {
 struct Word {
     std::u16string text;
     std::u16string_view before;  // the separator in front of it
+    std::size_t at = 0, end = 0;  // where it stands in the name
 };
 
 bool asciialnum(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -41,8 +42,10 @@ std::vector<Word> wordsof(std::u16string_view text) {
         }
         Word w;
         w.before = text.substr(sepfrom, i - sepfrom);
+        w.at = i;
         while (i < text.size() && (ascii ? asciialnum(text[i]) : cyrillic(text[i])))
             w.text.push_back(lower(text[i++]));
+        w.end = i;
         words.push_back(std::move(w));
         sepfrom = i;
     }
@@ -96,14 +99,18 @@ class Reader {
 public:
     explicit Reader(std::u16string_view text) : words_(wordsof(text)) {}
 
-    // Every reading the name's words give, each where it starts.
-    std::vector<Episode> readings() const {
-        std::vector<Episode> found;
+    struct Reading {
+        Episode episode;
+        EpisodePlace place;
+    };
+    // Every reading the name's words give, in their order.
+    std::vector<Reading> readings() const {
+        std::vector<Reading> found;
         for (std::size_t i = 0; i < words_.size();) {
             Episode e;
             std::size_t next = i;
             if (readat(i, e, next)) {
-                found.push_back(e);
+                found.push_back({e, {words_[i].at, words_[next - 1].end - words_[i].at}});
                 i = next;
             } else {
                 ++i;
@@ -359,13 +366,20 @@ std::vector<std::optional<Episode>> numberedepisodes(const std::vector<std::u16s
 }
 
 std::optional<Episode> episodeof(std::u16string_view name) {
-    const std::vector<Episode> found = Reader(basename(name)).readings();
+    const auto found = Reader(basename(name)).readings();
     if (found.empty())
         return std::nullopt;
-    for (const Episode& e : found)
-        if (e != found.front())
+    for (const auto& r : found)
+        if (r.episode != found.front().episode)
             return std::nullopt;  // two readings that disagree: no telling which is meant
-    return found.front();
+    return found.front().episode;
+}
+
+std::optional<EpisodePlace> episodeplace(std::u16string_view text) {
+    const auto found = Reader(text).readings();
+    if (found.empty())
+        return std::nullopt;
+    return found.front().place;
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,15 @@ inline constexpr int noseason = -1;
 // places, and one that episodeof reads already get none. A checksum in
 // brackets ("[A1B2C3D4]") is no part of a name's kind.
 std::vector<std::optional<Episode>> numberedepisodes(const std::vector<std::u16string_view>& names);
+
+// Where the first of those forms stands in a text (a name, or a line that
+// shows one): its first unit and its length. For showing a name, not for
+// pairing: two forms that disagree still have a first one.
+struct EpisodePlace {
+    std::size_t at = 0;
+    std::size_t size = 0;
+    bool operator==(const EpisodePlace&) const = default;
+};
+std::optional<EpisodePlace> episodeplace(std::u16string_view text);
 
 }  // namespace core

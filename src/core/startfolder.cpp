@@ -62,7 +62,10 @@ StartBox startfolder(std::u16string_view arg, std::u16string_view exedir, Histor
 
     StartBox box;
     if (fromarg) {
+        // Remembered first, then the drop-down offers the history as the
+        // next start would, the argument's folder among it.
         addtohistory(historyfile, currentfolder);
+        loadhistory(historyfile, box.list);
         box.text = platform::getcurdir();
         return box;
     }

@@ -32,6 +32,7 @@ std::u16string historypath(std::u16string_view exedir, HistoryPlace place);
 // The command-line argument if it names a folder (and it goes into the
 // history), else the most recent remembered folder that exists, else the
 // folder the program was started in. Binds `historyfile` to historypath.
+// The list is the history's folders that exist, in every start.
 // The box's text always names the folder it leaves current: the remembered
 // folder that was entered, else the current folder's full path (after an
 // argument, with no history, or when the remembered one was not entered).

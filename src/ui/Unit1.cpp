@@ -264,6 +264,21 @@ void TForm1::handleevents() {
 
 void TForm1::showended(std::u16string_view caption) { setWindowTitle(qs(caption)); }
 
+void TForm1::enablecontrol(std::u16string_view name, bool enabled) {
+    auto* control = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
+    if (!control)
+        return;
+    // The focus leaves a greyed control, and comes back once it is enabled.
+    QWidget* focus = focusWidget();
+    if (!enabled && !runfocus_ && focus && (focus == control || control->isAncestorOf(focus)))
+        runfocus_ = focus;
+    control->setEnabled(enabled);
+    if (enabled && runfocus_ && (runfocus_ == control || control->isAncestorOf(runfocus_))) {
+        runfocus_->setFocus();
+        runfocus_ = nullptr;
+    }
+}
+
 void TForm1::folderedited(const QString& text) {
     const bool typedatend = typing_ && ComboBox1->lineEdit()->cursorPosition() == text.size();
     typing_ = false;
@@ -333,8 +348,7 @@ void TForm1::foldercompleted(int entry, std::u16string_view text, std::size_t se
 bool TForm1::ask(app::Question& question) {
     form2_.CheckBox1->setVisible(question.checkboxvisible);
     form2_.CheckBox1->setChecked(question.checkboxticked);
-    form2_.setlabeltext(form2_.Label1, qs(question.label1));
-    form2_.setlabeltext(form2_.Label3, qs(question.label3));
+    form2_.setlabeltexts({{form2_.Label1, qs(question.label1)}, {form2_.Label3, qs(question.label3)}});
     const bool yes = dialogs_.confirm(form2_) == TForm2::yes;
     question.checkboxticked = form2_.CheckBox1->isChecked();
     return yes;

@@ -9,6 +9,7 @@
 #include "app/view.h"
 #include "app/window.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -94,6 +95,7 @@ private:
     void showprogress(std::u16string_view caption, std::size_t done, std::size_t total) override;
     void handleevents() override;
     void showended(std::u16string_view caption) override;
+    void enablecontrol(std::u16string_view name, bool enabled) override;
     void closewindow() override { close(); }
 
     void folderedited(const QString& text);
@@ -109,4 +111,5 @@ private:
     bool busy_ = false;    // the busy cursor is shown for a listing
     app::LongRun run_{window_, *this};
     bool inrun_ = false;  // a run handles events: the user's input goes unheard, but Escape
+    QPointer<QWidget> runfocus_;  // the greyed control that had the focus, which gets it back
 };

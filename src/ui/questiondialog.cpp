@@ -7,6 +7,8 @@
 #include "ui/windowlook.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,7 @@ QuestionDialog::QuestionDialog(const app::forms::Form& form, QWidget* parent)
     setFont(windowfont());
     buttonfacebackground(this);
     const QSize client(form.client.w, form.client.h);
+    design_ = client;
     auto* layout = new AnchorLayout(client, this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     setFixedSize(client);
@@ -53,13 +56,30 @@ QuestionDialog::QuestionDialog(const app::forms::Form& form, QWidget* parent)
         first->setFocus();
 }
 
-void QuestionDialog::setlabeltext(QLabel* label, const QString& text) {
-    const QFontMetrics metrics(label->font());
-    const int room = width() - 2 * labelmargin;
-    const QString shown = qs(app::shortenmiddle(
-        us(text), [&](std::u16string_view line) { return metrics.horizontalAdvance(qs(line)) <= room; }));
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+void QuestionDialog::setlabeltexts(const std::vector<std::pair<QLabel*, QString>>& labels) {
+    if (labels.empty())
+        return;
+    const QFontMetrics metrics(labels.front().first->font());
+    // The work area of the screen it shows on, less the frame the window
+    // had when it was last shown.
+    const QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+    if (!on)
+        on = QGuiApplication::primaryScreen();
+    const int frame = frameGeometry().width() - geometry().width();
+    const int most = on ? on->availableGeometry().width() - frame : design_.width();
+    std::vector<std::u16string> texts;
+    for (const auto& [label, text] : labels)
+        texts.push_back(us(text));
+    const app::FittedLabels fitted = app::fitlabels(
+        texts, design_.width(), most, labelmargin, [&](std::u16string_view line) { return metrics.horizontalAdvance(qs(line)); });
+    setFixedSize(fitted.width, design_.height());
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const QString shown = qs(fitted.texts[k]);
+        labels[k].first->setText(shown);
+        labels[k].first->setToolTip(shown == labels[k].second ? QString() : labels[k].second);
+    }
+    if (isVisible())
+        centreonscreen(this);
 }
 
 void QuestionDialog::keyPressEvent(QKeyEvent* event) {

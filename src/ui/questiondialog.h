@@ -1,8 +1,9 @@
 // What the program's questions share: two buttons that close with yes or no,
 // neither of them the default; Escape answers nothing, the close box says no,
-// Enter pressed while the question is open presses the focused button. A
-// label's line too wide for the dialog is shortened in its middle, and the
-// whole text shows in a tooltip.
+// Enter pressed while the question is open presses the focused button. The
+// dialog grows wider, up to the screen's work area, to show its labels
+// whole; a line wider than that is shortened, and the whole text shows in a
+// tooltip.
 #pragma once
 
 #include "ui/heldkey.h"
@@ -10,6 +11,9 @@
 #include "app/forms.h"
 
 #include <QDialog>
+
+#include <utility>
+#include <vector>
 
 class AnchorLayout;
 class QLabel;
@@ -25,9 +29,12 @@ public:
     // has the focus at first.
     explicit QuestionDialog(const app::forms::Form& form, QWidget* parent = nullptr);
 
-    // Sets a watched label's text, each line shortened in its middle to the
-    // dialog's width; the whole text becomes its tooltip when anything was cut.
-    void setlabeltext(QLabel* label, const QString& text);
+    // Sets the watched labels' texts, all in the names' font: the dialog
+    // takes the width that shows them whole, from its design's up to the
+    // work area, each line wider than that shortened; a label's whole text
+    // becomes its tooltip when anything of it was cut.
+    void setlabeltexts(const std::vector<std::pair<QLabel*, QString>>& labels);
+    void setlabeltext(QLabel* label, const QString& text) { setlabeltexts({{label, text}}); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -38,4 +45,5 @@ protected:
 
 private:
     HeldKey enter_{Qt::Key_Return};
+    QSize design_;  // the client size of the form's table
 };

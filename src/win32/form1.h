@@ -106,6 +106,7 @@ private:
     void showprogress(std::u16string_view caption, std::size_t done, std::size_t total) override;
     void handleevents() override;
     void showended(std::u16string_view caption) override;
+    void enablecontrol(std::u16string_view name, bool enabled) override;
     void closewindow() override;
     // A message that came while a run shows its progress: true when it is
     // the user's input, which goes unheard (Escape stops the run).
@@ -144,6 +145,7 @@ private:
     HCURSOR cursor_ = nullptr;  // the one before the busy cursor of a listing
     bool busy_ = false;
     std::unique_ptr<TaskbarButton> taskbar_;  // made at the first run
+    HWND runfocus_ = nullptr;  // the focus in a control greyed for a run, which gets it back
     app::Window window_;
     app::LongRun run_{window_, *this};
 };

@@ -7,6 +7,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace win32 {
 
 void TForm1::showprogress(std::u16string_view caption, std::size_t done, std::size_t total) {
@@ -35,6 +37,29 @@ void TForm1::handleevents() {
 void TForm1::showended(std::u16string_view caption) {
     SetWindowTextW(hwnd_, wstr(caption).c_str());
     taskbar_->clear(hwnd_);
+}
+
+void TForm1::enablecontrol(std::u16string_view name, bool enabled) {
+    const auto& controls = app::forms::form1.controls;
+    const auto at = std::find_if(controls.begin(), controls.end(),
+                                 [&](const app::forms::Control& c) { return c.name == name; });
+    if (at == controls.end())
+        return;
+    HWND h = control(static_cast<Id>(ListBox1 + (at - controls.begin())));
+    HWND focus = GetFocus();
+    if (!enabled && focus && (focus == h || IsChild(h, focus))) {
+        // A greyed control loses the focus to nothing, and then Escape
+        // would reach no window: the film list, never greyed, takes it
+        // meanwhile.
+        if (!runfocus_)
+            runfocus_ = focus;
+        SetFocus(control(ListBox1));
+    }
+    EnableWindow(h, enabled);
+    if (enabled && runfocus_ && (runfocus_ == h || IsChild(h, runfocus_))) {
+        SetFocus(runfocus_);
+        runfocus_ = nullptr;
+    }
 }
 
 void TForm1::closewindow() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }

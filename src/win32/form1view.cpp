@@ -115,8 +115,7 @@ bool TForm1::ask(app::Question& question) {
     HWND check = form2_.control(TForm2::CheckBox1);
     ShowWindow(check, question.checkboxvisible ? SW_SHOWNA : SW_HIDE);
     SendMessageW(check, BM_SETCHECK, question.checkboxticked ? BST_CHECKED : BST_UNCHECKED, 0);
-    form2_.setlabel(TForm2::Label1, wstr(question.label1));
-    form2_.setlabel(TForm2::Label3, wstr(question.label3));
+    form2_.setlabels({{TForm2::Label1, wstr(question.label1)}, {TForm2::Label3, wstr(question.label3)}});
     const bool yes = dialogs_.confirm(form2_, hwnd_) == TForm2::yes;
     question.checkboxticked = SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED;
     return yes;

@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace win32 {
 
 namespace {
@@ -33,7 +35,7 @@ void registerclass(const wchar_t* classname, WNDPROC proc) {
 }  // namespace
 
 QuestionDialog::QuestionDialog(const wchar_t* classname, const app::forms::Form& form, int firstid)
-    : form_(form), firstid_(firstid), layout_(SIZE{form.client.w, form.client.h}) {
+    : form_(form), firstid_(firstid), layout_(SIZE{form.client.w, form.client.h}), clientwidth_(form.client.w) {
     registerclass(classname, &QuestionDialog::proc);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     // The window finds this object from its first message on (proc).
@@ -77,28 +79,53 @@ QuestionDialog::~QuestionDialog() {
 }
 
 void QuestionDialog::scaletodpi() {
-    const SIZE frame = framesize(hwnd_, form_.client.w, form_.client.h);
+    const SIZE frame = framesize(hwnd_, clientwidth_, form_.client.h);
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layout_.apply(hwnd_);
 }
 
-void QuestionDialog::setlabel(int id, const std::wstring& text) {
-    HWND label = GetDlgItem(hwnd_, id);
-    const int room = scale(form_.client.w - 2 * labelmargin, dpiof(hwnd_));
-    const std::u16string whole(text.begin(), text.end());
-    const std::u16string shown = app::shortenmiddle(whole, [&](std::u16string_view line) {
-        return textextent(label, std::wstring_view(reinterpret_cast<const wchar_t*>(line.data()), line.size())).cx <=
-               room;
-    });
-    SetWindowTextW(label, wide(shown));
-    layout_.apply(hwnd_, label);
+void QuestionDialog::setlabels(const std::vector<std::pair<int, std::wstring>>& labels) {
+    if (labels.empty())
+        return;
+    const UINT dpi = dpiof(hwnd_);
+    HWND measured = GetDlgItem(hwnd_, labels.front().first);
+    // The work area of the monitor it shows on (its owner's, else the active
+    // window's), less its frame.
+    HWND over = GetWindow(hwnd_, GW_OWNER);
+    if (!over)
+        over = GetActiveWindow();
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    int most = scale(form_.client.w, dpi);
+    if (GetMonitorInfoW(MonitorFromWindow(over ? over : hwnd_, MONITOR_DEFAULTTOPRIMARY), &info))
+        most = info.rcWork.right - info.rcWork.left - framesize(hwnd_, 0, 0).cx;
+    std::vector<std::u16string> texts;
+    for (const auto& [id, text] : labels)
+        texts.emplace_back(text.begin(), text.end());
+    const app::FittedLabels fitted =
+        app::fitlabels(texts, scale(form_.client.w, dpi), most, scale(labelmargin, dpi), [&](std::u16string_view line) {
+            return static_cast<int>(
+                textextent(measured, std::wstring_view(reinterpret_cast<const wchar_t*>(line.data()), line.size())).cx);
+        });
+    // Back in design pixels, rounded up, so that the scaled width holds it.
+    const int perinch = static_cast<int>(dpi);
+    clientwidth_ = std::max(form_.client.w, (fitted.width * 96 + perinch - 1) / perinch);
+    scaletodpi();
+    if (IsWindowVisible(hwnd_))
+        centre(hwnd_);
 
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(label);
-    tool.lpszText = const_cast<wchar_t*>(shown == whole ? L"" : text.c_str());
-    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        HWND label = GetDlgItem(hwnd_, labels[k].first);
+        SetWindowTextW(label, wide(fitted.texts[k]));
+        layout_.apply(hwnd_, label);
+
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(label);
+        tool.lpszText = const_cast<wchar_t*>(fitted.texts[k] == texts[k] ? L"" : labels[k].second.c_str());
+        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 int QuestionDialog::showmodal(HWND owner) {

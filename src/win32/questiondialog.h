@@ -1,9 +1,10 @@
 // What the program's questions share: a fixed dialog on the button face,
 // two buttons that close it with yes and no, neither of them the default;
 // Escape answers nothing, the close box says no, Enter presses only the
-// focused button, and only a press made while the question is open. A
-// label's line too wide for the dialog is shortened in its middle, its whole
-// text in a tooltip. Hidden between questions, made once.
+// focused button, and only a press made while the question is open. The
+// dialog grows wider, up to its monitor's work area, to show its labels
+// whole; a line wider than that is shortened, its whole text in a tooltip.
+// Hidden between questions, made once.
 #pragma once
 
 #include "win32/layout.h"
@@ -12,6 +13,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace win32 {
 
@@ -29,10 +32,13 @@ public:
     // Shows the dialog modally over `owner` until a button or the close box
     // ends it.
     int showmodal(HWND owner);
-    // A label's text, each line shortened in its middle to the dialog's
-    // width, and its size following it; the whole text is the label's
-    // tooltip when anything was cut, else it has none.
-    void setlabel(int id, const std::wstring& text);
+    // The labels' texts, all in the names' font: the dialog takes the width
+    // that shows them whole, from its design's up to the work area, each
+    // line wider than that shortened, and the labels' sizes follow; a
+    // label's whole text is its tooltip when anything of it was cut, else it
+    // has none.
+    void setlabels(const std::vector<std::pair<int, std::wstring>>& labels);
+    void setlabel(int id, const std::wstring& text) { setlabels({{id, text}}); }
     HWND tooltip() const { return tooltip_; }
 
 protected:
@@ -55,6 +61,7 @@ private:
     Layout layout_;
     int result_ = 0;
     HWND lastfocus_ = nullptr;
+    int clientwidth_;  // in design pixels: the form's, or wider for long names
 };
 
 }  // namespace win32

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ struct ShownRun : app::RunWindow {
             user();
     }
     void showended(std::u16string_view caption) override { captions.emplace_back(caption); }
+    void enablecontrol(std::u16string_view name, bool enabled) override {
+        greyed[std::u16string(name)] = !enabled;
+    }
+    // The controls each told about, and whether it is greyed now.
+    std::map<std::u16string, bool> greyed;
+    std::vector<std::u16string> greyednow() const {
+        std::vector<std::u16string> names;
+        for (const auto& [name, grey] : greyed)
+            if (grey)
+                names.push_back(name);
+        return names;
+    }
     void closewindow() override {
         ++closes;
         runningatclose = window->running();
@@ -111,6 +124,39 @@ TEST_F(LongRuns, WhatTheUserAskedEndsWithItsRun) {
     run_.run(&app::Window::batchrename);
     EXPECT_EQ(view_.renames.size(), 3u);
     EXPECT_EQ(shown_.closes, 1);
+}
+
+// The commands, the direction and the folder box are greyed while the run
+// shows its progress, and come back when it ends; the lists stay, and a run
+// that asks at each pair greys nothing.
+TEST_F(LongRuns, TheControlsThatDoNothingAreGreyedForTheRun) {
+    const std::vector<std::u16string> held{u"Button1",      u"Button2",      u"Button3",  u"Button4",
+                                           u"ComboBox1",    u"RadioButton1", u"RadioButton2"};
+    open(threepairs);
+    std::vector<std::vector<std::u16string>> during;
+    shown_.user = [&] { during.push_back(shown_.greyednow()); };
+    run_.run(&app::Window::batchrename);
+    ASSERT_EQ(view_.renames.size(), 3u);
+    ASSERT_FALSE(during.empty());
+    for (const auto& names : during)
+        EXPECT_EQ(names, held);
+    EXPECT_TRUE(shown_.greyednow().empty());
+    EXPECT_EQ(shown_.greyed.size(), held.size());
+
+    // The undo's run too.
+    during.clear();
+    run_.run(&app::Window::undo);
+    ASSERT_FALSE(during.empty());
+    EXPECT_EQ(during.front(), held);
+    EXPECT_TRUE(shown_.greyednow().empty());
+
+    // Each pair asked: no run to show, nothing greyed.
+    shown_.greyed.clear();
+    view_.whileopen = nullptr;
+    const std::size_t asked = view_.questions.size();
+    run_.run(&app::Window::batchrename);
+    EXPECT_EQ(view_.questions.size(), asked + 3);
+    EXPECT_TRUE(shown_.greyed.empty());
 }
 
 TEST_F(LongRuns, NoRunStartsWhileOneGoesOn) {

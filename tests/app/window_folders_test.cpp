@@ -65,9 +65,20 @@ TEST_F(Folders, StartsInTheArgumentsFolderAndRemembersItAsTyped) {
     // The box names the folder listed, in full.
     EXPECT_EQ(w.folderbox().text, path(u"films"));
     EXPECT_EQ(view_.foldertextshown, path(u"films"));
-    EXPECT_EQ(w.folderbox().selected, -1);
-    EXPECT_TRUE(w.folderbox().entries.empty());
     EXPECT_EQ(firstrecord(), u"../films");
+    // The remembered folders are offered, the argument as it was typed first;
+    // the text is none of them.
+    EXPECT_EQ(w.folderbox().entries, (Names{u"../films", path(u"series")}));
+    EXPECT_EQ(view_.folderlist, w.folderbox().entries);
+    EXPECT_EQ(w.folderbox().selected, -1);
+}
+
+TEST_F(Folders, AnArgumentGivenInFullIsTheSelectedEntry) {
+    remember({path(u"series")});
+    app::Window& w = open(path(u"films"));
+    EXPECT_EQ(w.folderbox().entries, (Names{path(u"films"), path(u"series")}));
+    EXPECT_EQ(w.folderbox().selected, 0);
+    EXPECT_EQ(w.folderbox().text, path(u"films"));
 }
 
 TEST_F(Folders, ListOnlyLeavesTheStartStepOut) {

@@ -23,7 +23,9 @@ import unittest
 
 CLI = None  # velmora-cli.exe, from the command line
 WINE = os.environ.get("VELMORA_WINE", "wine")
-TIMEOUT = 120  # seconds for one run; a hung run fails instead of blocking the suite
+# Seconds for one run: a guard that fails a hung run instead of blocking the
+# suite, not a measurement; Wine starts slowly on a loaded machine.
+TIMEOUT = 300
 
 FILMS = ["Амели.avi", "Café.mkv", "東京物語.mp4"]
 SUBS = ["amelie.rus.srt", "cafe.srt", "tokyo.srt"]

@@ -126,3 +126,27 @@ TEST(Episode, NumberedWithoutSeason) {
         EXPECT_EQ(core::numberedepisodes(c.names), c.numbers);
     }
 }
+
+// Where the form stands, for showing it: its words and what lies between
+// them, the first form when there are two.
+TEST(Episode, WhereTheFormStands) {
+    struct Case {
+        std::u16string text;
+        std::optional<std::u16string> form;
+    } cases[] = {
+        {u"Show.S01E02.720p.mkv", u"S01E02"},
+        {u"show.1x10.srt ?", u"1x10"},
+        {u"Show (Season 9 Episode 15) HD.avi", u"Season 9 Episode 15"},
+        {u"Сериал 1 сезон 2 серия.avi", u"1 сезон 2 серия"},
+        {u"Show.S01E01-E02.mkv", u"S01E01-E02"},
+        {u"Show.S01E02.1x03.srt", u"S01E02"},
+        {u"Film.2009.1080p.mkv", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.text));
+        const auto place = core::episodeplace(c.text);
+        ASSERT_EQ(place.has_value(), c.form.has_value());
+        if (place)
+            EXPECT_EQ(c.text.substr(place->at, place->size), *c.form);
+    }
+}

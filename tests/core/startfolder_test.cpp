@@ -41,7 +41,8 @@ TEST_F(StartFolder, AnArgumentNamingAFolderWinsAndIsRemembered) {
     const StartBox box = start(u"../films");
     EXPECT_EQ(cwd(), dir.path() / "films");
     EXPECT_EQ(fs::path(box.text), dir.path() / "films");  // the folder listed, in full
-    EXPECT_TRUE(box.list.empty());
+    // The history is offered all the same, the argument first.
+    EXPECT_EQ(box.list, (Names{u"../films", dir.u16() + u"/series"}));
     EXPECT_EQ(history().substr(1, 8), "../films");  // as typed, at the front
     EXPECT_EQ(file.path(), exedir + u"velmora.cnf");
     const std::string before = history();

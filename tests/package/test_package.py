@@ -18,6 +18,9 @@ import zlib
 DEB = None  # the package under test, from the command line
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
+# How long a started program may take to reach the state a test waits for:
+# a guard against a hang, not a measurement.
+PATIENCE = 300
 
 
 def project_version():
@@ -399,7 +402,7 @@ class User:
         p = subprocess.Popen(self.command(exe, folder), env=env, cwd=self.home, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            deadline = time.monotonic() + 30  # a bound on the wait, not a measurement
+            deadline = time.monotonic() + PATIENCE
             # Until a whole record is in: the file is made (and locked)
             # before its record goes in.
             def written(path):
@@ -413,7 +416,7 @@ class User:
             if p.poll() is None:
                 p.send_signal(signal.SIGTERM)
             try:
-                out = p.communicate(timeout=10)[0]
+                out = p.communicate(timeout=PATIENCE)[0]
             except subprocess.TimeoutExpired:
                 p.kill()
                 out = p.communicate()[0]
@@ -478,13 +481,13 @@ class HistoryTest(unittest.TestCase):
                 p = subprocess.Popen([root("usr/bin/velmora"), films.path], env=env, cwd=home,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
-                    deadline = time.monotonic() + 30  # a bound on the wait, not a measurement
+                    deadline = time.monotonic() + PATIENCE
                     cnf = os.path.join(config, "velmora", "velmora.cnf")
                     while time.monotonic() < deadline and p.poll() is None and not os.path.exists(cnf):
                         time.sleep(0.1)
                 finally:
                     p.terminate()
-                    p.wait(timeout=10)
+                    p.wait(timeout=PATIENCE)
                 self.check_one_record(cnf, films.path)
                 self.assertFalse(os.path.exists(root("usr/bin/velmora.cnf")))
 

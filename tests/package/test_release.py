@@ -16,6 +16,10 @@ import time
 import unittest
 import zipfile
 
+# How long a started program may take to reach the state a test waits for:
+# a guard against a hang, not a measurement; Wine starts slowly on a loaded
+# machine.
+PATIENCE = 300
 DIST = None  # from the command line
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINE = shutil.which("wine") or "wine"
@@ -206,7 +210,7 @@ class WinePrefix(unittest.TestCase):
                                env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
         try:
-            deadline = time.monotonic() + 120  # a bound on the wait, not a measurement
+            deadline = time.monotonic() + PATIENCE
             history = []
             while time.monotonic() < deadline and app.poll() is None and not history:
                 history = self.histories()
@@ -274,7 +278,7 @@ class SetupTest(WinePrefix):
         r = self.wine("start", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Велмора.lnk",
                       capture_output=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.assertEqual(r.returncode, 0)
-        deadline = time.monotonic() + 120  # a bound on the wait, not a measurement
+        deadline = time.monotonic() + PATIENCE
         shown = b""
         while time.monotonic() < deadline and not shown:
             shown = run("xdotool", "search", "--onlyvisible", "--name", "^Велмора$").stdout.strip()

@@ -10,9 +10,12 @@ import time
 import unittest
 
 VELMORA = None  # the program under test, from the command line
+# How long a state may take to come: a guard against a hang, not a
+# measurement. A loaded machine and a sanitized build start slowly.
+PATIENCE = 300.0
 
 
-def wait_for(what, seconds=10.0):
+def wait_for(what, seconds=PATIENCE):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         value = what()
@@ -50,22 +53,76 @@ class WindowTest(unittest.TestCase):
             self.env = dict(os.environ, DISPLAY=":" + f.readline().strip(), LC_ALL="C.UTF-8")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.app = None
+        self.errors = os.path.join(self.root, "stderr")
 
     def tearDown(self):
-        if self.app:
-            self.app.kill()
-            self.app.wait()
-        self.xvfb.kill()
-        self.xvfb.wait()
-        self.tmp.cleanup()
+        try:
+            self.stop()
+        finally:
+            self.xvfb.kill()
+            self.xvfb.wait()
+            self.tmp.cleanup()
+
+    def launch(self, *args):
+        with open(self.errors, "ab") as log:
+            self.app = subprocess.Popen([self.velmora, *args], cwd=self.start, env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=log)
+
+    def stop(self):
+        """Ends the program; one that ended by itself, crashed or not, fails."""
+        if not self.app:
+            return
+        ended = self.app.poll()
+        self.app.kill()
+        self.app.wait()
+        self.app = None
+        if ended is not None:
+            self.fail("velmora ended by itself with %d%s" % (ended, self.stderr()))
+
+    def stderr(self):
+        try:
+            with open(self.errors, errors="replace") as f:
+                text = f.read()
+        except FileNotFoundError:
+            text = ""
+        return "\n--- velmora's stderr:\n" + text if text else "\n(velmora wrote nothing to stderr)"
+
+    def wait(self, what, state):
+        """Waits for `state`, a function, to be true; fails with `what` (a
+        text, or a function that gives it) and the program's stderr when it
+        does not come."""
+        value = wait_for(lambda: self.app.poll() is not None or state())
+        if not value or self.app.poll() is not None:
+            self.fail((what() if callable(what) else what) + self.stderr())
+        return value
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout
 
+    def shown(self, title):
+        return self.xdotool("search", "--onlyvisible", "--name", "^" + title + "$").split()
+
     def window(self, title):
-        found = wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name", "^" + title + "$").split(), 20)
-        self.assertTrue(found, "no window " + title)
-        return found[0]
+        """The window of that title once it is shown and the keyboard's keys
+        go to it."""
+        found = self.wait("no window " + title, lambda: self.shown(title))[0]
+        self.wait("the keys never went to the window " + title, lambda: self.keysgoto(found))
+        return found
+
+    def keysgoto(self, win):
+        focus = self.xdotool("getwindowfocus", "-f").strip()
+        if focus == win:
+            return True
+        # With no window manager the focus may be the pointer's (PointerRoot):
+        # the keys go to the window under it.
+        pointer = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        return focus == "1" and pointer.get("WINDOW") == win
+
+    def gone(self, title):
+        self.wait("the window %s stayed" % title, lambda: not self.shown(title))
+
+    def visible(self):
+        return set(self.xdotool("search", "--onlyvisible", "--name", "").split())
 
     def geometry(self, win):
         shell = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", win).split())
@@ -76,10 +133,9 @@ class WindowTest(unittest.TestCase):
 
     def test_typing_completes_and_a_pair_is_renamed_with_the_keyboard(self):
         # Started elsewhere with no argument: the history's folder is opened.
-        self.app = subprocess.Popen([self.velmora], cwd=self.start, env=self.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.launch()
         win = self.window("Велмора")
-        self.assertTrue(wait_for(lambda: self.cwd() == self.films))
+        self.wait("the history's folder was not opened", lambda: self.cwd() == self.films)
         x, y = self.geometry(win)
 
         # Into the folder box, emptied; then the start of the remembered folder.
@@ -87,15 +143,15 @@ class WindowTest(unittest.TestCase):
         self.xdotool("key", "ctrl+a", "BackSpace")
         typed = os.path.join(self.root, "Fi")
         self.xdotool("type", "--delay", "30", typed)
-        self.assertTrue(wait_for(lambda: self.cwd() == self.films), self.cwd())
+        self.wait("typing did not complete to " + self.films, lambda: self.cwd() == self.films)
 
         # "Переименовать выделенные", then Enter in the question: its first
         # button has the focus.
         self.xdotool("mousemove", str(x + 21 + 80), str(y + 440 + 24), "click", "1")
         self.window("Переименовать")
         self.xdotool("key", "Return")
-        self.assertTrue(wait_for(lambda: sorted(os.listdir(self.films)) == ["Film.avi", "Film.srt"]),
-                        os.listdir(self.films))
+        self.wait("the pair was not renamed",
+                  lambda: sorted(os.listdir(self.films)) == ["Film.avi", "Film.srt"])
 
     def test_a_held_enter_answers_no_question(self):
         # Six pairs, focus on "Переименовать выделенные"; Enter held past the
@@ -105,26 +161,27 @@ class WindowTest(unittest.TestCase):
         names = ["Film.%d.avi" % k for k in range(6)] + ["sub%d.srt" % k for k in range(6)]
         for name in names:
             open(os.path.join(folder, name), "w").close()
-        self.app = subprocess.Popen([self.velmora, folder], cwd=self.start, env=self.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.launch(folder)
         win = self.window("Велмора")
         x, y = self.geometry(win)
         self.xdotool("mousemove", str(x + 100), str(y + 150), "click", "1")
         self.xdotool("key", "Tab", "Tab")
         self.xdotool("keydown", "Return")
         self.window("Переименовать")
-        time.sleep(1.5)
+        time.sleep(1.5)  # the key held, its repeats coming
         self.xdotool("keyup", "Return")
+        # A wrong answer would show by now; the repeats come before the
+        # press below in any case, so it answers what they left open.
         time.sleep(0.5)
         self.assertEqual(sorted(os.listdir(folder)), sorted(names))
-        self.assertTrue(self.xdotool("search", "--onlyvisible", "--name", "^Переименовать$").split())
+        self.assertTrue(self.shown("Переименовать"))
 
         # One real press answers the open question, once.
         self.xdotool("key", "Return")
-        self.assertTrue(wait_for(lambda: "Film.0.srt" in os.listdir(folder)), os.listdir(folder))
+        self.wait("the press answered nothing", lambda: "Film.0.srt" in os.listdir(folder))
+        self.gone("Переименовать")
         time.sleep(0.5)
         self.assertEqual(sorted(os.listdir(folder)), sorted(set(names) - {"sub0.srt"} | {"Film.0.srt"}))
-
 
     def test_the_lists_menu_and_f6_line_up_the_episodes_for_the_run_of_all_pairs(self):
         # Sorted by name, 1x10 comes before 1x2: only the episode view lines
@@ -138,34 +195,34 @@ class WindowTest(unittest.TestCase):
                 for name in films + subtitles + ["show.1x3.srt"]:
                     with open(os.path.join(folder, name), "w") as f:
                         f.write(name)
-                self.app = subprocess.Popen([self.velmora, folder], cwd=self.start, env=self.env,
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                self.launch(folder)
                 win = self.window("Велмора")
-                self.assertTrue(wait_for(lambda: self.cwd() == folder))
+                self.wait("the folder was not entered", lambda: self.cwd() == folder)
                 x, y = self.geometry(win)
                 if how == "menu":
-                    # A right click on the film list, then its one entry.
+                    # A right click on the film list, then its one entry once
+                    # the menu is up; the next click waits for it to go.
+                    before = self.visible()
                     self.xdotool("mousemove", str(x + 200), str(y + 64 + 100), "click", "3")
-                    time.sleep(0.5)
+                    menu = self.wait("no menu", lambda: self.visible() - before)
                     self.xdotool("mousemove_relative", "20", "10", "click", "1")
+                    self.wait("the menu stayed", lambda: not (self.visible() & menu))
                 else:
                     self.xdotool("mousemove", str(x + 700), str(y + 64 + 100), "click", "1")
                     self.xdotool("key", "F6")
-                # "Переименовать все в этом порядке", yes to each question.
-                time.sleep(0.5)
+                # "Переименовать все в этом порядке": "ДА для всех" ticked and
+                # "Да, давай уже" in its one question.
                 self.xdotool("mousemove", str(x + 210 + 100), str(y + 440 + 24), "click", "1")
-                for _ in films:
-                    self.window("Переименовать")
-                    self.xdotool("key", "Return")
-                    time.sleep(0.3)
+                dialog = self.window("Переименовать")
+                self.xdotool("mousemove", "--window", dialog, "30", "128", "click", "1")
+                self.xdotool("mousemove", "--window", dialog, "176", "128", "click", "1")
                 want = sorted(films + [f[:16] + ".srt" for f in films] + ["show.1x3.srt"])
-                self.assertTrue(wait_for(lambda: sorted(os.listdir(folder)) == want), os.listdir(folder))
+                self.wait(lambda: "the folder holds %s" % os.listdir(folder),
+                          lambda: sorted(os.listdir(folder)) == want)
                 for film, sub in zip(films, subtitles):
                     with open(os.path.join(folder, film[:16] + ".srt")) as f:
                         self.assertEqual(f.read(), sub)
-                self.app.kill()
-                self.app.wait()
-                self.app = None
+                self.stop()
 
     def test_the_options_by_the_menu_and_by_the_switch_rename_and_undo(self):
         # A film per group of tagged subtitles, one of them in a Subs folder.

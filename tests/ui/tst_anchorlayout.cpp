@@ -1,3 +1,4 @@
+#include "patience.h"
 #include "ui/anchorlayout.h"
 
 #include <QPushButton>
@@ -50,10 +51,10 @@ void TestAnchorLayout::resizesRealWidgets() {
     parent.show();
     QCOMPARE(parent.size(), QSize(400, 300));
     parent.resize(500, 350);
-    QTRY_COMPARE(stretch->geometry(), QRect(10, 10, 200, 150));
+    QTRY_COMPARE_WITH_TIMEOUT(stretch->geometry(), QRect(10, 10, 200, 150), patience);
     QCOMPARE(oneline->geometry(), QRect(10, 200, 200, 22));
     parent.resize(100, 100);  // never smaller than the design
-    QTRY_COMPARE(parent.size(), QSize(400, 300));
+    QTRY_COMPARE_WITH_TIMEOUT(parent.size(), QSize(400, 300), patience);
 }
 
 QTEST_MAIN(TestAnchorLayout)

@@ -1,5 +1,6 @@
 // The folder box and the picker as a user meets them: keys into the box,
 // clicks on the button. The rules themselves are tested on app::Window.
+#include "patience.h"
 #include "ui/convert.h"
 #include "fakedialogs.h"
 #include "ui/listbox.h"
@@ -86,10 +87,12 @@ void TestFolders::theBoxNamesTheFolderListed() {
         QStringList history;
         std::u16string arg;
         const char* listed;
+        QStringList offered;  // the drop-down: the history, in every start
     } cases[] = {
-        {"an argument", {path("series")}, u"../films", "films"},
-        {"no history", {}, u"", "start"},
-        {"a history with no folder left", {path("gone")}, u"", "start"},
+        {"an argument", {path("series")}, u"../films", "films", {"../films", path("series")}},
+        {"an argument in full", {path("series")}, us(path("films")), "films", {path("films"), path("series")}},
+        {"no history", {}, u"", "start", {}},
+        {"a history with no folder left", {path("gone")}, u"", "start", {}},
     };
     for (const Case& c : cases) {
         fs::remove(dir_->path() / "exe" / "velmora.cnf");
@@ -99,6 +102,10 @@ void TestFolders::theBoxNamesTheFolderListed() {
         open(c.arg);
         QVERIFY2(fs::current_path() == dir_->path() / c.listed, c.what);
         QCOMPARE(w_->form1.ComboBox1->currentText(), path(c.listed));
+        QStringList offered;
+        for (int k = 0; k < w_->form1.ComboBox1->count(); ++k)
+            offered.append(w_->form1.ComboBox1->itemText(k));
+        QCOMPARE(offered, c.offered);
         w_.reset();
     }
 }
@@ -108,7 +115,7 @@ void TestFolders::arrowKeysInTheOpenDropDownChoose() {
     open();
     QComboBox* box = focusedbox();
     box->showPopup();
-    QTRY_VERIFY(box->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), patience);
     QTest::keyClick(box->view(), Qt::Key_Down);
     QCOMPARE(fs::current_path(), dir_->path() / "series");
     QCOMPARE(box->currentText(), path("series"));

@@ -1,4 +1,5 @@
 // The main window: its controls, its resizing, and its refresh.
+#include "patience.h"
 #include "fakedialogs.h"
 #include "ui/listbox.h"
 
@@ -116,7 +117,7 @@ void TestForm1::resizing() {
     f.show();
     const int dw = 300, dh = 100;
     f.resize(934 + dw, 489 + dh);
-    QTRY_COMPARE(f.ListBox1->geometry(), QRect(9, 64, 456 + dw, 361 + dh));
+    QTRY_COMPARE_WITH_TIMEOUT(f.ListBox1->geometry(), QRect(9, 64, 456 + dw, 361 + dh), patience);
     QCOMPARE(f.ListBox2->geometry(), QRect(468 + dw, 64, 453, 361 + dh));
     QCOMPARE(f.ComboBox1->geometry(), QRect(8, 8, 913 + dw, 22));
     QCOMPARE(f.RadioButton1->geometry(), QRect(472, 32, 113, 25));
@@ -185,7 +186,7 @@ void TestForm1::aClickNeverLeavesAListWithoutSelection() {
 
 void TestForm1::enterPressesTheFocusedButton() {
     w_->form1.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w_->form1));
+    QVERIFY(QTest::qWaitForWindowActive(&w_->form1, patience));
     touch({u"new.avi"});
     w_->form1.Button4->setFocus();
     QTest::keyClick(w_->form1.Button4, Qt::Key_Return);
@@ -203,7 +204,7 @@ void TestForm1::theHiddenLabelStaysUnderTheFolderBox() {
     f.show();
     QTest::mouseClick(f.Button4, Qt::LeftButton);
     QVERIFY(f.Label1->text().size() > 300);
-    QTRY_VERIFY(f.Label1->width() > 100);  // laid out for its new text
+    QTRY_VERIFY_WITH_TIMEOUT(f.Label1->width() > 100, patience);  // laid out for its new text
     QVERIFY(f.ComboBox1->geometry().contains(f.Label1->geometry()));
 }
 

@@ -1,9 +1,11 @@
 // The confirmation dialog: layout, results and keys.
+#include "patience.h"
 #include "ui/Unit2.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTest>
 
@@ -18,7 +20,7 @@ private slots:
     void escapeDoesNotClose();
     void enterPressesOnlyAFocusedButton();
     void focusComesBack();
-    void aLongNameIsShortenedInItsMiddleAndWholeInATooltip();
+    void aQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea();
 };
 
 void TestForm2::controls_data() {
@@ -98,7 +100,7 @@ void TestForm2::escapeDoesNotClose() {
 void TestForm2::enterPressesOnlyAFocusedButton() {
     TForm2 form;
     form.open();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, patience));
     form.CheckBox1->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(form.isVisible());
@@ -112,12 +114,12 @@ void TestForm2::enterPressesOnlyAFocusedButton() {
 void TestForm2::focusComesBack() {
     TForm2 form;
     form.open();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, patience));
     QCOMPARE(QApplication::focusWidget(), form.Button1);  // the first time
     form.Button2->setFocus();
     QTest::mouseClick(form.Button2, Qt::LeftButton);
     form.open();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, patience));
     QCOMPARE(QApplication::focusWidget(), form.Button2);  // then the last one
     // ... with its focus frame drawn, so that one can see what Enter presses.
     QStyleOptionButton option;
@@ -126,24 +128,43 @@ void TestForm2::focusComesBack() {
     QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
 }
 
-void TestForm2::aLongNameIsShortenedInItsMiddleAndWholeInATooltip() {
+// The question grows wider to show both names whole, up to the screen's
+// work area; only a name wider than that is shortened, keeping its start,
+// its episode's number and its extension, and shows whole in a tooltip.
+void TestForm2::aQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea() {
     TForm2 form;
     form.show();
-    // The start and the end differ, so that one sees which of them stayed.
-    const QString name = "Film.2009" + QString(200, QChar('x')) + "AC3.Rus.Eng.[Tracker].srt ?";
-    form.setlabeltext(form.Label3, name);
-    const QString shown = form.Label3->text();
-    QVERIFY(shown.startsWith("Film.2009x"));
-    QVERIFY(shown.endsWith("[Tracker].srt ?"));
-    QVERIFY(shown.contains(QChar(0x2026)));
-    QCOMPARE(form.Label3->toolTip(), name);
-    QTRY_VERIFY(form.Label3->geometry().right() < 547);
-    QCOMPARE(form.size(), QSize(547, 170));
+    // The work area, less the window's frame.
+    const int most = form.screen()->availableGeometry().width() - (form.frameGeometry().width() - form.width());
+    const QString sub = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].rus.srt";
+    const QString film = "[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].srt ?";
+    form.setlabeltexts({{form.Label1, sub}, {form.Label3, film}});
+    QCOMPARE(form.Label1->text(), sub);
+    QCOMPARE(form.Label3->text(), film);
+    QVERIFY(form.Label1->toolTip().isEmpty() && form.Label3->toolTip().isEmpty());
+    QVERIFY2(form.width() > 547 && form.width() <= most, qPrintable(QString::number(form.width())));
+    QCOMPARE(form.height(), 170);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Label3->geometry().right() < form.width(), patience);
+    QVERIFY(form.Label1->geometry().right() < form.width());
 
-    // A name that fits is shown as it is, with no tooltip.
-    form.setlabeltext(form.Label3, "Film.srt ?");
+    // Wider than the work area: as wide as that, the name shortened.
+    const QString huge = "[Erai-raws] Hitoribocchi " + QString(300, QChar('x')) + " - 05 [1080p CR WEB-DL AVC AAC]"
+                         "[MultiSub].srt ?";
+    form.setlabeltexts({{form.Label1, sub}, {form.Label3, huge}});
+    QCOMPARE(form.width(), most);
+    const QString shown = form.Label3->text();
+    QVERIFY2(shown.startsWith("[Erai-raws] Hitoribocchi xx") && shown.contains(QString(QChar(0x2026)) + "- 05") &&
+                 shown.endsWith(".srt ?"),
+             qPrintable(shown));
+    QCOMPARE(form.Label3->toolTip(), huge);
+    QCOMPARE(form.Label1->text(), sub);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Label3->geometry().right() < form.width(), patience);
+
+    // Names that fit the design: its size again, no tooltip.
+    form.setlabeltexts({{form.Label1, "film.srt"}, {form.Label3, "Film.srt ?"}});
     QCOMPARE(form.Label3->text(), QString("Film.srt ?"));
     QVERIFY(form.Label3->toolTip().isEmpty());
+    QCOMPARE(form.size(), QSize(547, 170));
 }
 
 QTEST_MAIN(TestForm2)

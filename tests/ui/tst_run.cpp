@@ -2,11 +2,14 @@
 // the caption counts, Escape or closing stops it after the pair in hand, and
 // nothing else acts meanwhile. The renames are slowed so that the run lasts.
 // And the busy cursor while a folder is read.
+#include "patience.h"
 #include "fakedialogs.h"
 #include "ui/listbox.h"
 #include "slowfolder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +27,7 @@ private slots:
     void escapeStopsAfterThePairInHand();
     void closingStopsAndThenCloses();
     void theUndoCountsAndStopsToo();
+    void theControlsAreGreyedUntilTheRunEnds();
     void aListingShowsTheBusyCursor();
 
 private:
@@ -33,6 +37,8 @@ private:
     // it returns true.
     void duringrun(std::function<bool()> step);
     static int renamedondisk();
+    // The commands, the direction and the folder box that are enabled now.
+    QStringList enabled() const;
     std::unique_ptr<TempFolder> dir_;
     std::unique_ptr<Window> w_;
     QStringList captions_;  // the captions seen during the run
@@ -64,7 +70,7 @@ void TestRun::open() {
     // "ДА для всех" ticked at the first question.
     w_->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
     w_->form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w_->form1));
+    QVERIFY(QTest::qWaitForWindowExposed(&w_->form1, patience));
 }
 
 void TestRun::duringrun(std::function<bool()> step) {
@@ -159,6 +165,59 @@ void TestRun::theUndoCountsAndStopsToo() {
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(renamedondisk(), 0);
     QVERIFY(f.window().undolist().empty());
+}
+
+QStringList TestRun::enabled() const {
+    const TForm1& f = w_->form1;
+    QStringList names;
+    const QWidget* const controls[] = {f.Button1, f.Button2, f.Button3, f.Button4, f.RadioButton1, f.RadioButton2,
+                                       f.ComboBox1};
+    for (const QWidget* c : controls)
+        if (c->isEnabled())
+            names.append(c->objectName());
+    return names;
+}
+
+// The buttons, the direction and the folder box are greyed while the run
+// counts, in the run of all pairs and in the undo, and come back after it
+// with the focus where it was; the lists stay.
+void TestRun::theControlsAreGreyedUntilTheRunEnds() {
+    open();
+    TForm1& f = w_->form1;
+    const QStringList all = enabled();
+    QCOMPARE(all.size(), 7);
+    QList<QStringList> during;
+    bool listsenabled = true;
+    auto watch = [&] {
+        during.append(enabled());
+        listsenabled = listsenabled && f.ListBox1->isEnabled() && f.ListBox2->isEnabled();
+        if (captions_.size() < 2)
+            return false;
+        QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
+        return true;
+    };
+    f.Button2->setFocus();
+    duringrun(watch);
+    QTest::keyClick(f.Button2, Qt::Key_Return);
+    QVERIFY(renamedondisk() > 0);
+    QVERIFY(!during.isEmpty());
+    for (const QStringList& names : during)
+        QCOMPARE(names, QStringList());
+    QVERIFY(listsenabled);
+    QCOMPARE(enabled(), all);
+    QCOMPARE(f.focusWidget(), f.Button2);
+
+    during.clear();
+    captions_.clear();
+    f.ListBox1->setFocus();
+    duringrun(watch);
+    QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w_->dialogs.undoquestions.size(), 1);
+    QVERIFY(!during.isEmpty());
+    for (const QStringList& names : during)
+        QCOMPARE(names, QStringList());
+    QCOMPARE(enabled(), all);
+    QCOMPARE(f.focusWidget(), f.ListBox1);
 }
 
 void TestRun::aListingShowsTheBusyCursor() {

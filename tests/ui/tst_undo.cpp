@@ -1,6 +1,7 @@
 // Ctrl+Z, F5, F6 and the lists' menu, a dropped folder and the tooltips of
 // names that do not fit, as a user meets them; what the commands decide is
 // tested on app::Window.
+#include "patience.h"
 #include "ui/convert.h"
 #include "fakedialogs.h"
 #include "ui/listbox.h"
@@ -36,7 +37,7 @@ private:
         touch(files);
         w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
         w_->form1.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w_->form1));
+        QVERIFY(QTest::qWaitForWindowExposed(&w_->form1, patience));
     }
     QString films() const { return QString::fromStdU16String((dir_->path() / "films").u16string()); }
     std::unique_ptr<TempFolder> dir_;
@@ -122,7 +123,7 @@ void TestUndo::f6AndTheListsMenuLineUpTheEpisodes() {
     // Through the window, as the system delivers the click, so that the
     // toolkit makes its context-menu event of it.
     QTest::mouseClick(f.windowHandle(), Qt::RightButton, {}, f.ListBox1->viewport()->mapTo(&f, QPoint(30, 5)));
-    QTRY_COMPARE(entry, QString("Выстроить по номерам серий\tF6"));
+    QTRY_COMPARE_WITH_TIMEOUT(entry, QString("Выстроить по номерам серий\tF6"), patience);
     QCOMPARE(w_->films(), films);
     QCOMPARE(w_->subtitles(), subtitles);
 
@@ -178,7 +179,7 @@ void TestUndo::aNameThatDoesNotFitShowsInATooltip() {
     TForm2& form = w_->form2;
     form.setlabeltext(form.Label1, qs(longname));
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, patience));
     QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), form.Label1->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(form.Label1, &event);
     QVERIFY(QToolTip::isVisible());

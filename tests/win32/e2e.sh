@@ -5,10 +5,14 @@
 # "ДА для всех" ticked, and checks the files on disk and the history record in
 # code page 1251; then a season lined up by episode, from the lists' menu and
 # with F6, before all its pairs are renamed. Needs a display (underx.sh gives
-# one). A step that Wine's windows do not reach in time skips, it does not fail.
+# one). Each step waits for the state the one before it leads to (a window
+# shown and focused, a menu gone, a file renamed); a state that never comes
+# fails the test with Wine's output.
 set -u
 exe=${1:?usage: e2e.sh velmora.exe}
-skip=77
+# How long a state may take to come: a guard against a hang, not a
+# measurement. Wine starts slowly on a loaded machine.
+patience=300
 work=$(mktemp -d)
 trap 'kill "$app" 2>/dev/null; wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -21,18 +25,44 @@ for name in "Film.One.avi" "one.srt" "Film.Three.mp4" "three.srt" "Film.Two.mkv"
 done
 winfolder="Z:${folder//\//\\}"
 
-# Waits (bounded) until a command succeeds.
+fail() {
+  echo "e2e: $*" >&2
+  echo "--- Wine's output:" >&2
+  cat "$work/wine.log" >&2
+  exit 1
+}
+# Waits until a command succeeds, while the program runs.
 waitfor() {
   local what=$1; shift
-  for _ in $(seq 300); do
-    "$@" >/dev/null 2>&1 && return 0
+  local end=$((SECONDS + patience))
+  until "$@" >/dev/null 2>&1; do
+    kill -0 "$app" 2>/dev/null || fail "velmora.exe ended before $what"
+    ((SECONDS < end)) || fail "$what did not happen in ${patience}s"
     sleep 0.1
   done
-  echo "e2e: SKIP: $what did not happen in time under Wine" >&2
-  exit $skip
 }
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 shows() { [[ -n "$(window "$1")" ]]; }
+hidden() { [[ -z "$(window "$1")" ]]; }
+# The keys reach the program: the focus is one of its windows, or with no
+# window manager the pointer's (PointerRoot), and the pointer is over one.
+# Wine hands them on to its own focus.
+keysreach() {
+  local focus
+  focus=$(xdotool getwindowfocus -f 2>/dev/null)
+  [[ $focus == 1 ]] && focus=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  xdotool search --class '^velmora\.exe$' 2>/dev/null | grep -qx "$focus"
+}
+# The window of that title once it shows and the keys reach it.
+ready() {
+  waitfor "the window $1" shows "$1"
+  waitfor "the keys to reach the window $1" keysreach
+  window "$1"
+}
+visible() { xdotool search --onlyvisible --name "" 2>/dev/null | sort; }
+# A window shown now that was not in the list $1.
+newwindow() { [[ -n "$(comm -13 <(printf '%s\n' "$1") <(visible))" ]]; }
+nonew() { [[ -z "$(comm -13 <(printf '%s\n' "$1") <(visible))" ]]; }
 # A click at a point of a window's client area, in the design's pixels.
 clickat() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -40,9 +70,7 @@ clickat() {
 
 wine "$work/bin/velmora.exe" "$winfolder" >"$work/wine.log" 2>&1 &
 app=$!
-waitfor "the main window" shows "Велмора"
-main=$(window "Велмора")
-sleep 0.5
+main=$(ready "Велмора") || exit 1
 
 # The selected pair: Film.One.avi and one.srt, the first entries. Enter held
 # on "Переименовать выделенные" past the keyboard's repeat delay opens the
@@ -50,22 +78,23 @@ sleep 0.5
 clickat "$main" 100 70           # the first film
 xdotool key Tab Tab              # to "Переименовать выделенные"
 xdotool keydown Return
-waitfor "the question" shows "Переименовать"
-sleep 1.5
+ready "Переименовать" >/dev/null || exit 1
+sleep 1.5                        # the key held, its repeats coming
 xdotool keyup Return
+# A wrong answer would show by now; the repeats come before the press below
+# in any case, so it answers what they left open.
 sleep 0.5
 if [[ -e "$folder/Film.One.srt" ]] || ! shows "Переименовать"; then
-  echo "e2e: a held Enter answered the question" >&2
-  exit 1
+  fail "a held Enter answered the question"
 fi
 xdotool key Return               # on "Да, давай уже", which has the focus
 waitfor "the first rename" test -e "$folder/Film.One.srt"
-[[ ! -e "$folder/one.srt" ]] || { echo "e2e: one.srt is still there" >&2; exit 1; }
-[[ -e "$folder/two.srt" && -e "$folder/three.srt" ]] || { echo "e2e: more than one pair renamed" >&2; exit 1; }
+waitfor "the question gone" hidden "Переименовать"
+[[ ! -e "$folder/one.srt" ]] || fail "one.srt is still there"
+[[ -e "$folder/two.srt" && -e "$folder/three.srt" ]] || fail "more than one pair renamed"
 
 clickat "$main" 314 464          # "Переименовать все в этом порядке"
-waitfor "the question for all pairs" shows "Переименовать"
-dialog=$(window "Переименовать")
+dialog=$(ready "Переименовать") || exit 1
 clickat "$dialog" 30 128         # "ДА для всех"
 clickat "$dialog" 176 128        # "Да, давай уже"
 waitfor "the renames of all pairs" test -e "$folder/Film.Two.srt"
@@ -73,13 +102,10 @@ waitfor "the renames of all pairs" test -e "$folder/Film.Three.srt"
 
 expected="Film.One.avi Film.One.srt Film.Three.mp4 Film.Three.srt Film.Two.mkv Film.Two.srt"
 actual=$(cd "$folder" && ls | sort | tr '\n' ' ' | sed 's/ $//')
-if [[ "$actual" != "$expected" ]]; then
-  echo "e2e: the folder holds: $actual" >&2
-  exit 1
-fi
+[[ "$actual" == "$expected" ]] || fail "the folder holds: $actual"
 
 # The start from the argument put it into the history, in code page 1251.
-python3 - "$work/bin/velmora.cnf" "$winfolder" <<'PY' || exit 1
+python3 - "$work/bin/velmora.cnf" "$winfolder" <<'PY' || fail "the history is wrong"
 import sys
 data = open(sys.argv[1], "rb").read()
 assert len(data) % 256 == 0 and data, f"history of {len(data)} bytes"
@@ -102,32 +128,29 @@ for how in menu f6; do
   done
   wine "$work/bin/velmora.exe" "Z:${series//\//\\}" >"$work/wine.log" 2>&1 &
   app=$!
-  waitfor "the main window on the series" shows "Велмора"
-  main=$(window "Велмора")
-  sleep 0.5
+  main=$(ready "Велмора") || exit 1
   if [[ $how == menu ]]; then
+    before=$(visible)
     xdotool mousemove --window "$main" 200 150 click 3
-    sleep 1                        # the menu opens at the pointer; its entry is just below
+    # The menu opens at the pointer; its entry is just below. The next
+    # click waits for it to close.
+    waitfor "the lists' menu" newwindow "$before"
     xdotool mousemove_relative 20 10 click 1
+    waitfor "the menu closed" nonew "$before"
   else
     clickat "$main" 200 150      # the film list takes the focus
     xdotool key F6
   fi
-  sleep 0.5
   clickat "$main" 314 464          # "Переименовать все в этом порядке"
-  waitfor "the question for the episodes" shows "Переименовать"
-  dialog=$(window "Переименовать")
+  dialog=$(ready "Переименовать") || exit 1
   clickat "$dialog" 30 128         # "ДА для всех"
   clickat "$dialog" 176 128        # "Да, давай уже"
   waitfor "the episodes renamed" test -e "$series/Show.S01E10.720p.srt"
   for pair in "S01E01:1x1" "S01E02:1x2" "S01E10:1x10"; do
     got=$(cat "$series/Show.${pair%%:*}.720p.srt")
-    if [[ "$got" != "show.${pair##*:}.srt" ]]; then
-      echo "e2e ($how): Show.${pair%%:*}.720p.srt holds $got" >&2
-      exit 1
-    fi
+    [[ "$got" == "show.${pair##*:}.srt" ]] || fail "($how): Show.${pair%%:*}.720p.srt holds $got"
   done
-  [[ -e "$series/show.1x3.srt" ]] || { echo "e2e ($how): show.1x3.srt was renamed" >&2; exit 1; }
+  [[ -e "$series/show.1x3.srt" ]] || fail "($how): show.1x3.srt was renamed"
   kill "$app" 2>/dev/null
   wineserver -w 2>/dev/null
 done

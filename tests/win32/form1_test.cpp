@@ -69,6 +69,17 @@ void ctrlz(HWND top) {
     SetKeyboardState(keys);
 }
 
+// The folder box's drop-down list.
+Names entriesof(HWND box) {
+    Names entries;
+    for (LRESULT k = 0; k < SendMessageW(box, CB_GETCOUNT, 0, 0); ++k) {
+        std::wstring entry(static_cast<std::size_t>(SendMessageW(box, CB_GETLBTEXTLEN, k, 0)), L'\0');
+        SendMessageW(box, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(entry.data()));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 // The undo question when it shows over `owner`.
 HWND undoquestion(HWND owner) {
     HWND d = FindWindowExW(nullptr, nullptr, L"UndoQuestion", nullptr);
@@ -281,10 +292,11 @@ TEST_F(Form1, TheFolderBoxNamesTheFolderListed) {
         const char* what;
         std::u16string arg;
         std::vector<std::u16string> history;
+        Names offered;  // the drop-down: the history, in every start
     } cases[] = {
-        {"an argument", u"..\\work", {}},
-        {"no history", u"", {}},
-        {"a history with no folder left", u"", {u"C:\\no\\such\\folder"}},
+        {"an argument", u"..\\work", {path(u"films")}, {L"..\\work", wstr(path(u"films"))}},
+        {"no history", u"", {}, {}},
+        {"a history with no folder left", u"", {u"C:\\no\\such\\folder"}, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -299,6 +311,7 @@ TEST_F(Form1, TheFolderBoxNamesTheFolderListed) {
         pump(form1.hwnd());
         EXPECT_EQ(itemsof(form1.control(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
         EXPECT_EQ(win32::textof(form1.control(TForm1::ComboBox1)), wstr(path(u"work")));
+        EXPECT_EQ(entriesof(form1.control(TForm1::ComboBox1)), k.offered);
     }
 }
 
@@ -499,7 +512,8 @@ TEST_F(Form1, TheChangeOfFolderThroughThePickerFillsTheBox) {
     click(c(TForm1::Button3));
     EXPECT_EQ(itemsof(c(TForm1::ListBox1)), Names{L"ep1.mkv"});
     EXPECT_EQ(win32::textof(c(TForm1::ComboBox1)), wstr(path(u"series")));
-    EXPECT_EQ(SendMessageW(c(TForm1::ComboBox1), CB_GETCOUNT, 0, 0), 1) << "a new folder joins the list";
+    // The start's folder is remembered and offered; a new folder joins it.
+    EXPECT_EQ(entriesof(c(TForm1::ComboBox1)), (Names{wstr(path(u"work")), wstr(path(u"series"))}));
 }
 
 TEST_F(Form1, TheSystemsFolderPickerCancelledChangesNothing) {
@@ -881,6 +895,68 @@ TEST_F(LongRun, ClosingStopsAfterThePairInHandAndThenCloses) {
     EXPECT_EQ(form1_.window().undolist()[0].size(), static_cast<std::size_t>(done));
     pump(top());
     EXPECT_FALSE(IsWindow(top()));
+}
+
+}  // namespace
+
+namespace {
+
+// The commands, the direction and the folder box that are enabled now.
+std::vector<TForm1::Id> enabledof(const TForm1& form) {
+    std::vector<TForm1::Id> ids;
+    for (TForm1::Id id : {TForm1::Button1, TForm1::Button2, TForm1::Button3, TForm1::RadioButton1,
+                          TForm1::RadioButton2, TForm1::Button4, TForm1::ComboBox1})
+        if (IsWindowEnabled(form.control(id)))
+            ids.push_back(id);
+    return ids;
+}
+
+// They are greyed while the run counts, in the run of all pairs and in the
+// undo, and come back after it with the focus where it was; the lists stay.
+TEST_F(LongRun, TheControlsAreGreyedUntilTheRunEnds) {
+    SlowRenames slow(10);
+    std::vector<std::vector<TForm1::Id>> during;
+    bool listsenabled = true;
+    auto watch = [&] {
+        during.push_back(enabledof(form1_));
+        listsenabled = listsenabled && IsWindowEnabled(c(TForm1::ListBox1)) && IsWindowEnabled(c(TForm1::ListBox2));
+        if (captions.size() < 2)
+            return false;
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);  // where the keys go meanwhile
+        return true;
+    };
+    focus(TForm1::Button2);
+    renameall(watch);
+    const std::vector<TForm1::Id> all = enabledof(form1_);
+    EXPECT_EQ(all.size(), 7u);
+    ASSERT_FALSE(during.empty());
+    for (const auto& ids : during)
+        EXPECT_TRUE(ids.empty()) << ids.size();
+    EXPECT_TRUE(listsenabled);
+    EXPECT_LT(renamedondisk(), pairs) << "Escape stopped the run";
+    EXPECT_EQ(GetFocus(), c(TForm1::Button2));
+
+    during.clear();
+    captions.clear();
+    focus(TForm1::ListBox1);
+    whileopen([&] {
+        if (HWND question = undoquestion(top())) {
+            click(GetDlgItem(question, UndoQuestion::Button1));
+            return false;
+        }
+        const std::wstring caption = win32::textof(top());
+        if (caption == L"Велмора" || (!captions.empty() && captions.back() == caption))
+            return false;
+        captions.push_back(caption);
+        return watch();
+    });
+    ctrlz(top());
+    stopsteps();
+    ASSERT_FALSE(during.empty());
+    for (const auto& ids : during)
+        EXPECT_TRUE(ids.empty()) << ids.size();
+    EXPECT_EQ(enabledof(form1_), all);
+    EXPECT_EQ(GetFocus(), c(TForm1::ListBox1));
 }
 
 }  // namespace

@@ -198,27 +198,59 @@ std::wstring tiptext(HWND tooltip, HWND owner, HWND tool) {
     return buffer;
 }
 
-// A name too wide for the dialog loses its middle: its start and its
-// extension stay in sight, the whole name is the label's tooltip, and the
-// dialog keeps its size.
-TEST_F(Form2, ALongNameIsShortenedInItsMiddleAndWholeInATooltip) {
-    const std::wstring name = L"Фильм.2009" + std::wstring(120, L'Ж') + L"AC3.Rus.Eng.[Tracker].srt ?";
-    form_.setlabel(TForm2::Label3, name);
-    HWND label = button(TForm2::Label3);
-    const std::wstring shown = win32::textof(label);
-    EXPECT_EQ(shown.substr(0, 11), L"Фильм.2009Ж");
-    EXPECT_EQ(shown.substr(shown.size() - 15), L"[Tracker].srt ?");
-    EXPECT_NE(shown.find(L'…'), std::wstring::npos);
-    const win32::Box at = placeof(label);
-    EXPECT_LE(at.x + at.w, 547 - 16);
-    EXPECT_EQ(tiptext(form_.tooltip(), form_.hwnd(), label), name);
-    RECT client;
-    GetClientRect(form_.hwnd(), &client);
-    EXPECT_EQ(client.right, 547);
+// The question grows wider to show both names whole, up to its monitor's
+// work area; only a name wider than that is shortened, keeping its start,
+// its episode's number and its extension, and is whole in the label's
+// tooltip.
+TEST_F(Form2, AQuestionGrowsForLongNamesAndShortensOnlyBeyondTheWorkArea) {
+    HWND label1 = button(TForm2::Label1);
+    HWND label3 = button(TForm2::Label3);
+    auto clientwidth = [&] {
+        RECT client;
+        GetClientRect(form_.hwnd(), &client);
+        return static_cast<int>(client.right);
+    };
+    auto inside = [&](HWND label) {
+        const win32::Box at = placeof(label);
+        return at.x + at.w <= clientwidth();
+    };
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(form_.hwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const int work = monitor.rcWork.right - monitor.rcWork.left;
 
-    form_.setlabel(TForm2::Label3, L"Film.srt ?");
-    EXPECT_EQ(win32::textof(label), L"Film.srt ?");
-    EXPECT_EQ(tiptext(form_.tooltip(), form_.hwnd(), label), L"");
+    const std::wstring sub = L"[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].rus.srt";
+    const std::wstring film = L"[Erai-raws] Hitoribocchi no Marumaru Seikatsu - 05 [1080p CR WEB-DL AVC AAC][MultiSub][ABCD1234].srt ?";
+    form_.setlabels({{TForm2::Label1, sub}, {TForm2::Label3, film}});
+    EXPECT_EQ(win32::textof(label1), sub);
+    EXPECT_EQ(win32::textof(label3), film);
+    EXPECT_EQ(tiptext(form_.tooltip(), form_.hwnd(), label3), L"");
+    EXPECT_GT(clientwidth(), 547);
+    RECT frame;
+    GetWindowRect(form_.hwnd(), &frame);
+    EXPECT_LE(frame.right - frame.left, work);
+    EXPECT_TRUE(inside(label1));
+    EXPECT_TRUE(inside(label3));
+
+    // Wider than the work area: as wide as that, the name shortened.
+    const std::wstring huge = L"[Erai-raws] Фильм " + std::wstring(300, L'Ж') + L" - 05 [1080p CR WEB-DL AVC AAC][MultiSub].srt ?";
+    form_.setlabels({{TForm2::Label1, sub}, {TForm2::Label3, huge}});
+    const std::wstring shown = win32::textof(label3);
+    EXPECT_EQ(shown.substr(0, 19), L"[Erai-raws] Фильм Ж");
+    EXPECT_NE(shown.find(L"…- 05"), std::wstring::npos) << shown.size();
+    EXPECT_EQ(shown.substr(shown.size() - 6), L".srt ?");
+    EXPECT_EQ(tiptext(form_.tooltip(), form_.hwnd(), label3), huge);
+    EXPECT_EQ(win32::textof(label1), sub);
+    GetWindowRect(form_.hwnd(), &frame);
+    EXPECT_LE(frame.right - frame.left, work);
+    EXPECT_GE(frame.right - frame.left, work - 2);
+    EXPECT_TRUE(inside(label3));
+
+    // Names that fit the design: its size again, no tooltip.
+    form_.setlabels({{TForm2::Label1, L"film.srt"}, {TForm2::Label3, L"Film.srt ?"}});
+    EXPECT_EQ(win32::textof(label3), L"Film.srt ?");
+    EXPECT_EQ(tiptext(form_.tooltip(), form_.hwnd(), label3), L"");
+    EXPECT_EQ(clientwidth(), 547);
 }
 
 // A key held down repeats: the repeats of the Enter that opened the question

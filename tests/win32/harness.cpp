@@ -31,7 +31,10 @@ void click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 namespace {
 
 std::function<bool()> pending;
-int ticks = 0;
+// A guard against a window that never comes, not a measurement: a loaded
+// machine may take long to show one.
+constexpr ULONGLONG patience = 5 * 60 * 1000;
+ULONGLONG giveupat = 0;
 bool done = true;
 UINT_PTR timer = 0;
 
@@ -42,12 +45,12 @@ void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
     if (running)
         return;
     running = true;
-    const bool again = pending && !pending() && ++ticks < 500;
+    const bool finished = !pending || pending();
     running = false;
-    if (again)
+    if (!finished && GetTickCount64() < giveupat)
         return;
     KillTimer(nullptr, id);
-    done = ticks < 500;
+    done = finished;
     pending = nullptr;
     timer = 0;
 }
@@ -56,7 +59,7 @@ void CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) {
 
 void whileopen(std::function<bool()> step) {
     pending = std::move(step);
-    ticks = 0;
+    giveupat = GetTickCount64() + patience;
     done = false;
     timer = SetTimer(nullptr, 0, 20, tick);
 }

@@ -27,7 +27,8 @@ void type(HWND top, HWND control, std::wstring_view text);
 void click(HWND button);
 
 // Runs `step` from a timer inside whatever loop runs next, again and again
-// until it returns true; gives up after about ten seconds.
+// until it returns true; gives up after minutes (a guard against a
+// window that never comes).
 void whileopen(std::function<bool()> step);
 bool stepsdone();
 // Drops the steps still waiting, for a window that rightly never came.

@@ -6,8 +6,9 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
-for _ in $(seq 100); do
-  [[ -s "$dir/display" ]] && break
+# Minutes as a guard against a server that never comes, not a measurement.
+end=$((SECONDS + 300))
+while [[ ! -s "$dir/display" ]] && ((SECONDS < end)) && kill -0 "$server" 2>/dev/null; do
   sleep 0.1
 done
 if [[ ! -s "$dir/display" ]]; then
