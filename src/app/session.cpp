@@ -36,7 +36,7 @@ bool UndoMemory::renamed(const DoneRename& r) {
     return true;
 }
 
-void UndoMemory::unrecorded(const DoneRename& r, platform::errcode back) {
+void UndoMemory::givenback(const DoneRename& r, platform::errcode back) {
     // Given back, it is nothing to undo; kept, it still can be.
     if (back == platform::success && !group_.empty() && group_.back() == r)
         group_.pop_back();
@@ -103,18 +103,31 @@ bool Session::recorded(const DoneRename& r) {
     // name back at once (never over another file), and nothing more is
     // renamed. Should that fail too, the recorders that have it keep it.
     stopped_ = true;
-    const platform::errcode back = platform::movefile(r.to, r.from);
-    for (Recorder* recorder : recorders_)
-        recorder->unrecorded(r, back);
+    giveback(r);
     return false;
 }
 
-Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
+platform::errcode Session::giveback(const DoneRename& r) {
+    const platform::errcode back = platform::movefile(r.to, r.from);
+    for (Recorder* recorder : recorders_)
+        recorder->givenback(r, back);
+    return back;
+}
+
+Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std::u16string& index) {
     const std::u16string folder = platform::getcurdir();
     // The batch: the file, and the index file that follows a subtitle.
     std::vector<DoneRename> batch{{folder, plan.from, plan.to, platform::fileid(plan.from)}};
-    if (const std::u16string index = core::indexfile(plan); !index.empty())
+    if (!index.empty()) {
         batch.push_back({folder, index, plan.indexto, platform::fileid(index)});
+        // A .sub beside an index that is not its own is worse than a .sub not
+        // renamed: an index that cannot follow keeps the pair where it is.
+        if (const platform::FileId there = platform::fileid(plan.indexto); there.known && there != batch[1].file) {
+            const platform::errcode code = platform::existserror();
+            const platform::errorkind kind = platform::kindoferror(code);
+            return {false, RenameFailure{index, plan.indexto, code, kind}, indexerror(plan.from, index, plan.indexto, kind)};
+        }
+    }
     for (Recorder* recorder : recorders_)
         if (!recorder->intend(batch)) {
             stopped_ = true;
@@ -127,7 +140,8 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
         // rename reported (some systems say the path was not found).
         if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
             code = name;
-        return {false, RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)}};
+        const platform::errorkind kind = platform::kindoferror(code);
+        return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, kind)};
     }
     // Known by its identity under the new name, for an undo to know it by.
     batch[0].file = platform::fileid(plan.to);
@@ -138,18 +152,27 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
         return {true, std::nullopt};
     }
     // The index file follows only a subtitle that did move, and not once
-    // the command is stopped; its own outcome matters to nobody.
-    if (batch.size() > 1 && platform::movefile(batch[1].from, batch[1].to) == platform::success) {
+    // the command is stopped. One that cannot follow takes the subtitle back
+    // with it.
+    if (batch.size() > 1) {
+        if (const platform::errcode code = platform::movefile(batch[1].from, batch[1].to); code != platform::success) {
+            const platform::errorkind kind = platform::kindoferror(code);
+            PairOutcome outcome{false, RenameFailure{index, plan.indexto, code, kind},
+                                indexerror(plan.from, index, plan.indexto, kind)};
+            if (const platform::errcode back = giveback(batch[0]); back == platform::success) {
+                outcome.message += u" Файлу " + plan.from + u" возвращено прежнее имя.";
+            } else {
+                outcome.moved = true;
+                outcome.message += u" Вернуть файлу " + plan.to + u" прежнее имя " + plan.from + u" не удалось. " +
+                                   std::u16string(reason(platform::kindoferror(back)));
+            }
+            return outcome;
+        }
         batch[1].file = platform::fileid(batch[1].to);
         if (!recorded(batch[1]) || !view_.goon())
             stopped_ = true;
     }
-    return {true, std::nullopt};
-}
-
-void Session::showerror(const RenameFailure& failure) {
-    // The old name, and why it kept it.
-    view_.error(renameerror(failure.name, failure.kind), failure);
+    return {true, std::nullopt, {}};
 }
 
 void Session::removeentries(Side side, std::size_t first, std::size_t count, int select) {
@@ -171,16 +194,17 @@ void Session::renameselected() {
         return;  // cannot happen: a list that is not empty keeps a selection
     const core::RenamePlan plan = core::composerename(films_.items[static_cast<std::size_t>(i)],
                                                       subtitles_.items[static_cast<std::size_t>(j)], rules_);
-    if (view_.ask(plan, false) == SessionView::Answer::no)
+    const std::u16string index = core::indexfile(plan);
+    if (view_.ask(plan, index, false) == SessionView::Answer::no)
         return;
 
     // A renamed pair leaves the lists, the selection staying in place or
     // moving up when the last entry went. One that kept its names stays where
     // it is, selected: the lists show what is still unmatched on disk.
-    const PairOutcome outcome = renamepair(plan);
+    const PairOutcome outcome = renamepair(plan, index);
     memory_.endgroup();
     if (outcome.failure)
-        showerror(*outcome.failure);
+        view_.error(outcome.message, *outcome.failure);
     if (!outcome.moved)
         return;
     removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
@@ -215,20 +239,23 @@ void Session::renameall() {
     bool all = false;
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const core::RenamePlan plan = core::composerename(films_.items[done], subtitles_.items[done], rules_);
+        const std::u16string index = core::indexfile(plan);
         if (!all) {
             takeout();
-            const SessionView::Answer answer = view_.ask(plan, true);
+            const SessionView::Answer answer = view_.ask(plan, index, true);
             if (answer == SessionView::Answer::no)
                 return;
             all = answer == SessionView::Answer::all;
         }
-        const PairOutcome outcome = renamepair(plan);
-        if (!outcome.moved) {
+        const PairOutcome outcome = renamepair(plan, index);
+        if (!outcome.moved || outcome.failure) {
+            // The pair stays at the top of both lists, unless its file moved.
+            done += outcome.moved ? 1 : 0;
             takeout();
             memory_.endgroup();
             if (outcome.failure)
-                showerror(*outcome.failure);
-            return;  // the pair stays at the top of both lists
+                view_.error(outcome.message, *outcome.failure);
+            return;
         }
         ++done;
         // Once nothing is asked, the progress is the sign of life, and the
