@@ -30,13 +30,21 @@ std::wstring longform(std::u16string_view folder) {
 
 }  // namespace
 
+namespace {
+std::function<void(movestep)> g_hook;
+}  // namespace
+
 errcode movefile(std::u16string_view from, std::u16string_view to) {
+    if (g_hook)
+        g_hook(movestep::deciding);
     // Without flags MoveFileW never replaces an existing file, atomically.
     return MoveFileW(wide(from).c_str(), wide(to).c_str()) ? success : lasterror();
 }
 
 // MoveFileW is the one way here.
 bool forcemoveway(moveway way) { return way == moveway::automatic; }
+
+void setmovehook(std::function<void(movestep)> hook) { g_hook = std::move(hook); }
 
 FolderHandle::~FolderHandle() = default;
 
