@@ -2,6 +2,7 @@
 
 #include "app/completion.h"
 #include "core/history.h"
+#include "app/historyplace.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
 #include "platform/process.h"
@@ -35,7 +36,7 @@ void Window::readdir(Sender sender) {
 }
 
 void Window::startfolder() {
-    core::StartBox start = core::startfolder(startarg_, exedir_, historyfile_);
+    core::StartBox start = core::startfolder(startarg_, exedir_, historyplace(), historyfile_);
     box_.entries = std::move(start.list);
     box_.text = std::move(start.text);
     box_.selected = entryof(box_.text);
