@@ -20,8 +20,11 @@ std::u16string_view reason(platform::errorkind kind) {
     return u"Наверное, файл чем-то открыт.";
 }
 
-std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind) {
-    return u"Не удалось переименовать " + std::u16string(oldname) + u". " + std::u16string(reason(kind));
+std::u16string renameerror(std::u16string_view oldname, std::u16string_view newname, platform::errorkind kind) {
+    const std::u16string why = kind == platform::errorkind::exists
+                                   ? u"Файл с таким именем (" + std::u16string(newname) + u") уже есть."
+                                   : std::u16string(reason(kind));
+    return u"Не удалось переименовать " + std::u16string(oldname) + u". " + why;
 }
 
 std::u16string indexerror(std::u16string_view subtitle, std::u16string_view index, std::u16string_view newindex,

@@ -141,7 +141,7 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
         if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
             code = name;
         const platform::errorkind kind = platform::kindoferror(code);
-        return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, kind)};
+        return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
     }
     // Known by its identity under the new name, for an undo to know it by.
     batch[0].file = platform::fileid(plan.to);

@@ -49,7 +49,7 @@ TEST(Win32MoveFile, AFileHeldOpenIsInUse) {
     const platform::errcode code = platform::movefile(u"rus.srt", u"Film.srt");
     CloseHandle(held);
     EXPECT_EQ(platform::kindoferror(code), platform::errorkind::inuse) << code;
-    EXPECT_EQ(app::renameerror(u"rus.srt", platform::kindoferror(code)),
+    EXPECT_EQ(app::renameerror(u"rus.srt", u"Film.srt", platform::kindoferror(code)),
               u"Не удалось переименовать rus.srt. Наверное, файл чем-то открыт.");
     EXPECT_EQ(readfile("rus.srt"), "x");
 }
