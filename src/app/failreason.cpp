@@ -27,4 +27,10 @@ std::u16string renameerror(std::u16string_view oldname, std::u16string_view newn
     return u"Не удалось переименовать " + std::u16string(oldname) + u". " + why;
 }
 
+std::u16string indexerror(std::u16string_view subtitle, std::u16string_view index, std::u16string_view newindex,
+                          platform::errorkind kind) {
+    return u"Не удалось переименовать " + std::u16string(subtitle) + u" вместе с его индексом " +
+           std::u16string(index) + u" → " + std::u16string(newindex) + u". " + std::u16string(reason(kind));
+}
+
 }  // namespace app

@@ -19,4 +19,9 @@ std::u16string_view reason(platform::errorkind kind);
 // old name only.
 std::u16string renameerror(std::u16string_view oldname, std::u16string_view newname, platform::errorkind kind);
 
+// The message of a .sub whose index file could not follow it: the
+// subtitle, the index file and its new name, and the reason.
+std::u16string indexerror(std::u16string_view subtitle, std::u16string_view index, std::u16string_view newindex,
+                          platform::errorkind kind);
+
 }  // namespace app

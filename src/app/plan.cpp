@@ -61,17 +61,17 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
             step.outcome = PlanStep::badname;
         else if (names.count(s.to))
             step.outcome = PlanStep::exists;
+        if (step.outcome == PlanStep::ok && s.withindex) {
+            step.indexfrom = core::findindex(s, [&](const std::u16string& name) { return names.count(name) != 0; });
+            if (!step.indexfrom.empty() && step.indexfrom != s.indexto && names.count(s.indexto))
+                step.outcome = PlanStep::indextaken;
+        }
         if (step.outcome == PlanStep::ok) {
             names.erase(s.from);
             names.insert(s.to);
-            if (s.withindex) {
-                step.indexfrom = core::findindex(s, [&](const std::u16string& name) { return names.count(name) != 0; });
-                if (!step.indexfrom.empty() && !names.count(s.indexto)) {
-                    names.erase(step.indexfrom);
-                    names.insert(s.indexto);
-                } else {
-                    step.indexfrom.clear();
-                }
+            if (!step.indexfrom.empty()) {
+                names.erase(step.indexfrom);
+                names.insert(s.indexto);
             }
         }
         steps.push_back(std::move(step));

@@ -53,7 +53,7 @@ bool UndoMemory::renamed(const DoneRename& r) {
     return true;
 }
 
-void UndoMemory::unrecorded(const DoneRename& r, platform::errcode back) {
+void UndoMemory::givenback(const DoneRename& r, platform::errcode back) {
     // Given back, it is nothing to undo; kept, it still can be.
     if (back == platform::success && !group_.empty() && group_.back() == r)
         group_.pop_back();
@@ -142,18 +142,31 @@ bool Session::recorded(const DoneRename& r) {
     // name back at once (never over another file), and nothing more is
     // renamed. Should that fail too, the recorders that have it keep it.
     stopped_ = true;
-    const platform::errcode back = platform::movefile(r.to, r.from);
-    for (Recorder* recorder : recorders_)
-        recorder->unrecorded(r, back);
+    giveback(r);
     return false;
 }
 
-Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
+platform::errcode Session::giveback(const DoneRename& r) {
+    const platform::errcode back = platform::movefile(r.to, r.from);
+    for (Recorder* recorder : recorders_)
+        recorder->givenback(r, back);
+    return back;
+}
+
+Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std::u16string& index) {
     const std::u16string folder = platform::getcurdir();
     // The batch: the file, and the index file that follows a subtitle.
     std::vector<DoneRename> batch{{folder, plan.from, plan.to, platform::fileid(plan.from)}};
-    if (const std::u16string index = core::indexfile(plan); !index.empty())
+    if (!index.empty()) {
         batch.push_back({folder, index, plan.indexto, platform::fileid(index)});
+        // A .sub beside an index that is not its own is worse than a .sub not
+        // renamed: an index that cannot follow keeps the pair where it is.
+        if (const platform::FileId there = platform::fileid(plan.indexto); there.known && there != batch[1].file) {
+            const platform::errcode code = platform::existserror();
+            const platform::errorkind kind = platform::kindoferror(code);
+            return {false, RenameFailure{index, plan.indexto, code, kind}, indexerror(plan.from, index, plan.indexto, kind)};
+        }
+    }
     for (Recorder* recorder : recorders_)
         if (!recorder->intend(batch)) {
             stopped_ = true;
@@ -166,7 +179,8 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
         // rename reported (some systems say the path was not found).
         if (const platform::errcode name = platform::checkname(plan.to); name != platform::success)
             code = name;
-        return {false, RenameFailure{plan.from, plan.to, code, platform::kindoferror(code)}};
+        const platform::errorkind kind = platform::kindoferror(code);
+        return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
     }
     // Known by its identity under the new name, for an undo to know it by.
     batch[0].file = platform::fileid(plan.to);
@@ -177,13 +191,27 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
         return {true, std::nullopt};
     }
     // The index file follows only a subtitle that did move, and not once
-    // the command is stopped; its own outcome matters to nobody.
-    if (batch.size() > 1 && platform::movefile(batch[1].from, batch[1].to) == platform::success) {
+    // the command is stopped. One that cannot follow takes the subtitle back
+    // with it.
+    if (batch.size() > 1) {
+        if (const platform::errcode code = platform::movefile(batch[1].from, batch[1].to); code != platform::success) {
+            const platform::errorkind kind = platform::kindoferror(code);
+            PairOutcome outcome{false, RenameFailure{index, plan.indexto, code, kind},
+                                indexerror(plan.from, index, plan.indexto, kind)};
+            if (const platform::errcode back = giveback(batch[0]); back == platform::success) {
+                outcome.message += u" Файлу " + plan.from + u" возвращено прежнее имя.";
+            } else {
+                outcome.moved = true;
+                outcome.message += u" Вернуть файлу " + plan.to + u" прежнее имя " + plan.from + u" не удалось. " +
+                                   std::u16string(reason(platform::kindoferror(back)));
+            }
+            return outcome;
+        }
         batch[1].file = platform::fileid(batch[1].to);
         if (!recorded(batch[1]) || !view_.goon())
             stopped_ = true;
     }
-    return {true, std::nullopt};
+    return {true, std::nullopt, {}};
 }
 
 std::vector<core::RenamePlan> Session::plansof(std::size_t i, std::size_t j) const {
@@ -196,11 +224,9 @@ Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& p
     moved = 0;
     PairOutcome outcome;
     for (const core::RenamePlan& plan : plans) {
-        outcome = renamepair(plan);
-        if (!outcome.moved)
-            break;
-        ++moved;
-        if (stopped_)
+        outcome = renamepair(plan, core::indexfile(plan));
+        moved += outcome.moved ? 1 : 0;
+        if (!outcome.moved || outcome.failure || stopped_)
             break;
     }
     // A group of which some moved has moved, as far as the lists go, only
@@ -211,17 +237,21 @@ Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& p
 
 SessionView::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inrun) {
     if (plans.size() == 1)
-        return view_.ask(plans.front(), inrun);
-    // One question names every rename of the group.
+        return view_.ask(plans.front(), core::indexfile(plans.front()), inrun);
+    // One question names every rename of the group, index files too.
     std::vector<std::u16string> from, to;
     for (const core::RenamePlan& p : plans) {
         from.push_back(p.from);
         to.push_back(p.to);
+        if (const std::u16string index = core::indexfile(p); !index.empty()) {
+            from.push_back(index);
+            to.push_back(p.indexto);
+        }
     }
     core::RenamePlan shown;
     shown.from = core::groupentry(from);
     shown.to = core::groupentry(to);
-    return view_.ask(shown, inrun);
+    return view_.ask(shown, {}, inrun);
 }
 
 void Session::keepunrenamed(std::size_t j, std::size_t moved) {
@@ -233,11 +263,6 @@ void Session::keepunrenamed(std::size_t j, std::size_t moved) {
     names[j] = core::groupentry(group);
     subtitles_.items = core::FileNames(names);
     view_.listsfilled(films_, subtitles_);
-}
-
-void Session::showerror(const RenameFailure& failure) {
-    // The old name, and why it kept it.
-    view_.error(renameerror(failure.name, failure.newname, failure.kind), failure);
 }
 
 void Session::removeentries(Side side, std::size_t first, std::size_t count, int select) {
@@ -273,7 +298,7 @@ void Session::renameselected() {
     if (!outcome.moved)
         keepunrenamed(static_cast<std::size_t>(j), moved);
     if (outcome.failure)
-        showerror(*outcome.failure);
+        view_.error(outcome.message, *outcome.failure);
     if (!outcome.moved)
         return;
     removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
@@ -317,13 +342,16 @@ void Session::renameall() {
         }
         std::size_t moved = 0;
         const PairOutcome outcome = renamepairs(plans, moved);
-        if (!outcome.moved) {
+        if (!outcome.moved || outcome.failure) {
+            // The pair stays at the top of both lists, unless its file moved.
+            done += outcome.moved ? 1 : 0;
             takeout();
             memory_.endgroup();
-            keepunrenamed(0, moved);
+            if (!outcome.moved)
+                keepunrenamed(0, moved);
             if (outcome.failure)
-                showerror(*outcome.failure);
-            return;  // the pair stays at the top of both lists
+                view_.error(outcome.message, *outcome.failure);
+            return;
         }
         ++done;
         // Once nothing is asked, the progress is the sign of life, and the

@@ -37,9 +37,10 @@ public:
     }
 
     enum class Answer { no, yes, all };
-    // Whether to rename as `plan` says; `inrun` for a pair of the run of all
-    // pairs, where `all` renames the rest without asking again.
-    virtual Answer ask(const core::RenamePlan& plan, bool inrun) = 0;
+    // Whether to rename as `plan` says, and `index` with it (the .sub's
+    // index file on disk, empty when none follows); `inrun` for a pair of
+    // the run of all pairs, where `all` renames the rest without asking again.
+    virtual Answer ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) = 0;
     // A rename or an undo that failed: the message word for word, and why.
     virtual void error(std::u16string_view text, const RenameFailure& failure) = 0;
     // A yes-or-no question, `text` word for word; true only for yes.
@@ -74,16 +75,17 @@ public:
     // One rename of the batch was done. False: it could not be recorded, so
     // the session gives the file its former name back and stops.
     virtual bool renamed(const DoneRename& r) = 0;
-    // A rename some recorder could not record: `back` is how giving the file
-    // its former name went (success: the rename is as if never done).
-    virtual void unrecorded(const DoneRename& r, platform::errcode back) { (void)r, (void)back; }
+    // A rename done that the session gave back at once, because a recorder
+    // could not record it or its index file could not follow: `back` is how
+    // giving the file its former name went (success: as if never done).
+    virtual void givenback(const DoneRename& r, platform::errcode back) { (void)r, (void)back; }
 };
 
 // The renames of the session itself, for its undo: one group a command.
 class UndoMemory : public Recorder {
 public:
     bool renamed(const DoneRename& r) override;
-    void unrecorded(const DoneRename& r, platform::errcode back) override;
+    void givenback(const DoneRename& r, platform::errcode back) override;
     // The command's renames are one group from here on.
     void endgroup();
     std::vector<std::vector<DoneRename>>& groups() { return groups_; }
@@ -143,15 +145,19 @@ public:
     const std::vector<std::vector<DoneRename>>& undolist() const { return memory_.groups(); }
 
 private:
-    // What became of a pair: its file moved (its index file may have
-    // failed to follow), or it kept its name, by a failure or because a
-    // recorder refused the rename or could not record it.
+    // What became of a pair: its file moved, or it kept its name (by a
+    // failure, or because a recorder refused the rename or could not record
+    // it); a failure comes with its message.
     struct PairOutcome {
         bool moved = false;
         std::optional<RenameFailure> failure;
+        std::u16string message;
     };
-    // Renames a pair's file and, after it, its index file.
-    PairOutcome renamepair(const core::RenamePlan& plan);
+    // Renames a pair's file and, after it, its index file `index` (empty
+    // when there is none).
+    PairOutcome renamepair(const core::RenamePlan& plan, const std::u16string& index);
+    // Gives a rename done its former name back and tells the recorders.
+    platform::errcode giveback(const DoneRename& r);
     // The renames of the pair of film i and subtitle entry j: one, or with
     // keeplanguage one for each file of the entry's group.
     std::vector<core::RenamePlan> plansof(std::size_t i, std::size_t j) const;
@@ -165,7 +171,6 @@ private:
     // Tells the recorders of a rename done; false when one could not record
     // it, which then is given back.
     bool recorded(const DoneRename& r);
-    void showerror(const RenameFailure& failure);
     void removeentries(Side side, std::size_t first, std::size_t count, int select);
 
     SessionView& view_;

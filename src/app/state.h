@@ -29,8 +29,8 @@ std::vector<std::u16string> filesof(const PairList& list, std::size_t k);
 // The confirmation dialog: one for the program's life, so it keeps its
 // captions and the check box between questions.
 struct Question {
-    std::u16string label1 = u"Label1";  // the file to rename; the error message reads it back
-    std::u16string label3 = u"Label3";  // its new name followed by " ?"
+    std::u16string label1 = u"Label1";  // the file to rename, and the index file that follows it
+    std::u16string label3 = u"Label3";  // their new names followed by " ?"
     bool checkboxvisible = true;        // "ДА для всех"
     bool checkboxticked = false;
 };

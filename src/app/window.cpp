@@ -135,10 +135,11 @@ void Window::Shown::entriesremoved(Side side, std::size_t first, std::size_t cou
     w_.display_.entriesremoved(side, first, count, selected);
 }
 
-SessionView::Answer Window::Shown::ask(const core::RenamePlan& plan, bool inrun) {
+SessionView::Answer Window::Shown::ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) {
     Question& q = w_.question_;
-    q.label1 = plan.from;
-    q.label3 = core::question(plan);
+    // The index file that moves with a .sub is named on both sides.
+    q.label1 = index.empty() ? plan.from : plan.from + u" и " + std::u16string(index);
+    q.label3 = index.empty() ? core::question(plan) : plan.to + u" и " + plan.indexto + u" ?";
     if (!w_.prompter_.ask(q))
         return Answer::no;
     // "ДА для всех" counts in a run alone: the question of one pair hides it.

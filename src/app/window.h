@@ -108,7 +108,7 @@ private:
         void listing() override;
         void listsfilled(const PairList& films, const PairList& subtitles) override;
         void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) override;
-        Answer ask(const core::RenamePlan& plan, bool inrun) override;
+        Answer ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) override;
         void error(std::u16string_view text, const RenameFailure& failure) override;
         bool confirm(std::u16string_view text) override;
         bool progress(std::size_t done, std::size_t total) override;

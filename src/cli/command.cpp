@@ -229,8 +229,12 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
         if (s.outcome == app::PlanStep::exists) {
             out_ << u": не выйдет, ";
             out_.name(s.rename.to) << u" уже есть";
-        } else if (s.outcome == app::PlanStep::badname)
+        } else if (s.outcome == app::PlanStep::badname) {
             out_ << u": не выйдет, такое имя файла система не примет";
+        } else if (s.outcome == app::PlanStep::indextaken) {
+            out_ << u": не выйдет, ";
+            out_.name(s.rename.indexto) << u" уже есть";
+        }
         out_ << u"\n";
         if (!s.indexfrom.empty()) {
             out_.name(s.indexfrom) << u" -> ";
@@ -253,9 +257,10 @@ int Command::plan() {
             json.object().key(u"from").value(s.indexfrom).key(u"to").value(s.rename.indexto).end();
         else
             json.null();
-        const char16_t* outcome = s.outcome == app::PlanStep::ok       ? u"ok"
-                                  : s.outcome == app::PlanStep::exists ? u"exists"
-                                                                       : u"badname";
+        const char16_t* outcome = s.outcome == app::PlanStep::ok           ? u"ok"
+                                  : s.outcome == app::PlanStep::exists     ? u"exists"
+                                  : s.outcome == app::PlanStep::indextaken ? u"indextaken"
+                                                                           : u"badname";
         json.key(u"outcome").value(outcome).end();
     }
     out_ << json.end().end().text() << u"\n";

@@ -17,7 +17,7 @@ bool TerminalView::progress(std::size_t done, std::size_t total) {
     return goon();
 }
 
-app::SessionView::Answer TerminalView::ask(const core::RenamePlan&, bool) {
+app::SessionView::Answer TerminalView::ask(const core::RenamePlan&, std::u16string_view, bool) {
     // A stop asked for before the first rename: nothing is renamed.
     if (platform::stopsignal() != 0) {
         declined = true;
@@ -63,9 +63,16 @@ bool TerminalView::renamed(const app::DoneRename& r) {
     return true;
 }
 
-void TerminalView::unrecorded(const app::DoneRename& r, platform::errcode back) {
-    if (!journalfailed_)
+void TerminalView::givenback(const app::DoneRename& r, platform::errcode back) {
+    if (!journalfailed_) {
+        if (back != platform::success)
+            return;  // still renamed, as its line says
+        --renames;
+        // An undo would know it by its identity; the mark says so at once.
+        if (journal)
+            (void)journal->undone(journal->run(), r);
         return;
+    }
     journalfailed_ = false;
     if (back == platform::success) {
         err_ << u" в нём не отмечено и потому отменено; дальше не переименовываю.\n";

@@ -31,13 +31,14 @@ public:
     bool goon() override;
 
     bool progress(std::size_t done, std::size_t total) override;
-    Answer ask(const core::RenamePlan& plan, bool inrun) override;
+    Answer ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) override;
     // The session's message, which says why.
     void error(std::u16string_view text, const app::RenameFailure&) override;
     // The rename is written down, or refused when the journal takes no line.
     bool renamed(const app::DoneRename& r) override;
-    // What became of the rename the journal refused.
-    void unrecorded(const app::DoneRename& r, platform::errcode back) override;
+    // What became of a rename given back: the one the journal refused, or a
+    // .sub whose index file could not follow, marked undone.
+    void givenback(const app::DoneRename& r, platform::errcode back) override;
 
     // The user's yes, asked on the terminal.
     bool confirmed(std::u16string_view prompt = u"Переименовать? (д/н) ");

@@ -44,5 +44,6 @@ errorkind kindoferror(errcode code) {
 }
 
 errcode notfileerror() { return ENXIO; }
+errcode existserror() { return EEXIST; }
 
 }  // namespace platform

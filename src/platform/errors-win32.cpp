@@ -56,5 +56,6 @@ errorkind kindoferror(errcode code) {
 }
 
 errcode notfileerror() { return ERROR_BAD_FILE_TYPE; }
+errcode existserror() { return ERROR_ALREADY_EXISTS; }
 
 }  // namespace platform

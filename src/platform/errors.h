@@ -28,5 +28,7 @@ enum class errorkind {
 errorkind kindoferror(errcode code);
 // The code of notfile, for a file that must be a regular file and is not.
 errcode notfileerror();
+// The code of exists, for a name found taken before anything is tried.
+errcode existserror();
 
 }  // namespace platform

@@ -32,4 +32,15 @@ TEST(Plan, ANameTooLongForTheSystemStopsIt) {
     EXPECT_EQ(steps[0].outcome, app::PlanStep::badname);
 }
 
+TEST(Plan, ASubWhoseIndexCannotFollowStopsIt) {
+    TempFolder dir;
+    touch({u"a.avi", u"b.avi", u"1.sub", u"1.idx", u"2.sub", u"2.idx", u"b.idx"});
+    const auto steps = app::makeplan({u"a.avi", u"b.avi"}, {u"1.sub", u"2.sub"}, {core::Direction::subsasfilm});
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].outcome, app::PlanStep::ok);
+    EXPECT_EQ(steps[0].indexfrom, u"1.idx");
+    EXPECT_EQ(steps[1].outcome, app::PlanStep::indextaken);
+    EXPECT_EQ(steps[1].indexfrom, u"2.idx");
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace testsupport;
 using Names = std::vector<std::u16string>;
 
@@ -18,7 +20,8 @@ struct Refuser : app::Recorder {
     std::size_t refusebatch = 0, refuserename = 0;
     std::vector<std::vector<app::DoneRename>> batches;
     Names seen;  // at each batch, whether its files were still under their old names: "from=yes"
-    std::vector<platform::errcode> givenback;
+    std::vector<platform::errcode> backs;  // how each rename given back went
+    std::function<void(const app::DoneRename&)> whilerecording;
 
     bool intend(const std::vector<app::DoneRename>& batch) override {
         batches.push_back(batch);
@@ -26,8 +29,12 @@ struct Refuser : app::Recorder {
             seen.push_back(r.from + (platform::fileid(r.from) == r.file ? u"=yes" : u"=no"));
         return batches.size() != refusebatch;
     }
-    bool renamed(const app::DoneRename&) override { return ++renames != refuserename; }
-    void unrecorded(const app::DoneRename&, platform::errcode back) override { givenback.push_back(back); }
+    bool renamed(const app::DoneRename& r) override {
+        if (whilerecording)
+            whilerecording(r);
+        return ++renames != refuserename;
+    }
+    void givenback(const app::DoneRename&, platform::errcode back) override { backs.push_back(back); }
     std::size_t renames = 0;
 };
 
@@ -83,7 +90,7 @@ TEST_F(Recorders, AreToldEachBatchBeforeItMovesAndMayRefuseOrFailIt) {
         EXPECT_EQ(refuser.batches[1][1].to, u"b.idx");
         for (const std::u16string& s : refuser.seen)
             EXPECT_TRUE(s.ends_with(u"=yes")) << utf8(s);
-        EXPECT_EQ(refuser.givenback, (c.refuserename ? std::vector<platform::errcode>{platform::success}
+        EXPECT_EQ(refuser.backs, (c.refuserename ? std::vector<platform::errcode>{platform::success}
                                                      : std::vector<platform::errcode>{}));
     }
 }
@@ -101,6 +108,57 @@ TEST_F(Recorders, AnUndoAfterAFailedRecordGivesBackWhatStayedRenamed) {
     EXPECT_EQ(onDisk(), (Names{u"1.srt", u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"b.avi", u"c.avi"}));
     EXPECT_TRUE(view_.errors.empty());
     EXPECT_TRUE(w.undolist().empty());
+}
+
+// A .sub moves only with its index file: one whose new name is taken keeps
+// the pair where it is, one that fails to follow takes the .sub back, and a
+// missing one is no matter. The question names the index file that moves.
+TEST_F(Recorders, ASubMovesOnlyWithItsIndexFile) {
+    struct Case {
+        const char* what;
+        Names files;
+        bool raceforindex;  // another program takes the index's new name once the .sub has moved
+        Names disk;
+        std::u16string asked1, asked3;
+        std::u16string error;
+    } cases[] = {
+        {"the index follows", {u"Film.avi", u"rus.sub", u"rus.idx"}, false,
+         {u"Film.avi", u"Film.idx", u"Film.sub"}, u"rus.sub и rus.idx", u"Film.sub и Film.idx ?", u""},
+        {"no index file", {u"Film.avi", u"rus.sub"}, false, {u"Film.avi", u"Film.sub"}, u"rus.sub", u"Film.sub ?",
+         u""},
+        {"the index's new name is taken", {u"Film.avi", u"Film.idx", u"rus.sub", u"rus.idx"}, false,
+         {u"Film.avi", u"Film.idx", u"rus.idx", u"rus.sub"}, u"rus.sub и rus.idx", u"Film.sub и Film.idx ?",
+         u"Не удалось переименовать rus.sub вместе с его индексом rus.idx → Film.idx. Файл с таким именем уже есть."},
+        {"the index cannot follow", {u"Film.avi", u"rus.sub", u"rus.idx"}, true,
+         {u"Film.avi", u"Film.idx", u"rus.idx", u"rus.sub"}, u"rus.sub и rus.idx", u"Film.sub и Film.idx ?",
+         u"Не удалось переименовать rus.sub вместе с его индексом rus.idx → Film.idx. Файл с таким именем уже есть. "
+         u"Файлу rus.sub возвращено прежнее имя."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        RecordingView view;
+        app::Window w(view);
+        Refuser other;
+        if (c.raceforindex)
+            other.whilerecording = [](const app::DoneRename& r) {
+                if (r.to == u"Film.sub")
+                    touch({u"Film.idx"});
+            };
+        w.session().record(other);
+        touch(c.files);
+        w.listonly();
+        w.dorename();
+        EXPECT_EQ(onDisk(), c.disk);
+        ASSERT_EQ(view.questions.size(), 1u);
+        EXPECT_EQ(view.questions[0].label1, c.asked1);
+        EXPECT_EQ(view.questions[0].label3, c.asked3);
+        EXPECT_EQ(view.errors, (c.error.empty() ? Names{} : Names{c.error}));
+        // What stayed where it was stays listed, and has nothing to undo.
+        const bool kept = !c.error.empty();
+        EXPECT_EQ(w.subtitles().items.size(), kept ? 1u : 0u);
+        EXPECT_EQ(w.undolist().empty(), kept);
+    }
 }
 
 }  // namespace

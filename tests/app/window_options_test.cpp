@@ -90,7 +90,7 @@ TEST_F(Options, FoldersRenamedInOrderAndUndone) {
          {u"Alpha.mkv"},
          {u"x.rus.sub"},
          {u"Alpha.mkv", u"Alpha.rus.idx", u"Alpha.rus.sub", u"x.idx"},
-         {u"Alpha.rus.sub ?"},
+         {u"Alpha.rus.sub и Alpha.rus.idx ?"},
 },
         {"the film takes the base without the tag", keep, core::Direction::filmassubs,
          {u"Alpha.2009.1080p.mkv", u"alpha.2009.rus.srt", u"alpha.2009.eng.srt"},
@@ -113,7 +113,7 @@ TEST_F(Options, FoldersRenamedInOrderAndUndone) {
          {u"Alpha.mkv"},
          {u"Subs/Alpha/x.rus.sub"},
          {u"Alpha.mkv", u"Alpha.rus.idx", u"Alpha.rus.sub", u"Subs/", u"Subs/Alpha/"},
-         {u"Alpha.rus.sub ?"},
+         {u"Alpha.rus.sub и Alpha.rus.idx ?"},
 },
     };
     for (const auto& c : cases) {

@@ -176,7 +176,7 @@ TEST_F(Renames, AllPairsAskEachWithTheBoxShown) {
     const auto& q = view_.questions;
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0].label1 + u" " + q[0].label3, u"1.srt a.srt ?");
-    EXPECT_EQ(q[1].label1 + u" " + q[1].label3, u"2.sub b.sub ?");
+    EXPECT_EQ(q[1].label1 + u" " + q[1].label3, u"2.sub и 2.idx b.sub и b.idx ?");
     EXPECT_TRUE(q[0].checkboxvisible && q[1].checkboxvisible);
     EXPECT_FALSE(q[0].checkboxticked);
     EXPECT_TRUE(fs::exists("a.srt") && fs::exists("b.sub") && fs::exists("b.idx"));

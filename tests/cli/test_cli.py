@@ -104,6 +104,29 @@ class PlanTest(unittest.TestCase):
                              ["B.sub -> A.sub", "B.idx -> A.idx"])
 
 
+class IndexTest(unittest.TestCase):
+    """A .sub moves only where its .idx can follow."""
+
+    def test_an_index_whose_new_name_is_taken_keeps_the_pair(self):
+        with Folder("Andrei.Rublev.1966.avi", "Andrei.Rublev.1966.idx", "rublev_rus.sub", "rublev_rus.idx") as f:
+            self.assertEqual(run("plan", f.path).stdout.decode().splitlines(),
+                             ["rublev_rus.sub -> Andrei.Rublev.1966.sub: не выйдет, Andrei.Rublev.1966.idx уже есть",
+                              "rublev_rus.idx -> Andrei.Rublev.1966.idx"])
+            data = json.loads(run("plan", "--json", f.path).stdout)
+            self.assertEqual([s["outcome"] for s in data["renames"]], ["indextaken"])
+            journal = f.path + ".journal"
+            r = run("rename-all", "--yes", "--journal", journal, f.path)
+            self.assertEqual(r.returncode, 1)
+            self.assertEqual(r.stderr.decode().splitlines()[-1],
+                             "Не удалось переименовать rublev_rus.sub вместе с его индексом rublev_rus.idx → "
+                             "Andrei.Rublev.1966.idx. Файл с таким именем уже есть.")
+            self.assertNotIn("Переименовано", r.stdout.decode())
+            self.assertEqual(f.names(), ["Andrei.Rublev.1966.avi", "Andrei.Rublev.1966.idx", "rublev_rus.idx",
+                                         "rublev_rus.sub"])
+            self.assertEqual(run("undo", "--yes", journal).stdout.decode(), "Отменять нечего.\n")
+            os.remove(journal)
+
+
 class StopTest(unittest.TestCase):
     """The batch stops at the first rename whose target exists."""
 

@@ -152,7 +152,7 @@ void TestRename::allPairsAskEachWithTheBoxShown() {
     const auto& q = w_->dialogs.questions;
     QCOMPARE(q.size(), 2);
     QCOMPARE(q[0].label1 + " " + q[0].label3, QString("1.srt a.srt ?"));
-    QCOMPARE(q[1].label1 + " " + q[1].label3, QString("2.sub b.sub ?"));
+    QCOMPARE(q[1].label1 + " " + q[1].label3, QString("2.sub и 2.idx b.sub и b.idx ?"));
     QVERIFY(q[0].checkboxshown && q[1].checkboxshown);
     QVERIFY(fs::exists("a.srt") && fs::exists("b.sub") && fs::exists("b.idx"));
     QCOMPARE(w_->films(), QStringList{"c.avi"});
