@@ -1,5 +1,7 @@
 #include "app/failreason.h"
 
+#include "app/shown.h"
+
 namespace app {
 
 std::u16string_view reason(platform::errorkind kind) {
@@ -12,6 +14,8 @@ std::u16string_view reason(platform::errorkind kind) {
     case platform::errorkind::nospace: return u"На диске нет места.";
     case platform::errorkind::isfolder: return u"На этом месте каталог, а не файл.";
     case platform::errorkind::badname: return u"Такое имя файла система не принимает.";
+    case platform::errorkind::reserved: return u"Такое имя Windows не разрешает.";
+    case platform::errorkind::notthefile: return u"Это уже другой файл, а не тот, что был переименован.";
     case platform::errorkind::notfile: return u"Это не обычный файл.";
     case platform::errorkind::ioerror: return u"Случилась ошибка ввода-вывода: подвёл диск или сеть.";
     case platform::errorkind::inuse:
@@ -21,7 +25,7 @@ std::u16string_view reason(platform::errorkind kind) {
 }
 
 std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind) {
-    return u"Не удалось переименовать " + std::u16string(oldname) + u". " + std::u16string(reason(kind));
+    return u"Не удалось переименовать " + shown(oldname) + u". " + std::u16string(reason(kind));
 }
 
 }  // namespace app

@@ -15,7 +15,7 @@ namespace app {
 std::u16string_view reason(platform::errorkind kind);
 
 // The message of a failed rename: "Не удалось переименовать " + the old
-// name + "." and the reason.
+// name (shown()) + "." and the reason.
 std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind);
 
 }  // namespace app

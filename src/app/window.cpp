@@ -5,6 +5,7 @@
 #include "core/history.h"
 #include "core/listing.h"
 #include "app/failreason.h"
+#include "app/shown.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
 #include "platform/process.h"
@@ -350,12 +351,12 @@ void Window::undo() {
     std::vector<DoneRename>& last = undolist_.back();
     const std::size_t n = last.size();
     std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
-                          u"?\n" + last.front().folder;
+                          u"?\n" + app::shown(last.front().folder);
     // The files themselves, the first few and how many more, so that the
     // user sees what goes back.
     const std::size_t shown = n <= 3 ? n : 2;
     for (std::size_t k = 0; k < shown; ++k)
-        text += u"\n" + last[k].to + u" → " + last[k].from;
+        text += u"\n" + app::shown(last[k].to) + u" → " + app::shown(last[k].from);
     if (shown < n) {
         text += u"\nи ещё ";
         for (const char c : std::to_string(n - shown))

@@ -109,6 +109,12 @@ int Command::undo() {
     if (o_.skiprun)
         return skiprun(journal);
     const std::vector<app::JournalRun*> runs = app::runstoundo(journal, o_.all);
+    if (const auto damage = app::checkidentities(runs)) {
+        err_ << u"velmora-cli: журнал ";
+        err_.name(*o_.journal) << u" испорчен, строка " << std::to_string(damage->line) << u": ";
+        err_.name(damage->why) << u"; ничего не тронуто\n";
+        return usage;
+    }
     if (runs.empty()) {
         if (!o_.quiet)
             out_ << u"Отменять нечего.\n";
@@ -224,6 +230,8 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
             out_.name(s.rename.to) << u" уже есть";
         } else if (s.outcome == app::PlanStep::badname)
             out_ << u": не выйдет, такое имя файла система не примет";
+        else if (s.outcome == app::PlanStep::reserved)
+            out_ << u": не выйдет, такое имя Windows не разрешает";
         out_ << u"\n";
         if (!s.indexfrom.empty()) {
             out_.name(s.indexfrom) << u" -> ";
@@ -248,6 +256,7 @@ int Command::plan() {
             json.null();
         const char16_t* outcome = s.outcome == app::PlanStep::ok       ? u"ok"
                                   : s.outcome == app::PlanStep::exists ? u"exists"
+                                  : s.outcome == app::PlanStep::reserved ? u"reserved"
                                                                        : u"badname";
         json.key(u"outcome").value(outcome).end();
     }

@@ -22,11 +22,18 @@ enum class errorkind {
     isfolder,  // a folder where a file was meant
     notfile,   // neither file nor folder: a pipe, a device, a socket
     badname,   // a name the system takes no file by
+    reserved,  // a name Windows keeps for a device (CON, NUL, COM1, ...) or that ends in a dot or a space
+    notthefile,  // another file than the one recorded holds the name
     ioerror,   // the disk or the network failed
     other,
 };
 errorkind kindoferror(errcode code);
 // The code of notfile, for a file that must be a regular file and is not.
 errcode notfileerror();
+// Codes of the program's own, which no system call gives (they are negative):
+// a name Windows does not allow, and a name that holds another file than the
+// one recorded for it.
+inline constexpr errcode reservednameerror = -2;
+inline constexpr errcode notthefileerror = -3;
 
 }  // namespace platform

@@ -30,7 +30,22 @@ std::wstring longform(std::u16string_view folder) {
 
 }  // namespace
 
+namespace {
+
+// A new name Windows does not allow is refused before the system is asked,
+// which would take some of them (a device name with an extension, on some
+// file systems) and leave a file no program can open.
+errcode reserved(std::u16string_view to) {
+    const std::size_t cut = to.find_last_of(u"\\/");
+    const std::u16string_view name = cut == std::u16string_view::npos ? to : to.substr(cut + 1);
+    return checkname(name) == reservednameerror ? reservednameerror : success;
+}
+
+}  // namespace
+
 errcode movefile(std::u16string_view from, std::u16string_view to) {
+    if (const errcode code = reserved(to); code != success)
+        return code;
     // Without flags MoveFileW never replaces an existing file, atomically.
     return MoveFileW(wide(from).c_str(), wide(to).c_str()) ? success : lasterror();
 }
@@ -59,6 +74,8 @@ errcode FolderHandle::open(std::u16string_view folder) {
 errcode FolderHandle::move(std::u16string_view from, std::u16string_view to) {
     if (path_.empty())
         return ERROR_INVALID_HANDLE;
+    if (const errcode code = reserved(to); code != success)
+        return code;
     return MoveFileW(wide(path_ + std::u16string(from)).c_str(), wide(path_ + std::u16string(to)).c_str()) ? success
                                                                                                          : lasterror();
 }
