@@ -28,4 +28,8 @@ std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind
     return u"Не удалось переименовать " + shown(oldname) + u". " + std::u16string(reason(kind));
 }
 
+std::u16string entererror(std::u16string_view folder, platform::errorkind kind) {
+    return u"Не удалось перейти в каталог " + shown(folder) + u". " + std::u16string(reason(kind));
+}
+
 }  // namespace app

@@ -18,4 +18,8 @@ std::u16string_view reason(platform::errorkind kind);
 // name (shown()) + "." and the reason.
 std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind);
 
+// The message of a folder that is there but cannot be entered:
+// "Не удалось перейти в каталог " + the folder (shown()) + "." and the reason.
+std::u16string entererror(std::u16string_view folder, platform::errorkind kind);
+
 }  // namespace app

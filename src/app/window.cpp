@@ -293,8 +293,22 @@ void Window::folderpicked(int entry) {
 void Window::trychangedir() {
     if (running_)
         return;
-    if (platform::setcurdir(box_.text) == platform::success)
+    const platform::errcode code = platform::setcurdir(box_.text);
+    if (code == platform::success) {
+        saidcannotenter_ = false;
         readdir(Sender::combobox);
+        return;
+    }
+    // A folder that is there but cannot be entered (a path too long for the
+    // system) is said once, until the box enters one again, and not for each
+    // deeper folder typed; a text that names no folder (typing under way)
+    // says nothing.
+    platform::FolderHandle folder;
+    if (!saidcannotenter_ && folder.open(box_.text) == platform::success) {
+        saidcannotenter_ = true;
+        const platform::errorkind kind = platform::kindoferror(code);
+        prompter_.error(entererror(box_.text, kind), RenameFailure{box_.text, {}, code, kind});
+    }
 }
 
 void Window::chdirr() {

@@ -111,6 +111,7 @@ private:
     bool stopped_ = false;  // the prompter said stop while a file was renamed
     std::u16string leaveoutname_;
     platform::FileId leaveout_;
+    bool saidcannotenter_ = false;  // since the box last entered a folder
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;
