@@ -5,7 +5,7 @@
 #include "platform/process.h"
 #include "app/failreason.h"
 #include "app/plan.h"
-#include "../app/windowfixture.h"
+#include "core/rename.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -70,17 +70,18 @@ TEST(Win32ReservedNames, CheckNameRefusesThemAndTheRenameLeavesTheFile) {
     }
 }
 
-class Win32ReservedRename : public WindowFixture {};
-
-TEST_F(Win32ReservedRename, ThePlanAndTheMessageGiveTheReason) {
-    app::Window& w = open({u"CON.avi", u"sub.srt"});
-    const auto steps = app::makeplan(w.films().items, w.subtitles().items, w.direction());
+// A film "CON.avi" (which Windows 11 allows) gives its subtitle a name no
+// earlier Windows does: the plan says so, and so does the rename's message.
+TEST(Win32ReservedNames, ThePlanAndTheMessageGiveTheReason) {
+    TempFolder dir;
+    writefile("sub.srt", "x");
+    const auto steps = app::makeplan({u"CON.avi"}, {u"sub.srt"}, core::Direction::subsasfilm);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].outcome, app::PlanStep::reserved);
-    w.dorename();
-    ASSERT_EQ(view_.errors.size(), 1u);
-    EXPECT_EQ(view_.errors[0], u"Не удалось переименовать sub.srt. Такое имя Windows не разрешает.");
-    EXPECT_EQ(onDisk(), (Names{u"CON.avi", u"sub.srt"}));
+    const platform::errcode code = core::renamefile(steps[0].rename);
+    EXPECT_EQ(app::renameerror(u"sub.srt", platform::kindoferror(code)),
+              u"Не удалось переименовать sub.srt. Такое имя Windows не разрешает.");
+    EXPECT_EQ(readfile("sub.srt"), "x");
 }
 
 // A file another program holds open without sharing its deletion cannot be
