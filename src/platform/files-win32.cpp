@@ -89,6 +89,18 @@ bool findpath(std::u16string_view path, unsigned mask) {
     return attributes != INVALID_FILE_ATTRIBUTES && passes(attributes, mask);
 }
 
+std::u16string storedname(std::u16string_view name) {
+    // No pattern: a Windows name holds no "*" or "?".
+    if (name.empty() || name.find_first_of(u"*?") != std::u16string_view::npos)
+        return {};
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileExW(wide(name).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return {};
+    FindClose(find);
+    return u16(data.cFileName, wcslen(data.cFileName));
+}
+
 errcode setcurdir(std::u16string_view path) {
     if (path.empty())
         return ERROR_PATH_NOT_FOUND;

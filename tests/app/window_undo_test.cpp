@@ -201,6 +201,18 @@ TEST_F(Undo, AFileBackUnderItsOldNameAlreadyIsPassedOver) {
     EXPECT_EQ(readfile("2.srt"), "someone else's");
 }
 
+// Where case does not count, "y.idx" finds y.IDX: the undo must give it
+// back under its own name, case and all.
+TEST_F(Undo, AnIndexFileInAnotherCaseGoesBackUnderItsVeryName) {
+    app::Window& w = open({u"A.avi", u"y.sub", u"y.IDX"});
+    w.dorename();
+    ASSERT_EQ(w.undolist().size(), 1u);
+    EXPECT_EQ(w.undolist()[0], (std::vector<app::DoneRename>{{films(), u"y.sub", u"A.sub"},
+                                                              {films(), u"y.IDX", u"A.idx"}}));
+    w.undo();
+    EXPECT_EQ(onDisk(), (Names{u"A.avi", u"y.IDX", u"y.sub"}));
+}
+
 TEST_F(Undo, TwoUndosInARowGoTwoGroupsBack) {
     app::Window& w = open({u"a.avi", u"b.avi", u"1.srt", u"2.srt"});
     w.dorename();  // 1.srt -> a.srt
