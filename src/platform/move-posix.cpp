@@ -22,8 +22,15 @@ using namespace posix;
 namespace {
 
 std::atomic<moveway> g_moveway{moveway::automatic};
+std::function<void(movestep)> g_hook;
+
+void step(movestep at) {
+    if (g_hook)
+        g_hook(at);
+}
 
 errcode movenoreplace(int dir, const char* src, const char* dst) {
+    step(movestep::deciding);
     return ::renameat2(dir, src, dir, dst, RENAME_NOREPLACE) == 0 ? success : errno;
 }
 
@@ -50,6 +57,7 @@ errcode movebylink(int dir, const char* src, const char* dst, bool& linked) {
     linked = false;
     if (stickyrefuses(dir, src))
         return EPERM;
+    step(movestep::deciding);
     if (::linkat(dir, src, dir, dst, 0) != 0)
         return errno;
     linked = true;
@@ -71,6 +79,7 @@ errcode movebyclaim(int dir, const char* src, const char* dst) {
         return errno;
     const bool folder = S_ISDIR(from.st_mode);
     struct stat claimed {};
+    step(movestep::deciding);
     if (folder) {
         if (::mkdirat(dir, dst, 0700) != 0)
             return errno;
@@ -91,6 +100,13 @@ errcode movebyclaim(int dir, const char* src, const char* dst) {
             return err;
         }
     }
+    step(movestep::claimed);
+    // The rename replaces whatever holds the name now, so it goes ahead only
+    // while that is still our placeholder: another program that took the
+    // name away and put a file of its own there keeps it.
+    struct stat held {};
+    if (::fstatat(dir, dst, &held, AT_SYMLINK_NOFOLLOW) != 0 || !sameentry(held, claimed))
+        return EEXIST;
     if (::renameat(dir, src, dir, dst) == 0)
         return success;
     const int err = errno;
@@ -128,6 +144,8 @@ bool forcemoveway(moveway way) {
     g_moveway = way;
     return true;
 }
+
+void setmovehook(std::function<void(movestep)> hook) { g_hook = std::move(hook); }
 
 errcode movefile(std::u16string_view from, std::u16string_view to) {
     const auto src = tosys(from);

@@ -31,6 +31,7 @@ std::wstring longform(std::u16string_view folder) {
 }  // namespace
 
 namespace {
+std::function<void(movestep)> g_hook;
 
 // A new name Windows does not allow is refused before the system is asked,
 // which would take some of them (a device name with an extension, on some
@@ -46,12 +47,16 @@ errcode reserved(std::u16string_view to) {
 errcode movefile(std::u16string_view from, std::u16string_view to) {
     if (const errcode code = reserved(to); code != success)
         return code;
+    if (g_hook)
+        g_hook(movestep::deciding);
     // Without flags MoveFileW never replaces an existing file, atomically.
     return MoveFileW(wide(from).c_str(), wide(to).c_str()) ? success : lasterror();
 }
 
 // MoveFileW is the one way here.
 bool forcemoveway(moveway way) { return way == moveway::automatic; }
+
+void setmovehook(std::function<void(movestep)> hook) { g_hook = std::move(hook); }
 
 FolderHandle::~FolderHandle() = default;
 

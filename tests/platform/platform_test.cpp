@@ -96,11 +96,15 @@ TEST(MoveFile, RenamesAFolder) {
     }
 }
 
-// Another program creates the new name while the rename runs, at a moment
-// that varies from round to round. Whoever comes first keeps the name:
-// a creator's file is never replaced, and a refused rename says the name
-// exists and leaves the old file as it was.
+// Another program creates the new name while the rename runs. Whoever comes
+// first keeps the name: a creator's file is never replaced, and a refused
+// rename says the name exists and leaves the old file as it was. Chosen
+// rounds make each outcome happen through the move's step hook (the name
+// made just before the deciding step; the claim's placeholder swapped for
+// another program's file before the file goes onto it; nobody at all), and
+// the rest race a thread against the rename at a moment that varies.
 TEST(MoveFile, ARaceWithAnotherProgramCreatingTheNameLosesNothing) {
+    enum class round { before, alone, swapped, race };
     std::mt19937 rng(2024);
     for (const auto way : everyway) {
         for (const bool folder : {false, true}) {
@@ -111,49 +115,78 @@ TEST(MoveFile, ARaceWithAnotherProgramCreatingTheNameLosesNothing) {
             TempFolder dir;
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
             int refused = 0;
-            for (int round = 0; round < 500 && std::chrono::steady_clock::now() < until; ++round) {
-                const std::string from = "rus" + std::to_string(round) + ".avi";
-                const std::string to = "Film" + std::to_string(round) + ".avi";
+            int renamed = 0;
+            std::string to;
+            // Another program's entry under `name`: an empty folder is what a
+            // folder rename could replace.
+            auto theirs = [&](const std::string& name) {
+                return folder ? fs::create_directory(name) : createexclusive(name, "theirs");
+            };
+            for (int n = 0; n < 500 && (n < 8 || std::chrono::steady_clock::now() < until); ++n) {
+                const round kind = n % 4 == 0 ? round::before
+                                   : n % 4 == 1 ? round::alone
+                                   : n % 4 == 2 && way == platform::moveway::claim ? round::swapped
+                                                                                 : round::race;
+                const std::string from = "rus" + std::to_string(n) + ".avi";
+                to = "Film" + std::to_string(n) + ".avi";
                 if (folder) {
                     fs::create_directory(from);
                     writefile(from + "/inside", "ours");
                 } else {
                     writefile(from, "ours");
                 }
-                const unsigned delay = rng() % 4000;
-                std::atomic<int> ready{0};
-                bool theirs = false;
-                std::thread creator([&] {
-                    ready.fetch_add(1);
-                    while (ready.load() < 2) {
+                bool came = false;  // the other program has the name
+                platform::setmovehook([&](platform::movestep at) {
+                    if (kind == round::before && at == platform::movestep::deciding && !came)
+                        came = theirs(to);
+                    if (kind == round::swapped && at == platform::movestep::claimed && !came) {
+                        // Made aside, then put over the placeholder in one step.
+                        came = theirs(to + ".theirs") && std::rename((to + ".theirs").c_str(), to.c_str()) == 0;
                     }
-                    std::atomic<unsigned> spin{0};
-                    while (spin.fetch_add(1, std::memory_order_relaxed) < delay) {
-                    }
-                    // An empty folder is what a folder rename could replace.
-                    theirs = folder ? fs::create_directory(to) : createexclusive(to, "theirs");
                 });
-                ready.fetch_add(1);
-                while (ready.load() < 2) {
+                std::thread creator;
+                std::atomic<int> ready{0};
+                const unsigned delay = rng() % 4000;
+                auto meet = [&] {
+                    ready.fetch_add(1);
+                    while (ready.load() < 2)
+                        std::this_thread::yield();
+                };
+                if (kind == round::race) {
+                    creator = std::thread([&] {
+                        meet();
+                        std::atomic<unsigned> spin{0};
+                        while (spin.fetch_add(1, std::memory_order_relaxed) < delay) {
+                        }
+                        came = theirs(to);
+                    });
+                    meet();
                 }
                 const platform::errcode err = platform::movefile(std::u16string(from.begin(), from.end()),
                                                                  std::u16string(to.begin(), to.end()));
-                creator.join();
-                if (theirs) {
+                if (creator.joinable())
+                    creator.join();
+                platform::setmovehook({});
+                if (kind == round::before || kind == round::swapped)
+                    ASSERT_TRUE(came) << "round " << n;
+                if (came) {
                     ++refused;
-                    ASSERT_TRUE(isexists(err)) << "round " << round << ": " << err;
-                    ASSERT_EQ(readfile(folder ? from + "/inside" : from), "ours") << "round " << round;
+                    ASSERT_TRUE(isexists(err)) << "round " << n << ": " << err;
+                    ASSERT_EQ(readfile(folder ? from + "/inside" : from), "ours") << "round " << n;
                     if (folder)
-                        ASSERT_TRUE(fs::is_empty(to)) << "round " << round;
+                        ASSERT_TRUE(fs::is_empty(to)) << "round " << n;
                     else
-                        ASSERT_EQ(readfile(to), "theirs") << "round " << round;
+                        ASSERT_EQ(readfile(to), "theirs") << "round " << n;
                 } else {
-                    ASSERT_EQ(err, platform::success) << "round " << round;
-                    ASSERT_FALSE(fs::exists(from)) << "round " << round;
-                    ASSERT_EQ(readfile(folder ? to + "/inside" : to), "ours") << "round " << round;
+                    ++renamed;
+                    ASSERT_EQ(err, platform::success) << "round " << n;
+                    ASSERT_FALSE(fs::exists(from)) << "round " << n;
+                    ASSERT_EQ(readfile(folder ? to + "/inside" : to), "ours") << "round " << n;
                 }
+                EXPECT_FALSE(fs::exists(to + ".theirs")) << "round " << n;
             }
-            EXPECT_GT(refused, 0);  // the creator did come first in some rounds
+            EXPECT_GT(refused, 0);
+            EXPECT_GT(renamed, 0);
         }
     }
 }
