@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 VELMORA_WINDOWS=0 scripts/setup.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# test.sh's tree, with its options: a tree has one set of them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELMORA_UI=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_PACKAGED=OFF -DVELMORA_SANITIZE=OFF >/dev/null
 cmake --build build --target velmora
 
 folder=${1:-}

@@ -5,8 +5,10 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 
 # Every part ON: what is missing stops the build instead of being left out.
+# Each tree is built with one set of options, all of them given on each
+# run; scripts/release.sh builds the release in trees of its own.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMORA_UI=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON
+  -DVELMORA_UI=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON -DVELMORA_PACKAGED=OFF -DVELMORA_SANITIZE=OFF
 cmake --build build
 ctest --test-dir build --output-on-failure
 
@@ -25,7 +27,7 @@ fi
 # Every test once more under AddressSanitizer (leaks too) and
 # UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-  -DVELMORA_UI=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF
+  -DVELMORA_UI=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=OFF -DVELMORA_PACKAGED=OFF
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure
 
@@ -36,7 +38,8 @@ ctest --test-dir build-asan --output-on-failure
 # scripts/bench-win32.sh; the other benchmarks want a Google Benchmark the
 # cross build has not.
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_BENCH=AUTO
+  -DCMAKE_BUILD_TYPE=Release -DVELMORA_UI=OFF -DVELMORA_TESTS=ON -DVELMORA_BENCH=AUTO -DVELMORA_PACKAGED=OFF \
+  -DVELMORA_SANITIZE=OFF
 cmake --build build-win
 ctest --test-dir build-win --output-on-failure
 

@@ -16,16 +16,19 @@ fi
 # are read; the .deb is built by package.sh in build-deb.
 scripts/package.sh "$@"
 
+# Trees of their own, every option given on each run, so that what ran in
+# them before (test.sh's build-win, a hand-made configuration) changes
+# nothing in the release.
 wincommon=(-G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
-           -DVELMORA_UI=OFF -DVELMORA_BENCH=OFF)
-cmake -S . -B build-win "${wincommon[@]}"
-cmake --build build-win --target zip
-cmake -S . -B build-msi "${wincommon[@]}" -DVELMORA_TESTS=OFF -DVELMORA_PACKAGED=ON
+           -DVELMORA_UI=OFF -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_SANITIZE=OFF)
+cmake -S . -B build-zip "${wincommon[@]}" -DVELMORA_PACKAGED=OFF
+cmake --build build-zip --target zip
+cmake -S . -B build-msi "${wincommon[@]}" -DVELMORA_PACKAGED=ON
 cmake --build build-msi --target msi
 
 rm -rf dist
 mkdir dist
-cp build-deb/velmora_*.deb build-win/velmora-*-win64.zip build-msi/velmora-*-win64.msi dist/
+cp build-deb/velmora_*.deb build-zip/velmora-*-win64.zip build-msi/velmora-*-win64.msi dist/
 cp build-deb/generated/release-notes.md dist/
 (cd dist && sha256sum -- *.deb *.zip *.msi release-notes.md > SHA256SUMS)
 ls -l dist

@@ -7,6 +7,7 @@
 
 #include "build.h"
 #include "app/entryoptions.h"
+#include "app/historyplace.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "core/startfolder.h"
@@ -18,7 +19,7 @@
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
-    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder()))) {
+    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder(), app::historyplace()))) {
         const auto to = answer->status == 0 ? platform::stream::out : platform::stream::err;
         platform::writetext(to, answer->text);
         platform::flush(to);

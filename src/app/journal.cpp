@@ -198,23 +198,23 @@ JournalRun* findrun(Journal& journal, std::u16string_view id) {
 
 platform::errcode JournalWriter::renamed(const DoneRename& r) {
     if (!r.file.known)
-        return file_.append(journalline({{u"run", run_}, {u"time", utcnow()}, {u"folder", r.folder}, {u"old", r.from},
+        return file_.append(journalline({{u"run", run_}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
                                   {u"new", r.to}}));
-    return file_.append(journalline({{u"run", run_}, {u"time", utcnow()}, {u"folder", r.folder}, {u"old", r.from},
+    return file_.append(journalline({{u"run", run_}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
                               {u"new", r.to}, {u"file", idtext(r.file)}}));
 }
 
 platform::errcode JournalWriter::undone(std::u16string_view run, const DoneRename& r) {
-    return file_.append(journalline({{u"undone", run}, {u"time", utcnow()}, {u"folder", r.folder}, {u"old", r.from},
+    return file_.append(journalline({{u"undone", run}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
                               {u"new", r.to}}));
 }
 
 platform::errcode JournalWriter::runundone(std::u16string_view run) {
-    return file_.append(journalline({{u"undone", run}, {u"time", utcnow()}}));
+    return file_.append(journalline({{u"undone", run}, {u"time", clock_()}}));
 }
 
 platform::errcode JournalWriter::setaside(std::u16string_view run) {
-    return file_.append(journalline({{u"setaside", run}, {u"time", utcnow()}}));
+    return file_.append(journalline({{u"setaside", run}, {u"time", clock_()}}));
 }
 
 JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,

@@ -75,10 +75,14 @@ std::optional<JournalDamage> checkidentities(const std::vector<JournalRun*>& run
 // The run of that identifier, or nothing.
 JournalRun* findrun(Journal& journal, std::u16string_view id);
 
+// The time each line is written with, of utcnow's form.
+using JournalClock = std::function<std::u16string()>;
+
 // Appends to a journal file as renames and undos are done.
 class JournalWriter {
 public:
-    explicit JournalWriter(std::u16string run = newrunid()) : run_(std::move(run)) {}
+    explicit JournalWriter(std::u16string run = newrunid(), JournalClock clock = utcnow)
+        : run_(std::move(run)), clock_(std::move(clock)) {}
 
     // Before anything is renamed: a journal that cannot be written stops the
     // command there.
@@ -95,6 +99,7 @@ public:
 
 private:
     std::u16string run_;
+    JournalClock clock_;
     platform::AppendFile file_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/history.h"
 #include "core/listing.h"
 #include "app/failreason.h"
+#include "app/historyplace.h"
 #include "app/shown.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
@@ -111,7 +112,7 @@ void Window::byepisode() {
 }
 
 void Window::startfolder() {
-    core::StartBox start = core::startfolder(startarg_, exedir_, historyfile_);
+    core::StartBox start = core::startfolder(startarg_, exedir_, historyplace(), historyfile_);
     box_.entries = std::move(start.list);
     box_.text = std::move(start.text);
     box_.selected = entryof(box_.text);

@@ -49,7 +49,7 @@ bool samefolder(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-StartBox startfolder(std::u16string_view arg, std::u16string_view exedir,
+StartBox startfolder(std::u16string_view arg, std::u16string_view exedir, HistoryPlace place,
                      platform::RecordFile& historyfile) {
     // The start folder passes through the same 8-bit slot as the history.
     std::u16string currentfolder;
@@ -58,7 +58,7 @@ StartBox startfolder(std::u16string_view arg, std::u16string_view exedir,
         currentfolder = ansislot(arg);
         fromarg = true;
     }
-    historyfile.bind(historypath(exedir));
+    historyfile.bind(historypath(exedir, place));
 
     StartBox box;
     if (fromarg) {

@@ -1,7 +1,6 @@
 // Which folder the program starts in, and what the folder box then shows.
 #pragma once
 
-#include "build.h"
 #include "platform/datafiles.h"
 
 #include <string>
@@ -25,11 +24,10 @@ std::u16string exefolder();
 // can be written, so that it carries its history along; an installed one
 // (the packaged build) never writes into the system's folder. Otherwise, and
 // always for the installed one, velmora/velmora.cnf in the user's config
-// folder. Empty when there is neither, and then nothing is remembered.
+// folder. Empty when there is neither, and then nothing is remembered. The
+// build says which place is its own (app::historyplace).
 enum class HistoryPlace { besideprogram, userconfig };
-inline constexpr HistoryPlace buildhistoryplace =
-    build::packaged ? HistoryPlace::userconfig : HistoryPlace::besideprogram;
-std::u16string historypath(std::u16string_view exedir, HistoryPlace place = buildhistoryplace);
+std::u16string historypath(std::u16string_view exedir, HistoryPlace place);
 
 // The command-line argument if it names a folder (and it goes into the
 // history), else the most recent remembered folder that exists, else the
@@ -37,7 +35,7 @@ std::u16string historypath(std::u16string_view exedir, HistoryPlace place = buil
 // The box's text always names the folder it leaves current: the remembered
 // folder that was entered, else the current folder's full path (after an
 // argument, with no history, or when the remembered one was not entered).
-StartBox startfolder(std::u16string_view arg, std::u16string_view exedir,
-                      platform::RecordFile& historyfile);
+StartBox startfolder(std::u16string_view arg, std::u16string_view exedir, HistoryPlace place,
+                     platform::RecordFile& historyfile);
 
 }  // namespace core

@@ -20,14 +20,14 @@ const app::forms::Control& design(TForm1::Id id) {
     return form.controls[static_cast<std::size_t>(id - TForm1::ListBox1)];
 }
 
-void registerclass() {
+void registerclass(WNDPROC proc) {
     static bool done = false;
     if (done)
         return;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
@@ -49,15 +49,14 @@ bool keyscontrol(TForm1::Id id) {
 }  // namespace
 
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs) : form2_(form2), dialogs_(dialogs), window_(*this) {
-    registerclass();
+    registerclass(&TForm1::proc);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    // Sized for the monitor's DPI once its controls are there.
-    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, classname, wide(form.caption), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, form.client.w, form.client.h, nullptr, nullptr, instance,
-                            nullptr);
+    // Sized for the monitor's DPI once its controls are there. The window
+    // finds this object from its first message on (proc).
+    if (!CreateWindowExW(WS_EX_CONTROLPARENT, classname, wide(form.caption), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                         CW_USEDEFAULT, CW_USEDEFAULT, form.client.w, form.client.h, nullptr, nullptr, instance, this))
+        hwnd_ = nullptr;
     setname(hwnd_, wide(form.name));
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::proc));
 
     fonts_.make(dpiof(hwnd_));
     makecontrols(hwnd_, form, ListBox1, WS_CLIPSIBLINGS, fonts_, layout_);

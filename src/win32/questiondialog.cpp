@@ -16,13 +16,13 @@ constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr int labelmargin = 16;
 constexpr DWORD exstyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-void registerclass(const wchar_t* classname) {
+void registerclass(const wchar_t* classname, WNDPROC proc) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     if (GetClassInfoExW(instance, classname, &wc))
         return;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -34,13 +34,13 @@ void registerclass(const wchar_t* classname) {
 
 QuestionDialog::QuestionDialog(const wchar_t* classname, const app::forms::Form& form, int firstid)
     : form_(form), firstid_(firstid), layout_(SIZE{form.client.w, form.client.h}) {
-    registerclass(classname);
+    registerclass(classname, &QuestionDialog::proc);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    hwnd_ = CreateWindowExW(exstyle, classname, wide(form.caption), style, 0, 0, form.client.w, form.client.h,
-                            nullptr, nullptr, instance, nullptr);
+    // The window finds this object from its first message on (proc).
+    if (!CreateWindowExW(exstyle, classname, wide(form.caption), style, 0, 0, form.client.w, form.client.h, nullptr,
+                         nullptr, instance, this))
+        hwnd_ = nullptr;
     setname(hwnd_, wide(form.name));
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QuestionDialog::proc));
     fonts_.make(dpiof(hwnd_));
     makecontrols(hwnd_, form_, firstid_, 0, fonts_, layout_);
     // One tooltip for the labels, each a tool of its own with no text until
@@ -163,6 +163,12 @@ int QuestionDialog::showmodal(HWND owner) {
 }
 
 LRESULT CALLBACK QuestionDialog::proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_NCCREATE) {
+        // The object that made the window, passed through CreateWindowExW.
+        auto* made = static_cast<QuestionDialog*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        made->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+    }
     auto* self = reinterpret_cast<QuestionDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     return self ? self->handle(msg, wparam, lparam) : DefWindowProcW(hwnd, msg, wparam, lparam);
 }

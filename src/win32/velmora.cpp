@@ -4,13 +4,14 @@
 #include "win32/form2.h"
 
 #include "app/entryoptions.h"
+#include "app/historyplace.h"
 #include "platform/process.h"
 #include "core/startfolder.h"
 
 int main(int argc, char** argv) {
     platform::initargs(argc, argv);
     // A windowed program has no console to print to: the answer is a box.
-    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder()))) {
+    if (const auto answer = app::entryoption(platform::firstarg(), core::historypath(core::exefolder(), app::historyplace()))) {
         const std::wstring text(answer->text.begin(), answer->text.end());
         MessageBoxW(nullptr, text.c_str(), L"velmora", answer->status == 0 ? MB_ICONINFORMATION : MB_ICONERROR);
         return answer->status;

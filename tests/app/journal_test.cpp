@@ -145,14 +145,38 @@ TEST(Journal, IdentitiesAndSetAsideRunsRoundTrip) {
     EXPECT_EQ(runs[0]->id, u"one");
 }
 
-// Lines as the journal has always written them: each is read, and what it
-// holds written again gives back the very same bytes, so that journals of
-// earlier versions stay readable and the lines written now stay theirs.
+// The lines of the journal an earlier version wrote, each with its line end.
+std::vector<std::string> oldlines() {
+    const std::string text = fixture("journal.jsonl");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at + 1));
+    }
+    return lines;
+}
+
+TEST(Journal, AnEarlierVersionsJournalIsReadWhole) {
+    app::Journal journal;
+    ASSERT_EQ(app::readjournal(fixture("journal.jsonl"), journal), std::nullopt);
+    EXPECT_TRUE(journal.torn.empty());
+    ASSERT_EQ(journal.runs.size(), 2u);
+    EXPECT_EQ(journal.runs[0].id, u"20240501T093000Z-0123456789abcdef");
+    EXPECT_EQ(journal.runs[0].left(), 0u);
+    EXPECT_TRUE(journal.runs[0].setaside);
+    EXPECT_EQ(journal.runs[1].id, u"r");
+    EXPECT_EQ(journal.runs[1].left(), 3u);
+    const auto runs = app::runstoundo(journal, true);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0]->id, u"r");
+}
+
+// Each line of that journal is read, and what it holds written again gives
+// back the very same bytes, so that journals of earlier versions stay
+// readable and the lines written now stay theirs.
 TEST(Journal, OldLinesRoundTrip) {
-    const std::string one =
-        "{\"run\": \"20240501T093000Z-0123456789abcdef\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": "
-        "\"/films\", \"old\": \"rus.srt\", \"new\": \"Film.srt\", \"file\": \"fe01:123456789abcdef:17a2b3c4d5e6f708\"}\n";
-    const std::string run = "20240501T093000Z-0123456789abcdef";
+    const std::vector<std::string> lines = oldlines();
+    ASSERT_EQ(lines.size(), 7u);
     using Write = std::function<platform::errcode(app::JournalWriter&, const app::JournalRun&)>;
     const Write renamed = [](app::JournalWriter& w, const app::JournalRun& r) { return w.renamed(r.renames.back()); };
     const Write undone = [](app::JournalWriter& w, const app::JournalRun& r) {
@@ -162,54 +186,42 @@ TEST(Journal, OldLinesRoundTrip) {
     const Write setaside = [](app::JournalWriter& w, const app::JournalRun& r) { return w.setaside(r.id); };
     const struct {
         const char* what;
-        std::string before;  // the lines the one under test needs before it
-        std::string line;
+        std::size_t line;    // of the journal, from 0
+        bool afterthefirst;  // needs the first line's rename before it
         Write write;
     } cases[] = {
-        {"a rename with the file's identity and birth", "", one, renamed},
-        {"an identity without birth", "",
-         "{\"run\": \"r\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": \"/f\", \"old\": \"a\", \"new\": \"b\", "
-         "\"file\": \"803:1a2b\"}\n",
-         renamed},
-        {"a rename without identity", "",
-         "{\"run\": \"r\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": \"/f\", \"old\": \"a\", \"new\": \"b\"}\n",
-         renamed},
-        {"names with quotes, backslashes, controls, Cyrillic, beyond the BMP, a lone surrogate", "",
-         "{\"run\": \"r\", \"time\": \"2024-05-01T09:30:00Z\", \"folder\": \"C:\\\\Фильмы/\xF0\x9F\x98\x80\", "
-         "\"old\": \"tab\\there \\\"q\\\"\\nline\\u000d\\u001b.srt\", \"new\": \"bad\\udcff\\u007f\\u0085 "
-         "\xE2\x80\xAE.srt\"}\n",
-         renamed},
-        {"a rename undone", one,
-         "{\"undone\": \"" + run + "\", \"time\": \"2024-05-01T09:31:00Z\", \"folder\": \"/films\", \"old\": "
-         "\"rus.srt\", \"new\": \"Film.srt\"}\n",
-         undone},
-        {"a whole run undone", one, "{\"undone\": \"" + run + "\", \"time\": \"2024-05-01T09:31:00Z\"}\n", runundone},
-        {"a run set aside", one, "{\"setaside\": \"" + run + "\", \"time\": \"2024-05-01T09:31:00Z\"}\n", setaside},
+        {"a rename with the file's identity and birth", 0, false, renamed},
+        {"an identity without birth", 1, false, renamed},
+        {"a rename without identity", 2, false, renamed},
+        {"names with quotes, backslashes, controls, Cyrillic, beyond the BMP, a lone surrogate", 3, false, renamed},
+        {"a rename undone", 4, true, undone},
+        {"a whole run undone", 5, true, runundone},
+        {"a run set aside", 6, true, setaside},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string& line = lines[c.line];
         app::Journal journal;
-        ASSERT_EQ(app::readjournal(c.before + c.line, journal), std::nullopt);
+        ASSERT_EQ(app::readjournal((c.afterthefirst ? lines[0] : "") + line, journal), std::nullopt);
         ASSERT_TRUE(journal.torn.empty());
         ASSERT_EQ(journal.runs.size(), 1u);
+        // The writer's clock says the time the line was written at.
+        const std::string key = "\"time\": \"";
+        const std::string time = line.substr(line.find(key) + key.size(), 20);
         TempFolder dir;
         const std::u16string path = dir.u16() + platform::pathseparator() + u"j.jsonl";
-        app::JournalWriter writer(journal.runs[0].id);
+        app::JournalWriter writer(journal.runs[0].id, [&time] { return std::u16string(time.begin(), time.end()); });
         ASSERT_EQ(writer.open(path), platform::success);
         ASSERT_EQ(c.write(writer, journal.runs[0]), platform::success);
-        std::string written = journaltext(path);
-        // The time is the writer's own: of its form, then set to the old one.
-        const std::string key = "\"time\": \"";
-        const std::size_t at = written.find(key);
-        ASSERT_NE(at, std::string::npos);
-        const std::string time = written.substr(at + key.size(), 20);
-        for (std::size_t k = 0; k < time.size(); ++k)
-            EXPECT_TRUE(std::string("0123456789").find(time[k]) != std::string::npos ||
-                        time[k] == "0000-00-00T00:00:00Z"[k])
-                << time;
-        written.replace(at + key.size(), 20, c.line.substr(c.line.find(key) + key.size(), 20));
-        EXPECT_EQ(written, c.line);
+        EXPECT_EQ(journaltext(path), line);
     }
+}
+
+TEST(Journal, TheClockIsInUtcToTheSecond) {
+    const std::u16string now = app::utcnow();
+    ASSERT_EQ(now.size(), 20u);
+    for (std::size_t k = 0; k < now.size(); ++k)
+        EXPECT_TRUE((now[k] >= u'0' && now[k] <= u'9') || now[k] == u"0000-00-00T00:00:00Z"[k]) << utf8(now);
 }
 
 class JournalUndo : public ::testing::Test {

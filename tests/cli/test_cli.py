@@ -9,6 +9,8 @@ import time
 import unittest
 
 CLI = None  # the program under test, from the command line
+# Files as earlier versions wrote them.
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "fixtures")
 
 
 def run(*args, cwd=None, stdin=subprocess.DEVNULL):
@@ -582,6 +584,26 @@ class JournalTest(unittest.TestCase):
             r = run("undo", "--yes", journal)
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertIn("1.srt", f.names())
+
+    def test_a_journal_an_earlier_version_wrote_is_undone_and_set_aside(self):
+        with open(os.path.join(FIXTURES, "journal.jsonl"), "rb") as g:
+            old = g.read()
+        with Folder() as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            with open(journal, "wb") as g:
+                g.write(old)
+            # Its one run left, "r", renamed files that are not here.
+            r = run("undo", "--yes", journal)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn(b"--skip-run r " + os.fsencode(journal), r.stderr)
+            r = run("undo", "--skip-run", "r", journal)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual((r.returncode, r.stdout.decode()), (0, "Отменять нечего.\n"))
+            with open(journal, "rb") as g:
+                now = g.read()
+            self.assertTrue(now.startswith(old))
+            self.assertEqual(journal_lines(journal)[-1]["setaside"], "r")
 
     def test_undo_asks_like_rename_all(self):
         with Folder("a.avi", "1.srt") as f:

@@ -105,6 +105,18 @@ TEST_F(History, OnlyExistingVisibleFoldersAreOfferedAndNoneIsDropped) {
     EXPECT_EQ(content(), bytes);
 }
 
+TEST_F(History, AnEarlierVersionsHistoryIsReadAndItsRecordsKept) {
+    fs::create_directory("films");
+    fs::create_directory("series");
+    const std::string old = fixture("velmora.cnf");
+    ASSERT_EQ(old, records({"films", "gone", "series"}));
+    setcontent(old);
+    EXPECT_EQ(load(), (Names{u"films", u"series"}));
+    EXPECT_EQ(content(), old);
+    addtohistory(file, u"new");
+    EXPECT_EQ(content(), records({"new", "series", "gone", "films"}));
+}
+
 TEST_F(History, AnIncompleteLastRecordIsNeverRead) {
     fs::create_directory("A");
     const std::string path = dir.path().string() + "/A";

@@ -24,7 +24,7 @@ protected:
         fs::current_path("startedhere");
     }
 
-    StartBox start(std::u16string_view arg) { return startfolder(arg, exedir, file); }
+    StartBox start(std::u16string_view arg) { return startfolder(arg, exedir, HistoryPlace::besideprogram, file); }
     fs::path cwd() const { return fs::current_path(); }
     void remember(const Names& folders) { writehistory(dir.path() / "exe" / "velmora.cnf", folders); }
     std::string history() const { return readfile(dir.path() / "exe" / "velmora.cnf"); }
@@ -179,19 +179,19 @@ TEST_F(HistoryElsewhere, ElseTheConfigFolderKeepsItMadeOnlyWhenAFolderIsAdded) {
         SCOPED_TRACE(utf8(exedir));
         fs::remove_all(dir.path() / "config");
         fs::current_path(dir.path());
-        const StartBox none = startfolder(u"", exedir, file);
+        const StartBox none = startfolder(u"", exedir, HistoryPlace::besideprogram, file);
         EXPECT_EQ(file.path(), configured().u16string());
         EXPECT_EQ(fs::path(none.text), dir.path());
         EXPECT_FALSE(fs::exists(dir.path() / "config"));  // nothing added, nothing made
 
-        startfolder(dir.u16() + u"/films", exedir, file);
+        startfolder(dir.u16() + u"/films", exedir, HistoryPlace::besideprogram, file);
         EXPECT_EQ(cwdof(), dir.path() / "films");
         const std::string stored = readfile(configured());
         ASSERT_EQ(stored.size(), recordsize);
         EXPECT_EQ(stored.substr(1, static_cast<unsigned char>(stored[0])), utf8(dir.u16() + u"/films"));
 
         fs::current_path(dir.path());
-        const StartBox box = startfolder(u"", exedir, file);
+        const StartBox box = startfolder(u"", exedir, HistoryPlace::besideprogram, file);
         EXPECT_EQ(box.list, (Names{dir.u16() + u"/films"}));
         EXPECT_EQ(cwdof(), dir.path() / "films");
         EXPECT_FALSE(fs::exists(fs::path(exedir) / "velmora.cnf"));

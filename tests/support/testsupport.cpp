@@ -46,6 +46,13 @@ std::string readfile(const fs::path& name) {
     return out.str();
 }
 
+std::string fixture(std::string_view name) {
+    const fs::path path = fs::path(VELMORA_FIXTURES) / name;
+    if (!fs::is_regular_file(path))
+        throw std::runtime_error("no fixture " + path.string());
+    return readfile(path);
+}
+
 void touch(const std::vector<std::u16string>& names) {
     for (const auto& name : names)
         writefile(pathof(name), utf8(name));

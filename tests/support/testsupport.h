@@ -34,6 +34,8 @@ fs::path pathof(std::u16string_view name);
 // Writes a file (relative names count from the current folder).
 void writefile(const fs::path& name, std::string_view content = "x");
 std::string readfile(const fs::path& name);
+// The bytes of a file in tests/fixtures: what earlier versions wrote.
+std::string fixture(std::string_view name);
 void touch(const std::vector<std::u16string>& names);
 
 // A history file holding these folders in this order, as UTF-8.
