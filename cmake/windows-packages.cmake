@@ -3,12 +3,16 @@
 #     with velmora.exe, velmora-cli.exe and doc/ (the readme and the licence
 #     kept out of the folder velmora first lists, where a .txt file would
 #     show as a subtitle);
-#   velmora-VERSION-win64.msi: the installer, made by wixl (Debian's
-#     msitools); meant for a packaged build (VELMORA_PACKAGED), since Program
-#     Files is no place for the history.
+#   velmora-VERSION-win64-setup.exe: the setup program with its Russian
+#     pages and uninstaller, made by makensis (NSIS; wixl makes no dialogs);
+#   velmora-VERSION-win64.msi: the same for silent installs (msiexec /qn),
+#     made by wixl (Debian's msitools).
+# The two installers are meant for a packaged build (VELMORA_PACKAGED),
+# since Program Files is no place for the history.
 set(VELMORA_PACKAGE_NAME velmora-${VELMORA_VERSION}-win64)
 set(VELMORA_ZIP ${CMAKE_BINARY_DIR}/${VELMORA_PACKAGE_NAME}.zip)
 set(VELMORA_MSI ${CMAKE_BINARY_DIR}/${VELMORA_PACKAGE_NAME}.msi)
+set(VELMORA_SETUP ${CMAKE_BINARY_DIR}/${VELMORA_PACKAGE_NAME}-setup.exe)
 set(stripped ${CMAKE_BINARY_DIR}/stripped)
 set(readme ${CMAKE_BINARY_DIR}/res/readme.txt)
 set(licence ${CMAKE_BINARY_DIR}/res/license.txt)
@@ -63,4 +67,20 @@ if(VELMORA_WIXL AND VELMORA_MSIBUILD)
     COMMENT "Making ${VELMORA_MSI}" VERBATIM)
   # Not part of every build: scripts/release.sh makes it from a packaged one.
   add_custom_target(msi DEPENDS ${VELMORA_MSI})
+endif()
+
+find_program(VELMORA_MAKENSIS makensis)
+if(VELMORA_MAKENSIS)
+  set(VELMORA_STRIPPED ${stripped})
+  set(VELMORA_README ${readme})
+  set(VELMORA_LICENCE ${licence})
+  set(VELMORA_ICO ${CMAKE_BINARY_DIR}/res/velmora.ico)
+  configure_file(${PROJECT_SOURCE_DIR}/res/velmora.nsi.in ${CMAKE_BINARY_DIR}/velmora.nsi @ONLY)
+  add_custom_command(OUTPUT ${VELMORA_SETUP}
+    COMMAND ${VELMORA_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_BINARY_DIR}/velmora.nsi
+    DEPENDS ${CMAKE_BINARY_DIR}/velmora.nsi ${stripped}/velmora.exe ${stripped}/velmora-cli.exe ${readme}
+            ${licence} velmora_icon
+    COMMENT "Making ${VELMORA_SETUP}" VERBATIM)
+  # Not part of every build, as the MSI.
+  add_custom_target(setup DEPENDS ${VELMORA_SETUP})
 endif()

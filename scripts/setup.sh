@@ -12,7 +12,7 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream bash-completion
 )
 if [[ "${VELMORA_WINDOWS:-1}" != 0 ]]; then
-  packages+=(mingw-w64 wine wine64 locales msitools wixl)  # msitools' wixl makes the MSI
+  packages+=(mingw-w64 wine wine64 locales msitools wixl nsis)  # wixl makes the MSI, makensis the setup program
 fi
 if [[ "${VELMORA_BENCHTOOLS:-0}" != 0 ]]; then
   packages+=(hyperfine time)  # scripts/bench-process.sh

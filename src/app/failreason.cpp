@@ -24,8 +24,11 @@ std::u16string_view reason(platform::errorkind kind) {
     return u"Наверное, файл чем-то открыт.";
 }
 
-std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind) {
-    return u"Не удалось переименовать " + shown(oldname) + u". " + std::u16string(reason(kind));
+std::u16string renameerror(std::u16string_view oldname, std::u16string_view newname, platform::errorkind kind) {
+    const std::u16string why = kind == platform::errorkind::exists
+                                   ? u"Файл с таким именем (" + shown(newname) + u") уже есть."
+                                   : std::u16string(reason(kind));
+    return u"Не удалось переименовать " + shown(oldname) + u". " + why;
 }
 
 std::u16string entererror(std::u16string_view folder, platform::errorkind kind) {

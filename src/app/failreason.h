@@ -15,8 +15,9 @@ namespace app {
 std::u16string_view reason(platform::errorkind kind);
 
 // The message of a failed rename: "Не удалось переименовать " + the old
-// name (shown()) + "." and the reason.
-std::u16string renameerror(std::u16string_view oldname, platform::errorkind kind);
+// name + "." and the reason; a name taken is named, since the user sees the
+// old name only. Both names shown().
+std::u16string renameerror(std::u16string_view oldname, std::u16string_view newname, platform::errorkind kind);
 
 // The message of a folder that is there but cannot be entered:
 // "Не удалось перейти в каталог " + the folder (shown()) + "." and the reason.

@@ -158,7 +158,7 @@ void Window::endgroup() {
 
 void Window::showerror(const RenameFailure& failure) {
     // The old name as the dialog holds it, and why it kept it.
-    prompter_.error(renameerror(question_.label1, failure.kind), failure);
+    prompter_.error(renameerror(question_.label1, failure.newname, failure.kind), failure);
 }
 
 void Window::removeentries(Side side, std::size_t first, std::size_t count, int select) {

@@ -7,6 +7,8 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <string>
+
 namespace win32 {
 
 namespace {
@@ -123,8 +125,13 @@ void TForm1::contextmenu(HWND list, POINT at) {
         GetWindowRect(list, &r);
         at = {r.left + 8, r.top + 8};
     }
+    // Two spaces before the shortcut's tab: Wine's menus set the shortcut
+    // right after the text ("серийF6"), where Windows leaves a gap.
+    std::u16string text(app::forms::menuitem1.text);
+    if (const std::size_t tab = text.find(u'\t'); tab != std::u16string::npos)
+        text.insert(tab, u"  ");
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, MenuItem1, wide(app::forms::menuitem1.text));
+    AppendMenuW(menu, MF_STRING, MenuItem1, wide(text));
     const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_,
                                        nullptr);
     DestroyMenu(menu);

@@ -38,10 +38,16 @@ TEST(EntryOptions, OnlyAnArgumentThatStartsWithTwoDashesAndNamesNoFolderIsAnOpti
     EXPECT_NE(version->text.find(u"MIT"), std::u16string::npos);
 }
 
-TEST(EntryOptions, TheHelpSaysWhereTheHistoryIsAndAnUnknownOptionCannotSteerTheTerminal) {
+TEST(EntryOptions, TheHelpSaysWhereTheHistoryIsAndTheKeysAndAnUnknownOptionCannotSteerTheTerminal) {
     TempFolder dir;
     EXPECT_NE(app::entryoption(u"--help", u"/h/velmora.cnf")->text.find(u"/h/velmora.cnf\n"), std::u16string::npos);
     EXPECT_NE(app::entryoption(u"--help", u"")->text.find(u"нигде"), std::u16string::npos);
+    // Every key the window answers to, each on a line of its own.
+    const std::u16string help = app::entryoption(u"--help", u"")->text;
+    for (const std::u16string key : {u"Ctrl+Z", u"F5", u"F6", u"Enter", u"Escape"}) {
+        SCOPED_TRACE(utf8(key));
+        EXPECT_NE(help.find(u"\n  " + key + u" "), std::u16string::npos);
+    }
     const auto bogus = app::entryoption(u"--\x1b]0;x\x07", u"");
     ASSERT_TRUE(bogus);
     EXPECT_EQ(bogus->text.find(u'\x1b'), std::u16string::npos);

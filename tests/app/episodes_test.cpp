@@ -132,7 +132,7 @@ TEST_F(Episodes, TheRunStopsAtTheFirstFailureAndKeepsTheRestFacingEachOther) {
     writefile(pathof(u"The.Expanse.S01E02.1080p.BluRay.x264-ROVERS.srt"), "in the way");
     view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
     w.batchrename();
-    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать Expanse.1x2.srt. Файл с таким именем уже есть."});
+    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать Expanse.1x2.srt. Файл с таким именем (The.Expanse.S01E02.1080p.BluRay.x264-ROVERS.srt) уже есть."});
     EXPECT_TRUE(fs::exists(pathof(u"The.Expanse.S01E01.1080p.BluRay.x264-ROVERS.srt")));
     EXPECT_EQ(readfile("Expanse.1x2.srt"), "Expanse.1x2.srt");
     EXPECT_EQ(w.films().items, Names(pairedfilms.begin() + 1, pairedfilms.end()));

@@ -38,8 +38,8 @@ TEST(Shown, EveryCharacterThatChangesTheTextAroundItIsAMark) {
 
 // The messages name the file marked, whatever it holds.
 TEST(Shown, TheMessagesMarkTheirNames) {
-    EXPECT_EQ(app::renameerror(u"a\u202Etrs.srt\nx", platform::errorkind::exists),
-              u"Не удалось переименовать a\\u202etrs.srt\\nx. Файл с таким именем уже есть.");
+    EXPECT_EQ(app::renameerror(u"a\u202Etrs.srt\nx", u"b\u2066.srt", platform::errorkind::exists),
+              u"Не удалось переименовать a\\u202etrs.srt\\nx. Файл с таким именем (b\\u2066.srt) уже есть.");
     const app::RenameFailure failure{u"/f/\u202Eb.srt", u"/f/\n1.srt", 0, platform::errorkind::missing};
     EXPECT_EQ(app::undoerrortext(failure),
               u"Не удалось вернуть файлу /f/\\u202eb.srt прежнее имя /f/\\n1.srt. Файла нет: наверное, его "

@@ -100,7 +100,7 @@ TEST_F(Renames, AnExistingTargetFailsAndLeavesBothFiles) {
     ASSERT_EQ(w.films().items, Names{u"C.avi"});
     writefile("C.sub", "already here");
     w.dorename();
-    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать B.sub. Файл с таким именем уже есть."});
+    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать B.sub. Файл с таким именем (C.sub) уже есть."});
     ASSERT_EQ(view_.failures.size(), 1u);
     EXPECT_EQ(view_.failures[0].kind, platform::errorkind::exists);
     EXPECT_EQ(view_.failures[0].name, u"B.sub");
@@ -128,10 +128,10 @@ TEST_F(Renames, AFailedPairStaysInTheListsAndTheMessageSaysWhy) {
     } cases[] = {
         {"the new name is taken", {u"A.avi", u"B.avi", u"C.avi", u"x.srt", u"y.srt"}, core::Direction::subsasfilm, 1, 1,
          [] { writefile("B.srt", "taken"); }, platform::errorkind::exists,
-         u"Не удалось переименовать y.srt. Файл с таким именем уже есть."},
+         u"Не удалось переименовать y.srt. Файл с таким именем (B.srt) уже есть."},
         {"a folder has the new name", {u"A.avi", u"B.avi", u"x.srt", u"y.srt"}, core::Direction::subsasfilm, 0, 1,
          [] { fs::create_directory("A.srt"); }, platform::errorkind::exists,
-         u"Не удалось переименовать y.srt. Файл с таким именем уже есть."},
+         u"Не удалось переименовать y.srt. Файл с таким именем (A.srt) уже есть."},
         {"the file is gone", {u"A.avi", u"B.avi", u"x.srt", u"y.srt"}, core::Direction::filmassubs, 1, 0,
          [] { fs::remove("B.avi"); }, platform::errorkind::missing,
          u"Не удалось переименовать B.avi. Файла нет: наверное, его переместили или удалили."},
@@ -218,7 +218,7 @@ TEST_F(Renames, AllPairsStopAtTheFirstFailure) {
     writefile("b.sub", "in the way");  // after the listing, or it would pair with b.avi
     view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
     w.batchrename();
-    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать 2.sub. Файл с таким именем уже есть."});
+    EXPECT_EQ(view_.errors, Names{u"Не удалось переименовать 2.sub. Файл с таким именем (b.sub) уже есть."});
     EXPECT_TRUE(fs::exists("a.srt"));
     EXPECT_EQ(readfile("b.sub"), "in the way");
     EXPECT_EQ(readfile("2.sub"), "2.sub");

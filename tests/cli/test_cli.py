@@ -127,7 +127,7 @@ class StopTest(unittest.TestCase):
             self.assertEqual(r.returncode, 1)
             # The window's message, with the real reason and nothing that contradicts it.
             self.assertEqual(r.stderr.decode().splitlines()[-1],
-                             "Не удалось переименовать 2.srt. Файл с таким именем уже есть.")
+                             "Не удалось переименовать 2.srt. Файл с таким именем (a.srt) уже есть.")
             self.assertEqual(f.names(), ["0.avi", "0.srt", "2.srt", "3.srt", "a.avi", "a.mkv", "a.srt"])
             self.assertEqual(f.read("a.srt"), b"a.srt")
 
@@ -701,16 +701,18 @@ class UsageTest(unittest.TestCase):
             m = re.match(r"\s+velmora-cli ([a-z-]+)(.*)", line)
             if m:
                 helped.setdefault(m.group(1), set()).add(options(m.group(2)))
-        manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "velmora-cli.1.in")
-        with open(manual) as f:
-            roff = f.read().replace("\\-", "-")
-        synopsis = roff.split(".SH SYNOPSIS")[1].split(".SH")[0]
-        shown = {}
-        for usage in synopsis.split(".br"):
-            m = re.match(r"\s*\.B velmora-cli ([a-z-]+)(.*)", usage, re.S)
-            if m:
-                shown.setdefault(m.group(1), set()).add(options(m.group(2)))
-        self.assertEqual(helped, shown)
+        man = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man")
+        for manual, heading in [("velmora-cli.1.in", ".SH SYNOPSIS"), ("ru/velmora-cli.1.in", ".SH СИНТАКСИС")]:
+            with self.subTest(manual=manual):
+                with open(os.path.join(man, manual), encoding="utf-8") as f:
+                    roff = f.read().replace("\\-", "-")
+                synopsis = roff.split(heading)[1].split(".SH")[0]
+                shown = {}
+                for usage in synopsis.split(".br"):
+                    m = re.match(r"\s*\.B velmora-cli ([a-z-]+)(.*)", usage, re.S)
+                    if m:
+                        shown.setdefault(m.group(1), set()).add(options(m.group(2)))
+                self.assertEqual(helped, shown)
 
     def helped_options(self):
         """Each command with every option its --help usage lines show."""

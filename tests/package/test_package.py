@@ -36,6 +36,8 @@ EXPECTED_FILES = {
     "usr/share/metainfo/org.velmora.velmora.metainfo.xml",
     "usr/share/man/man1/velmora.1.gz",
     "usr/share/man/man1/velmora-cli.1.gz",
+    "usr/share/man/ru/man1/velmora.1.gz",
+    "usr/share/man/ru/man1/velmora-cli.1.gz",
     "usr/share/bash-completion/completions/velmora-cli",
     "usr/share/doc/velmora/changelog.gz",
     "usr/share/doc/velmora/copyright",
@@ -211,12 +213,22 @@ class ToolsTest(unittest.TestCase):
     def test_manual_pages_render_cleanly_and_name_the_whole_surface(self):
         with Root() as root:
             for page in ["velmora", "velmora-cli"]:
-                path = root(f"usr/share/man/man1/{page}.1.gz")
-                env = dict(os.environ, MANWIDTH="80", MANROFFSEQ="", LC_ALL="C.UTF-8")
-                r = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", path, env=env)
-                self.assertEqual((r.returncode, r.stderr), (0, b""), page)
-                text = run("man", "-l", path, env=dict(env, MAN_KEEP_FORMATTING="")).stdout.decode()
-                self.assertIn(page, text)
+                for man in ["man1", "ru/man1"]:
+                    path = root(f"usr/share/man/{man}/{page}.1.gz")
+                    env = dict(os.environ, MANWIDTH="80", MANROFFSEQ="", LC_ALL="C.UTF-8")
+                    r = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", path, env=env)
+                    self.assertEqual((r.returncode, r.stderr), (0, b""), (man, page))
+                    text = run("man", "-l", path, env=dict(env, MAN_KEEP_FORMATTING="")).stdout.decode()
+                    self.assertIn(page, text)
+            # The Russian pages: the same surface, in Russian.
+            for page, said in [("velmora", ["Ctrl+Z", "F5", "F6", "КЛАВИШИ", "перетащенный", "--help", "--version",
+                                            "$XDG_CONFIG_HOME/velmora/velmora.cnf"]),
+                               ("velmora-cli", ["rename-all", "--journal", "--skip-run", "КЛЮЧИ", "журнал"])]:
+                text = run("man", "-l", root(f"usr/share/man/ru/man1/{page}.1.gz"),
+                           env=dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")).stdout.decode()
+                text = re.sub(r"‐\n\s*", "", text)
+                for word in said:
+                    self.assertIn(word, text, page)
             text = run("man", "-l", root("usr/share/man/man1/velmora-cli.1.gz"),
                        env=dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")).stdout.decode()
             text = re.sub(r"‐\n\s*", "", text)  # no word broken at a line's end
@@ -388,8 +400,12 @@ class User:
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
             deadline = time.monotonic() + 30  # a bound on the wait, not a measurement
+            # Until a whole record is in: the file is made (and locked)
+            # before its record goes in.
+            def written(path):
+                return os.path.exists(path) and os.path.getsize(path) >= 256
             while time.monotonic() < deadline and p.poll() is None:
-                if os.path.exists(configured) or os.path.exists(beside):
+                if written(configured) or written(beside):
                     break
                 time.sleep(0.1)
             running = p.poll() is None

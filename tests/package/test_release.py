@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The release in dist/ as scripts/release.sh writes it: the portable zip,
-the MSI installed and removed under Wine, SHA256SUMS, and every version the
-packages and programs show equal to project(VERSION)."""
+the setup program and the MSI installed and removed under Wine, SHA256SUMS,
+and every version the packages and programs show equal to project(VERSION)."""
 import glob
 import gzip
 import hashlib
@@ -56,6 +56,27 @@ def pe_sections(data):
     return names, symbols != 0 or nsymbols != 0
 
 
+def shortcut_strings(data):
+    """The name, relative path, working folder, arguments and icon of a
+    shell link (.lnk), those it holds."""
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    at = 0x4C
+    if flags & 0x1:  # the target's ID list
+        at += 2 + struct.unpack_from("<H", data, at)[0]
+    if flags & 0x2:  # the link info
+        at += struct.unpack_from("<I", data, at)[0]
+    unicode = flags & 0x80
+    out = {}
+    for bit, key in [(0x4, "name"), (0x8, "relative"), (0x10, "workdir"), (0x20, "arguments"), (0x40, "icon")]:
+        if flags & bit:
+            count = struct.unpack_from("<H", data, at)[0]
+            size = count * (2 if unicode else 1)
+            raw = data[at + 2:at + 2 + size]
+            out[key] = raw.decode("utf-16-le" if unicode else "cp1252").rstrip("\0")  # Wine counts the NUL
+            at += 2 + size
+    return out
+
+
 def version_record(data):
     """FileVersion and ProductVersion of a PE's version record."""
     out = {}
@@ -90,7 +111,7 @@ class ZipTest(unittest.TestCase):
         readme = readme.decode("utf-8-sig")
         self.assertTrue(readme.startswith(f"velmora {VERSION} "), readme[:40])
         for said in ["%APPDATA%\\velmora\\velmora.cnf", "рядом с velmora.exe", "PowerShell", "cmd", "PATH", "MIT",
-                     NAME + ".zip", NAME + ".msi"]:
+                     NAME + ".zip", NAME + ".msi", NAME + "-setup.exe", "--journal"]:
             self.assertIn(said, readme)
         self.assertIn(b"MIT License", licence)
 
@@ -103,7 +124,8 @@ class SumsTest(unittest.TestCase):
         for line in lines:
             digest, name = re.fullmatch(r"([0-9a-f]{64})  (\S+)", line).groups()
             summed[name] = digest
-        self.assertTrue({os.path.basename(dist(p)) for p in ["*.deb", "*.zip", "*.msi"]} <= set(summed), summed)
+        self.assertTrue({os.path.basename(dist(p)) for p in ["*.deb", "*.zip", "*.msi", "*-setup.exe"]} <= set(summed),
+                        summed)
         for name, digest in summed.items():
             with open(os.path.join(DIST, name), "rb") as f:
                 self.assertEqual(hashlib.sha256(f.read()).hexdigest(), digest, name)
@@ -139,21 +161,24 @@ class VersionsTest(unittest.TestCase):
             self.assertIn(f'name="velmora" version="{FULL_VERSION}"'.encode(), data)  # the manifest
             readme = z.read(f"{NAME}/doc/readme.txt").decode("utf-8-sig")
             self.assertTrue(readme.startswith(f"velmora {VERSION} "))
+        self.assertEqual(os.path.basename(dist("*-setup.exe")), NAME + "-setup.exe")
+        with open(dist("*-setup.exe"), "rb") as f:
+            self.assertEqual(version_record(f.read()), {"FileVersion": FULL_VERSION, "ProductVersion": FULL_VERSION})
         r = run("msiinfo", "export", dist("*.msi"), "Property")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn(f"ProductVersion\t{FULL_VERSION}", r.stdout.decode("cp1251"))
 
 
-class MsiTest(unittest.TestCase):
-    """The installer under Wine, in a prefix of its own, as a user meets it:
-    installed quietly, started, removed quietly."""
+class WinePrefix(unittest.TestCase):
+    """A Wine prefix of the test's own, as a fresh Windows."""
 
     def wine(self, *args, **kw):
         return run(WINE, *args, env=self.env, timeout=300, **kw)
 
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory(prefix="velmora-msi-")
+        self.tmp = tempfile.TemporaryDirectory(prefix="velmora-install-")
         self.prefix = os.path.join(self.tmp.name, "wine")
+        self.drive = os.path.join(self.prefix, "drive_c")
         # No menu entries on the host, no runtimes offered for download.
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
@@ -166,6 +191,130 @@ class MsiTest(unittest.TestCase):
     def registry(self):
         with open(os.path.join(self.prefix, "system.reg"), encoding="utf-8", errors="replace") as f:
             return f.read()
+
+    def histories(self):
+        return glob.glob(os.path.join(self.drive, "users", "*", "AppData", "Roaming", "velmora", "velmora.cnf"))
+
+    def check_started_remembers_in_appdata(self, exe):
+        """Started on a folder, velmora remembers it in the user's %APPDATA%,
+        not in Program Files, which it would be let to write under Wine."""
+        films = os.path.join(self.tmp.name, "films")
+        os.mkdir(films)
+        for name in ["Film.avi", "rus.srt"]:
+            open(os.path.join(films, name), "w").close()
+        app = subprocess.Popen([WINE, exe, "Z:" + films.replace("/", "\\")],
+                               env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 120  # a bound on the wait, not a measurement
+            history = []
+            while time.monotonic() < deadline and app.poll() is None and not history:
+                history = self.histories()
+                time.sleep(0.2)
+            self.assertEqual(len(history), 1, "no history in %APPDATA%\\velmora")
+            self.assertIsNone(app.poll(), "velmora.exe ended")
+            with open(history[0], "rb") as f:
+                record = f.read()
+            self.assertEqual(len(record), 256)
+            self.assertTrue(record[1:1 + record[0]].endswith(b"\\films"), record[:80])
+        finally:
+            app.kill()
+            run("wineserver", "-k", env=self.env)
+            app.wait()
+        self.assertFalse(os.path.exists(os.path.join(os.path.dirname(exe), "velmora.cnf")))
+        return history[0]
+
+
+class SetupTest(WinePrefix):
+    """The setup program under Wine as /S runs it, which is what its pages do
+    once the user has clicked through them: installed, started, removed."""
+
+    def test_installs_starts_from_its_shortcut_and_uninstalls_leaving_only_the_history(self):
+        setup = dist("*-setup.exe")
+        r = self.wine(setup, "/S")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        installed = os.path.join(self.drive, "Program Files", "velmora")
+        files = ["velmora.exe", "velmora-cli.exe", "doc/readme.txt", "doc/license.txt", "uninstall.exe"]
+        for f in files:
+            self.assertTrue(os.path.isfile(os.path.join(installed, f)), f)
+        self.assertEqual(sorted(os.listdir(installed)), ["doc", "uninstall.exe", "velmora-cli.exe", "velmora.exe"])
+
+        # Apps & Features: name, version, publisher, icon, size, and how to
+        # remove it, in the 64-bit view of the registry.
+        entry = re.search(r'\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\velmora\][^\[]*',
+                          self.registry())
+        self.assertTrue(entry, "no entry in Apps & Features")
+        entry = entry.group(0)
+        where = "C:\\\\Program Files\\\\velmora"
+        for value in ['"DisplayName"="' + "".join(f"\\x{ord(c):x}" for c in "Велмора") + '"',
+                      f'"DisplayVersion"="{FULL_VERSION}"',
+                      '"Publisher"="The velmora developers"',
+                      f'"DisplayIcon"="{where}\\\\velmora.exe,0"',
+                      f'"InstallLocation"="{where}"',
+                      f'"UninstallString"="\\"{where}\\\\uninstall.exe\\""',
+                      f'"QuietUninstallString"="\\"{where}\\\\uninstall.exe\\" /S"',
+                      '"NoModify"=dword:00000001', '"NoRepair"=dword:00000001']:
+            self.assertIn(value, entry)
+        size = int(re.search(r'"EstimatedSize"=dword:([0-9a-f]{8})', entry).group(1), 16)
+        total = sum(os.path.getsize(os.path.join(installed, f)) for f in files)
+        self.assertLessEqual(abs(size - total // 1024), len(files), (size, total))
+
+        # The Start-menu entry of all users, starting in the user's Videos,
+        # or Documents where Videos is missing, and not in Program Files,
+        # where the first window would list nothing.
+        shortcut = os.path.join(self.drive, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
+                                "Велмора.lnk")
+        self.assertTrue(os.path.isfile(shortcut), "no Start-menu entry")
+        with open(shortcut, "rb") as f:
+            link = shortcut_strings(f.read())
+        videos = glob.glob(os.path.join(self.drive, "users", "*", "Videos"))
+        self.assertEqual(link.get("workdir"), "%USERPROFILE%\\Videos" if videos else "%USERPROFILE%\\Documents")
+        # Started from it, velmora.exe shows its window: Wine finds the folder.
+        # (Its output not captured: velmora.exe would hold the pipes open.)
+        r = self.wine("start", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Велмора.lnk",
+                      capture_output=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertEqual(r.returncode, 0)
+        deadline = time.monotonic() + 120  # a bound on the wait, not a measurement
+        shown = b""
+        while time.monotonic() < deadline and not shown:
+            shown = run("xdotool", "search", "--onlyvisible", "--name", "^Велмора$").stdout.strip()
+            time.sleep(0.2)
+        self.assertTrue(shown, "no window Велмора from the shortcut")
+        run("wineserver", "-k", env=self.env)
+        run("wineserver", "-w", env=self.env)
+
+        r = self.wine(os.path.join(installed, "velmora-cli.exe"), "--version")
+        self.assertTrue(r.stdout.decode().startswith(f"velmora-cli {VERSION}"), r.stdout)
+        history = self.check_started_remembers_in_appdata(os.path.join(installed, "velmora.exe"))
+
+        # The uninstaller runs from a copy of itself, so that it can remove
+        # its own file: the prefix is waited for.
+        r = self.wine(os.path.join(installed, "uninstall.exe"), "/S")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        run("wineserver", "-w", env=self.env)
+        self.assertFalse(os.path.exists(installed), os.listdir(installed) if os.path.exists(installed) else "")
+        self.assertFalse(os.path.exists(shortcut), "the Start-menu entry stayed")
+        self.assertNotIn("The velmora developers", self.registry())
+        self.assertTrue(os.path.isfile(history), "the user's history went with the program")
+
+    def test_installs_into_the_folder_chosen(self):
+        r = self.wine(dist("*-setup.exe"), "/S", "/D=C:\\Программы\\Велмора")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        chosen = os.path.join(self.drive, "Программы", "Велмора")
+        self.assertTrue(os.path.isfile(os.path.join(chosen, "velmora.exe")))
+        self.assertFalse(os.path.exists(os.path.join(self.drive, "Program Files", "velmora")))
+        where = "".join(f"\\x{ord(c):x}" if ord(c) > 127 else c for c in "C:\\\\Программы\\\\Велмора")
+        self.assertIn(f'"InstallLocation"="{where}"', self.registry())
+        r = self.wine(os.path.join(chosen, "uninstall.exe"), "/S")
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        run("wineserver", "-w", env=self.env)
+        self.assertFalse(os.path.exists(chosen))
+        self.assertNotIn("The velmora developers", self.registry())
+
+
+class MsiTest(WinePrefix):
+    """The MSI under Wine, for silent installs: installed quietly, started,
+    removed quietly."""
 
     def test_installs_starts_and_uninstalls_leaving_only_the_history(self):
         msi = dist("*.msi")
@@ -194,40 +343,14 @@ class MsiTest(unittest.TestCase):
 
         r = self.wine(os.path.join(installed, "velmora-cli.exe"), "--version")
         self.assertTrue(r.stdout.decode().startswith(f"velmora-cli {VERSION}"), r.stdout)
-
-        # Started on a folder, it remembers it in the user's %APPDATA%, not
-        # in Program Files, which it would be let to write under Wine.
-        films = os.path.join(self.tmp.name, "films")
-        os.mkdir(films)
-        for name in ["Film.avi", "rus.srt"]:
-            open(os.path.join(films, name), "w").close()
-        app = subprocess.Popen([WINE, os.path.join(installed, "velmora.exe"), "Z:" + films.replace("/", "\\")],
-                               env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-        try:
-            deadline = time.monotonic() + 120  # a bound on the wait, not a measurement
-            history = []
-            while time.monotonic() < deadline and app.poll() is None and not history:
-                history = glob.glob(os.path.join(drive, "users", "*", "AppData", "Roaming", "velmora", "velmora.cnf"))
-                time.sleep(0.2)
-            self.assertEqual(len(history), 1, "no history in %APPDATA%\\velmora")
-            self.assertIsNone(app.poll(), "velmora.exe ended")
-            with open(history[0], "rb") as f:
-                record = f.read()
-            self.assertEqual(len(record), 256)
-            self.assertTrue(record[1:1 + record[0]].endswith(b"\\films"), record[:80])
-        finally:
-            app.kill()
-            run("wineserver", "-k", env=self.env)
-            app.wait()
-        self.assertFalse(os.path.exists(os.path.join(installed, "velmora.cnf")))
+        history = self.check_started_remembers_in_appdata(os.path.join(installed, "velmora.exe"))
 
         r = self.wine("msiexec", "/x", winmsi, "/qn")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         self.assertFalse(os.path.exists(installed), os.listdir(installed) if os.path.exists(installed) else "")
         self.assertFalse([s for s in shortcuts if os.path.exists(s)], "the Start-menu entry stayed")
         self.assertNotIn("The velmora developers", self.registry())
-        self.assertTrue(os.path.isfile(history[0]), "the user's history went with the program")
+        self.assertTrue(os.path.isfile(history), "the user's history went with the program")
 
 
 if __name__ == "__main__":

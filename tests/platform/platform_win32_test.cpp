@@ -79,7 +79,7 @@ TEST(Win32ReservedNames, ThePlanAndTheMessageGiveTheReason) {
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].outcome, app::PlanStep::reserved);
     const platform::errcode code = core::renamefile(steps[0].rename);
-    EXPECT_EQ(app::renameerror(u"sub.srt", platform::kindoferror(code)),
+    EXPECT_EQ(app::renameerror(u"sub.srt", u"CON.srt", platform::kindoferror(code)),
               u"Не удалось переименовать sub.srt. Такое имя Windows не разрешает.");
     EXPECT_EQ(readfile("sub.srt"), "x");
 }
@@ -95,7 +95,7 @@ TEST(Win32MoveFile, AFileHeldOpenIsInUse) {
     const platform::errcode code = platform::movefile(u"rus.srt", u"Film.srt");
     CloseHandle(held);
     EXPECT_EQ(platform::kindoferror(code), platform::errorkind::inuse) << code;
-    EXPECT_EQ(app::renameerror(u"rus.srt", platform::kindoferror(code)),
+    EXPECT_EQ(app::renameerror(u"rus.srt", u"Film.srt", platform::kindoferror(code)),
               u"Не удалось переименовать rus.srt. Наверное, файл чем-то открыт.");
     EXPECT_EQ(readfile("rus.srt"), "x");
 }

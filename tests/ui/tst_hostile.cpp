@@ -83,7 +83,7 @@ void TestHostile::rowsQuestionsAndMessagesShowMarks() {
     touch({u"B.srt"});
     QTest::mouseClick(f.Button1, Qt::LeftButton);
     QCOMPARE(w_->dialogs.errors,
-             QStringList{"Не удалось переименовать <b>c<i>\\u200f.srt. Файл с таким именем уже есть."});
+             QStringList{"Не удалось переименовать <b>c<i>\\u200f.srt. Файл с таким именем (B.srt) уже есть."});
 
     // Ctrl+Z's question: its own lines, the names in them marked.
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);

@@ -131,7 +131,7 @@ void TestRename::anExistingTargetFailsAndLeavesBothFiles() {
     writefile("C.sub", "already here");
     w_->form1.dorename();
     QCOMPARE(w_->dialogs.errors,
-             QStringList{"Не удалось переименовать B.sub. Файл с таким именем уже есть."});
+             QStringList{"Не удалось переименовать B.sub. Файл с таким именем (C.sub) уже есть."});
     QCOMPARE(readfile("C.sub"), "already here");
     QCOMPARE(readfile("B.sub"), "B.sub");
     // The index stays with the subtitle that kept its name.

@@ -433,7 +433,7 @@ TEST_F(Form1, AFailedRenameShowsTheSystemsErrorBoxOverTheWindow) {
     // From the command: the message names the file that kept its name and
     // why; the pair stays in the lists, selected.
     click(c(TForm1::Button1));
-    EXPECT_EQ(dialogs_.errors, std::vector<std::u16string>{u"Не удалось переименовать amelie.rus.srt. Файл с таким именем уже есть."});
+    EXPECT_EQ(dialogs_.errors, std::vector<std::u16string>{u"Не удалось переименовать amelie.rus.srt. Файл с таким именем (Амели.2001.srt) уже есть."});
     EXPECT_TRUE(fs::exists("amelie.rus.srt"));
     EXPECT_EQ(readfile(pathof(u"Амели.2001.srt")), "x");
     EXPECT_EQ(itemsof(c(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
@@ -472,7 +472,7 @@ TEST_F(Form1, HostileNamesShowMarkedInRowsQuestionsAndMessages) {
     dialogs_.answers = {TForm2::yes};
     click(c(TForm1::Button1));
     EXPECT_EQ(dialogs_.errors, std::vector<std::u16string>{u"Не удалось переименовать y\\u200f\\u061c.srt. Файл "
-                                                           u"с таким именем уже есть."});
+                                                           u"с таким именем (B.srt) уже есть."});
 
     whileopen([&] {
         HWND d = undoquestion(top());
@@ -696,7 +696,7 @@ TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
     PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(30, 5));
     pump(top());
     EXPECT_TRUE(stepsdone());
-    EXPECT_EQ(entry, L"Выстроить по номерам серий\tF6");
+    EXPECT_EQ(entry, L"Выстроить по номерам серий  \tF6");  // a gap before the shortcut under Wine too
     EXPECT_EQ(itemsof(c(TForm1::ListBox1)), films);
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), subtitles);
 
