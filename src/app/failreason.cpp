@@ -1,5 +1,7 @@
 #include "app/failreason.h"
 
+#include "app/shown.h"
+
 namespace app {
 
 std::u16string_view reason(platform::errorkind kind) {
@@ -12,6 +14,8 @@ std::u16string_view reason(platform::errorkind kind) {
     case platform::errorkind::nospace: return u"На диске нет места.";
     case platform::errorkind::isfolder: return u"На этом месте каталог, а не файл.";
     case platform::errorkind::badname: return u"Такое имя файла система не принимает.";
+    case platform::errorkind::reserved: return u"Такое имя Windows не разрешает.";
+    case platform::errorkind::notthefile: return u"Это уже другой файл, а не тот, что был переименован.";
     case platform::errorkind::notfile: return u"Это не обычный файл.";
     case platform::errorkind::ioerror: return u"Случилась ошибка ввода-вывода: подвёл диск или сеть.";
     case platform::errorkind::inuse:
@@ -22,15 +26,19 @@ std::u16string_view reason(platform::errorkind kind) {
 
 std::u16string renameerror(std::u16string_view oldname, std::u16string_view newname, platform::errorkind kind) {
     const std::u16string why = kind == platform::errorkind::exists
-                                   ? u"Файл с таким именем (" + std::u16string(newname) + u") уже есть."
+                                   ? u"Файл с таким именем (" + shown(newname) + u") уже есть."
                                    : std::u16string(reason(kind));
-    return u"Не удалось переименовать " + std::u16string(oldname) + u". " + why;
+    return u"Не удалось переименовать " + shown(oldname) + u". " + why;
+}
+
+std::u16string entererror(std::u16string_view folder, platform::errorkind kind) {
+    return u"Не удалось перейти в каталог " + shown(folder) + u". " + std::u16string(reason(kind));
 }
 
 std::u16string indexerror(std::u16string_view subtitle, std::u16string_view index, std::u16string_view newindex,
                           platform::errorkind kind) {
-    return u"Не удалось переименовать " + std::u16string(subtitle) + u" вместе с его индексом " +
-           std::u16string(index) + u" → " + std::u16string(newindex) + u". " + std::u16string(reason(kind));
+    return u"Не удалось переименовать " + shown(subtitle) + u" вместе с его индексом " + shown(index) + u" → " +
+           shown(newindex) + u". " + std::u16string(reason(kind));
 }
 
 }  // namespace app

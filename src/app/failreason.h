@@ -16,12 +16,16 @@ std::u16string_view reason(platform::errorkind kind);
 
 // The message of a failed rename: "Не удалось переименовать " + the old
 // name + "." and the reason; a name taken is named, since the user sees the
-// old name only.
+// old name only. Both names shown().
 std::u16string renameerror(std::u16string_view oldname, std::u16string_view newname, platform::errorkind kind);
 
 // The message of a .sub whose index file could not follow it: the
 // subtitle, the index file and its new name, and the reason.
 std::u16string indexerror(std::u16string_view subtitle, std::u16string_view index, std::u16string_view newindex,
                           platform::errorkind kind);
+
+// The message of a folder that is there but cannot be entered:
+// "Не удалось перейти в каталог " + the folder (shown()) + "." and the reason.
+std::u16string entererror(std::u16string_view folder, platform::errorkind kind);
 
 }  // namespace app

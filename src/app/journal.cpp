@@ -151,6 +151,7 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
                 return damaged(u"переименование прогона, который уже отменялся");
             }
             r->renames.push_back({*folder, *from, *to, id});
+            r->lines.push_back(number);
             continue;
         }
         JournalRun* r = find(setaside ? *setaside : *undone);
@@ -184,6 +185,22 @@ std::vector<JournalRun*> runstoundo(Journal& journal, bool all) {
             break;
     }
     return runs;
+}
+
+std::optional<JournalDamage> checkidentities(const std::vector<JournalRun*>& runs) {
+    for (const JournalRun* run : runs) {
+        for (std::size_t k = 0; k < run->left(); ++k) {
+            const DoneRename& r = run->renames[k];
+            if (!r.file.known)
+                continue;
+            // A folder that is gone says nothing: the undo stops there.
+            const platform::FileId folder = platform::fileid(r.folder, true);
+            if (folder.known && folder.volume != r.file.volume)
+                return JournalDamage{k < run->lines.size() ? run->lines[k] : 0,
+                                     u"«folder» на другом томе, чем файл, который записан в «file»"};
+        }
+    }
+    return std::nullopt;
 }
 
 JournalRun* findrun(Journal& journal, std::u16string_view id) {

@@ -37,6 +37,7 @@ struct JournalRun {
     std::vector<DoneRename> renames;  // in the order done
     std::size_t undone = 0;           // how many of the last ones are undone
     bool setaside = false;            // never to be undone
+    std::vector<std::size_t> lines;   // the journal's line of each rename (from 1)
     std::size_t left() const { return renames.size() - undone; }
 };
 
@@ -65,6 +66,11 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
 // The runs an undo takes back, last first: the last that is not wholly
 // undone nor set aside, or with `all` every one of them.
 std::vector<JournalRun*> runstoundo(Journal& journal, bool all);
+
+// Before an undo: a line whose folder cannot be where the file it records
+// was (the folder is on another volume than that file) is damage, as its
+// folder or its names were changed since. Lines without an identity pass.
+std::optional<JournalDamage> checkidentities(const std::vector<JournalRun*>& runs);
 
 // The run of that identifier, or nothing.
 JournalRun* findrun(Journal& journal, std::u16string_view id);

@@ -57,8 +57,9 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
         PlanStep step;
         step.rename = std::move(r);
         const core::RenamePlan& s = step.rename;
-        if (platform::checkname(s.to) != platform::success)
-            step.outcome = PlanStep::badname;
+        if (const platform::errcode code = platform::checkname(s.to); code != platform::success)
+            step.outcome = platform::kindoferror(code) == platform::errorkind::reserved ? PlanStep::reserved
+                                                                                      : PlanStep::badname;
         else if (names.count(s.to))
             step.outcome = PlanStep::exists;
         if (step.outcome == PlanStep::ok && s.withindex) {

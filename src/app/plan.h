@@ -11,8 +11,9 @@
 namespace app {
 
 struct PlanStep {
-    // indextaken: the .sub's index file is there and its new name is taken.
-    enum Outcome { ok, exists, badname, indextaken };
+    // indextaken: the .sub's index file is there and its new name is taken;
+    // reserved: a name Windows does not allow.
+    enum Outcome { ok, exists, badname, indextaken, reserved };
     core::RenamePlan rename;
     Outcome outcome = ok;          // anything but ok: the run stops here
     std::u16string indexfrom;      // the index file that would follow, if there is one
@@ -20,8 +21,8 @@ struct PlanStep {
 
 // One step per pair, from the top down, ending at the first rename that
 // would fail: its target exists (one an earlier step made counts), the
-// system cannot hold the new name, or the index file that would follow a
-// .sub finds its new name taken.
+// system cannot hold the new name or (on Windows) does not allow it, or the
+// index file that would follow a .sub finds its new name taken.
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
                                const core::RenameRules& rules);
 // `groups`, when not empty, holds each subtitle entry's files

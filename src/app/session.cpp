@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "app/shown.h"
+
 #include "app/episodes.h"
 #include "app/failreason.h"
 #include "core/langtag.h"
@@ -199,10 +201,10 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
             PairOutcome outcome{false, RenameFailure{index, plan.indexto, code, kind},
                                 indexerror(plan.from, index, plan.indexto, kind)};
             if (const platform::errcode back = giveback(batch[0]); back == platform::success) {
-                outcome.message += u" Файлу " + plan.from + u" возвращено прежнее имя.";
+                outcome.message += u" Файлу " + shown(plan.from) + u" возвращено прежнее имя.";
             } else {
                 outcome.moved = true;
-                outcome.message += u" Вернуть файлу " + plan.to + u" прежнее имя " + plan.from + u" не удалось. " +
+                outcome.message += u" Вернуть файлу " + shown(plan.to) + u" прежнее имя " + shown(plan.from) + u" не удалось. " +
                                    std::u16string(reason(platform::kindoferror(back)));
             }
             return outcome;
@@ -368,12 +370,12 @@ void Session::undo() {
     std::vector<DoneRename>& last = memory_.groups().back();
     const std::size_t n = last.size();
     std::u16string text = (n == 1 ? u"Вернуть прежнее имя " : u"Вернуть прежние имена ") + filecount(n) +
-                          u"?\n" + last.front().folder;
+                          u"?\n" + app::shown(last.front().folder);
     // The files themselves, the first few and how many more, so that the
     // user sees what goes back.
     const std::size_t shown = n <= 3 ? n : 2;
     for (std::size_t k = 0; k < shown; ++k)
-        text += u"\n" + last[k].to + u" → " + last[k].from;
+        text += u"\n" + app::shown(last[k].to) + u" → " + app::shown(last[k].from);
     if (shown < n) {
         text += u"\nи ещё ";
         for (const char c : std::to_string(n - shown))

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "app/failreason.h"
+#include "app/shown.h"
 
 namespace app {
 
@@ -18,6 +19,13 @@ platform::errcode undorename(const DoneRename& r) {
     platform::FolderHandle folder;
     if (const platform::errcode code = folder.open(r.folder); code != platform::success)
         return code;
+    if (r.file.known) {
+        // Only the very file that was renamed goes back: another one put
+        // under the new name since stays where it is.
+        const platform::FileId now = folder.id(r.to);
+        if (now.known && now != r.file)
+            return folder.id(r.from) == r.file ? platform::success : platform::notthefileerror;
+    }
     const platform::errcode code = folder.move(r.to, r.from);
     if (code == platform::success)
         return code;
@@ -40,7 +48,7 @@ std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
 }
 
 std::u16string undoerrortext(const RenameFailure& failure) {
-    return u"Не удалось вернуть файлу " + failure.name + u" прежнее имя " + failure.newname + u". " +
+    return u"Не удалось вернуть файлу " + shown(failure.name) + u" прежнее имя " + shown(failure.newname) + u". " +
            std::u16string(reason(failure.kind));
 }
 

@@ -29,8 +29,10 @@ struct DoneRename {
 std::u16string inside(std::u16string_view folder, std::u16string_view name);
 
 // Gives one rename its former name in its folder, never replacing a file.
-// A rename already given back counts as undone: its new name is gone and
-// its old name holds the very file it moved.
+// A rename already given back counts as undone: its new name is gone (or
+// holds another file) and its old name holds the very file it moved. Where
+// the identity is known, a new name that holds another file is left alone:
+// notthefileerror.
 platform::errcode undorename(const DoneRename& r);
 
 // Gives the renames their former names, last first, never replacing a file;
@@ -40,7 +42,7 @@ platform::errcode undorename(const DoneRename& r);
 std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
                                          const std::function<bool(const DoneRename&)>& undone = {});
 
-// The message of an undo that stopped, naming the file.
+// The message of an undo that stopped, naming the file (shown()).
 std::u16string undoerrortext(const RenameFailure& failure);
 
 // "1 файлу", "3 файлам": how many files get their names back.

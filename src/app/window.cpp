@@ -1,10 +1,12 @@
 #include "app/window.h"
 
 #include "app/completion.h"
+#include "app/failreason.h"
 #include "app/entryoptions.h"
 #include "app/progress.h"
 #include "core/history.h"
 #include "app/historyplace.h"
+#include "app/shown.h"
 #include "core/startfolder.h"
 #include "core/translit.h"
 #include "platform/process.h"
@@ -192,8 +194,22 @@ void Window::folderpicked(int entry) {
 void Window::trychangedir() {
     if (running())
         return;
-    if (platform::setcurdir(box_.text) == platform::success)
+    const platform::errcode code = platform::setcurdir(box_.text);
+    if (code == platform::success) {
+        saidcannotenter_ = false;
         readdir(Sender::combobox);
+        return;
+    }
+    // A folder that is there but cannot be entered (a path too long for the
+    // system) is said once, until the box enters one again, and not for each
+    // deeper folder typed; a text that names no folder (typing under way)
+    // says nothing.
+    platform::FolderHandle folder;
+    if (!saidcannotenter_ && folder.open(box_.text) == platform::success) {
+        saidcannotenter_ = true;
+        const platform::errorkind kind = platform::kindoferror(code);
+        prompter_.error(entererror(box_.text, kind), RenameFailure{box_.text, {}, code, kind});
+    }
 }
 
 void Window::chdirr() {

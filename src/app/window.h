@@ -131,6 +131,7 @@ private:
     Question question_;
     std::u16string label1_ = u"Label1";
     std::u16string captionshown_;  // empty: the form's own
+    bool saidcannotenter_ = false;  // since the box last entered a folder
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;

@@ -111,6 +111,12 @@ int Command::undo() {
     if (o_.skiprun)
         return skiprun(journal);
     const std::vector<app::JournalRun*> runs = app::runstoundo(journal, o_.all);
+    if (const auto damage = app::checkidentities(runs)) {
+        err_ << u"velmora-cli: журнал ";
+        err_.name(*o_.journal) << u" испорчен, строка " << std::to_string(damage->line) << u": ";
+        err_.name(damage->why) << u"; ничего не тронуто\n";
+        return usage;
+    }
     if (runs.empty()) {
         if (!o_.quiet)
             out_ << u"Отменять нечего.\n";
@@ -234,6 +240,8 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
         } else if (s.outcome == app::PlanStep::indextaken) {
             out_ << u": не выйдет, ";
             out_.name(s.rename.indexto) << u" уже есть";
+        } else if (s.outcome == app::PlanStep::reserved) {
+            out_ << u": не выйдет, такое имя Windows не разрешает";
         }
         out_ << u"\n";
         if (!s.indexfrom.empty()) {
@@ -260,6 +268,7 @@ int Command::plan() {
         const char16_t* outcome = s.outcome == app::PlanStep::ok           ? u"ok"
                                   : s.outcome == app::PlanStep::exists     ? u"exists"
                                   : s.outcome == app::PlanStep::indextaken ? u"indextaken"
+                                  : s.outcome == app::PlanStep::reserved   ? u"reserved"
                                                                            : u"badname";
         json.key(u"outcome").value(outcome).end();
     }

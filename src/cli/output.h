@@ -35,10 +35,10 @@ public:
         return *this;
     }
 
-    // Every C0 and C1 control, DEL, a code unit that is no character (a byte
+    // app::shown: every control, a code unit that is no character (a byte
     // of a name that was not UTF-8, a lone surrogate) and the bidirectional
-    // embeddings, overrides and isolates, as visible escapes; with `layout`
-    // line ends and tabs stay.
+    // marks, embeddings, overrides and isolates, as visible escapes; with
+    // `layout` line ends and tabs stay.
     static std::u16string visible(std::u16string_view text, bool layout = false);
 
 private:

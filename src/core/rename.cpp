@@ -65,7 +65,11 @@ std::u16string findindex(const RenamePlan& plan, const std::function<bool(const 
 }
 
 std::u16string indexfile(const RenamePlan& plan) {
-    return findindex(plan, [](const std::u16string& name) { return platform::findpath(name, platform::maskall); });
+    // The name as the folder holds it: where case does not count it may
+    // differ from the spelling found, and an undo must give that one back.
+    const std::u16string found =
+        findindex(plan, [](const std::u16string& name) { return platform::findpath(name, platform::maskall); });
+    return found.empty() ? found : platform::storedname(found);
 }
 
 std::optional<std::u16string> renameindex(const RenamePlan& plan) {

@@ -14,9 +14,11 @@
 namespace platform {
 
 // An exclusive hold on a file against other copies of the program, for one
-// read-and-rewrite. Acquire waits up to waitms for another holder and then
-// gives up; on POSIX a missing file is created empty so there is something
-// to hold. Released by release() or at the end of the object's life.
+// read-and-rewrite. Acquire waits for another holder up to waitms once more
+// for each MiB the file holds (each holder reads and rewrites it whole, so
+// several at once on a big file take that much longer), and then gives up;
+// on POSIX a missing file is created empty so there is something to hold.
+// Released by release() or at the end of the object's life.
 class FileLock {
 public:
     FileLock() = default;
@@ -26,6 +28,11 @@ public:
 
     errcode acquire(std::u16string_view path, unsigned waitms);
     void release();
+
+    // The wait for a file of `bytes`.
+    static std::uint64_t waitfor(unsigned waitms, std::uint64_t bytes) {
+        return static_cast<std::uint64_t>(waitms) * (1 + bytes / (1024 * 1024));
+    }
 
 private:
     std::intptr_t handle_ = -1;

@@ -7,6 +7,10 @@ namespace platform {
 
 errorkind kindoferror(errcode code) {
     switch (code) {
+    case reservednameerror:
+        return errorkind::reserved;
+    case notthefileerror:
+        return errorkind::notthefile;
     case EEXIST:
     case ENOTEMPTY:
         return errorkind::exists;

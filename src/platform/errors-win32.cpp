@@ -11,6 +11,10 @@ constexpr errcode errordiskquotaexceeded = 1295;
 
 errorkind kindoferror(errcode code) {
     switch (code) {
+    case reservednameerror:
+        return errorkind::reserved;
+    case notthefileerror:
+        return errorkind::notthefile;
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
         return errorkind::exists;

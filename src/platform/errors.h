@@ -22,6 +22,8 @@ enum class errorkind {
     isfolder,  // a folder where a file was meant
     notfile,   // neither file nor folder: a pipe, a device, a socket
     badname,   // a name the system takes no file by
+    reserved,  // a name Windows keeps for a device (CON, NUL, COM1, ...) or that ends in a dot or a space
+    notthefile,  // another file than the one recorded holds the name
     ioerror,   // the disk or the network failed
     other,
 };
@@ -30,5 +32,11 @@ errorkind kindoferror(errcode code);
 errcode notfileerror();
 // The code of exists, for a name found taken before anything is tried.
 errcode existserror();
+
+// Codes of the program's own, which no system call gives (they are negative):
+// a name Windows does not allow, and a name that holds another file than the
+// one recorded for it.
+inline constexpr errcode reservednameerror = -2;
+inline constexpr errcode notthefileerror = -3;
 
 }  // namespace platform

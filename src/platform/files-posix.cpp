@@ -109,6 +109,10 @@ bool findpath(std::u16string_view path, unsigned mask) {
     return ::stat(sys->c_str(), &st) == 0 && isnormal(st) && !ishiddenname(lastname(*sys));
 }
 
+std::u16string storedname(std::u16string_view name) {
+    return findpath(name, maskall) ? std::u16string(name) : std::u16string();
+}
+
 errcode setcurdir(std::u16string_view path) {
     const auto sys = tosys(path);
     if (!sys)

@@ -89,6 +89,18 @@ bool findpath(std::u16string_view path, unsigned mask) {
     return attributes != INVALID_FILE_ATTRIBUTES && passes(attributes, mask);
 }
 
+std::u16string storedname(std::u16string_view name) {
+    // No pattern: a Windows name holds no "*" or "?".
+    if (name.empty() || name.find_first_of(u"*?") != std::u16string_view::npos)
+        return {};
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileExW(wide(name).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return {};
+    FindClose(find);
+    return u16(data.cFileName, wcslen(data.cFileName));
+}
+
 errcode setcurdir(std::u16string_view path) {
     if (path.empty())
         return ERROR_PATH_NOT_FOUND;
@@ -110,6 +122,32 @@ FileId fileid(std::u16string_view path, bool follow) {
     return idofpath(wide(path), follow);
 }
 
+namespace {
+
+// The device names Windows keeps in every folder, whatever follows their
+// first dot and in any case: "con", "NUL.srt", "Com1.tar.gz". Some file
+// systems would take such a name and the file could then not be opened.
+bool devicename(std::u16string_view name) {
+    std::u16string_view stem = name.substr(0, name.find(u'.'));
+    while (!stem.empty() && stem.back() == u' ')  // "CON .srt" too
+        stem.remove_suffix(1);
+    if (stem.size() != 3 && stem.size() != 4)
+        return false;
+    std::u16string up(stem);
+    for (auto& c : up)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - 32);
+    if (up == u"CON" || up == u"PRN" || up == u"AUX" || up == u"NUL")
+        return true;
+    // COM1 to COM9, LPT1 to LPT9, and their superscript digits.
+    if (up.size() != 4 || (up.substr(0, 3) != u"COM" && up.substr(0, 3) != u"LPT"))
+        return false;
+    const char16_t d = up[3];
+    return (d >= u'1' && d <= u'9') || d == u'\u00b9' || d == u'\u00b2' || d == u'\u00b3';
+}
+
+}  // namespace
+
 errcode checkname(std::u16string_view name) {
     if (name.empty())
         return ERROR_INVALID_NAME;
@@ -118,6 +156,10 @@ errcode checkname(std::u16string_view name) {
     for (const char16_t c : name)
         if (c < 0x20 || std::u16string_view(u"<>:\"/\\|?*").find(c) != std::u16string_view::npos)
             return ERROR_INVALID_NAME;
+    // Explorer and most programs drop a trailing dot or space, so such a file
+    // could be neither opened nor renamed back by its name.
+    if (devicename(name) || name.back() == u'.' || name.back() == u' ')
+        return reservednameerror;
     return success;
 }
 

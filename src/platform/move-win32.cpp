@@ -32,9 +32,21 @@ std::wstring longform(std::u16string_view folder) {
 
 namespace {
 std::function<void(movestep)> g_hook;
+
+// A new name Windows does not allow is refused before the system is asked,
+// which would take some of them (a device name with an extension, on some
+// file systems) and leave a file no program can open.
+errcode reserved(std::u16string_view to) {
+    const std::size_t cut = to.find_last_of(u"\\/");
+    const std::u16string_view name = cut == std::u16string_view::npos ? to : to.substr(cut + 1);
+    return checkname(name) == reservednameerror ? reservednameerror : success;
+}
+
 }  // namespace
 
 errcode movefile(std::u16string_view from, std::u16string_view to) {
+    if (const errcode code = reserved(to); code != success)
+        return code;
     if (g_hook)
         g_hook(movestep::deciding);
     // Without flags MoveFileW never replaces an existing file, atomically.
@@ -81,6 +93,8 @@ std::wstring under(const std::u16string& folder, std::u16string_view name) {
 errcode FolderHandle::move(std::u16string_view from, std::u16string_view to) {
     if (path_.empty())
         return ERROR_INVALID_HANDLE;
+    if (const errcode code = reserved(to); code != success)
+        return code;
     return MoveFileW(under(path_, from).c_str(), under(path_, to).c_str()) ? success : lasterror();
 }
 

@@ -86,7 +86,8 @@ errcode FileLock::acquire(std::u16string_view path, unsigned waitms) {
     const auto sys = tosys(path);
     if (!sys)
         return EILSEQ;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitms);
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + std::chrono::milliseconds(waitms);
     int fd = -1;
     for (;;) {
         if (fd < 0) {
@@ -101,6 +102,7 @@ errcode FileLock::acquire(std::u16string_view path, unsigned waitms) {
                 ::close(fd);
                 return err;
             }
+            deadline = start + std::chrono::milliseconds(waitfor(waitms, static_cast<std::uint64_t>(st.st_size)));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before may have put a new file in this one's place:

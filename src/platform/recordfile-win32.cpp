@@ -69,7 +69,13 @@ errcode FileLock::acquire(std::u16string_view path, unsigned waitms) {
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
     if (!mutex)
         return lasterror();
-    const DWORD waited = WaitForSingleObject(mutex, waitms);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const std::uint64_t bytes =
+        GetFileAttributesExW(given.c_str(), GetFileExInfoStandard, &data)
+            ? (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow
+            : 0;
+    const std::uint64_t wait = waitfor(waitms, bytes);
+    const DWORD waited = WaitForSingleObject(mutex, wait >= INFINITE ? INFINITE - 1 : static_cast<DWORD>(wait));
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {  // abandoned: its holder died
         CloseHandle(mutex);
         return waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : lasterror();

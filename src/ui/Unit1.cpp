@@ -12,6 +12,7 @@
 #include "ui/undoquestion.h"
 #include "ui/windowlook.h"
 
+#include "app/shown.h"
 #include "platform/text.h"
 
 #include <QApplication>
@@ -290,8 +291,10 @@ namespace {
 void fill(ListBox* box, const app::PairList& list) {
     QStringList items;
     items.reserve(static_cast<qsizetype>(list.items.size()));
+    // The rows show the names marked; the commands rename by the entry's
+    // place, with its real name.
     for (const auto& name : list.items)
-        items.append(qs(name));
+        items.append(app::needsmarks(name) ? qs(app::shown(name)) : qs(name));
     box->setitems(items);
     box->setitemindex(list.selected);
 }
@@ -321,7 +324,7 @@ void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count
     box->setitemindex(selected);
 }
 
-void TForm1::folderlabel(std::u16string_view caption) { Label1->setText(qs(caption)); }
+void TForm1::folderlabel(std::u16string_view caption) { Label1->setText(qs(app::shown(caption))); }
 
 void TForm1::caption(std::u16string_view text) {
     setWindowTitle(qs(text));
@@ -348,14 +351,16 @@ void TForm1::foldercompleted(int entry, std::u16string_view text, std::size_t se
 bool TForm1::ask(app::Question& question) {
     form2_.CheckBox1->setVisible(question.checkboxvisible);
     form2_.CheckBox1->setChecked(question.checkboxticked);
-    form2_.setlabeltexts({{form2_.Label1, qs(question.label1)}, {form2_.Label3, qs(question.label3)}});
+    form2_.setlabeltexts({{form2_.Label1, qs(app::shown(question.label1))},
+                          {form2_.Label3, qs(app::shown(question.label3))}});
     const bool yes = dialogs_.confirm(form2_) == TForm2::yes;
     question.checkboxticked = form2_.CheckBox1->isChecked();
     return yes;
 }
 
 bool TForm1::confirm(std::u16string_view text) {
-    undoquestion_->setlabeltext(undoquestion_->Label1, qs(text));
+    // Its names are shown() already; its own lines stay.
+    undoquestion_->setlabeltext(undoquestion_->Label1, qs(app::shown(text, true)));
     return dialogs_.confirmundo(*undoquestion_) == UndoQuestion::yes;
 }
 
@@ -398,7 +403,9 @@ void TForm1::dropEvent(QDropEvent* event) {
     window_.dropped(paths);
 }
 
-void TForm1::error(std::u16string_view text, const app::RenameFailure&) { dialogs_.error(this, qs(text)); }
+void TForm1::error(std::u16string_view text, const app::RenameFailure&) {
+    dialogs_.error(this, qs(app::shown(text, true)));
+}
 
 std::optional<std::u16string> TForm1::pickfolder() {
     const QString chosen = dialogs_.pickfolder(this);

@@ -12,3 +12,10 @@ inline QString qs(std::u16string_view text) {
 }
 
 inline std::u16string us(const QString& text) { return text.toStdU16String(); }
+
+// A tooltip's text, which Qt would take for markup where it looks like some:
+// escaped, and with its spaces and line ends kept, so it shows as written.
+inline QString tiptext(const QString& plain) {
+    return plain.isEmpty() ? plain : QStringLiteral("<p style='white-space:pre'>") + plain.toHtmlEscaped() +
+                                         QStringLiteral("</p>");
+}

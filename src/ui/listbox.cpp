@@ -1,5 +1,7 @@
 #include "ui/listbox.h"
 
+#include "ui/convert.h"
+
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QStringListModel>
@@ -85,7 +87,7 @@ bool ListBox::viewportEvent(QEvent* event) {
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
         const int right = row.left() + 2 * margin + fontMetrics().horizontalAdvance(text);
         if (row.left() < 0 || right > viewport()->width()) {
-            QToolTip::showText(help->globalPos(), text, viewport(), row);
+            QToolTip::showText(help->globalPos(), tiptext(text), viewport(), row);
             return true;
         }
     }

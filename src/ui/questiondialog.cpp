@@ -130,7 +130,7 @@ bool QuestionDialog::eventFilter(QObject* watched, QEvent* event) {
             if (whole.isEmpty()) {
                 QToolTip::hideText();
             } else {
-                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, label);
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tiptext(whole), label);
             }
             return true;
         }

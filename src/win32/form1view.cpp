@@ -5,6 +5,8 @@
 #include "win32/dialogs.h"
 #include "win32/form2.h"
 
+#include "app/shown.h"
+
 namespace win32 {
 
 void TForm1::folderedited() {
@@ -24,8 +26,14 @@ void fill(HWND box, const app::PairList& list) {
     for (const auto& name : list.items)
         bytes += (name.size() + 1) * sizeof(wchar_t);
     SendMessageW(box, LB_INITSTORAGE, list.items.size(), static_cast<LPARAM>(bytes));
-    for (const auto& name : list.items)
-        SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(name)));
+    // The rows show the names marked; the commands rename by the entry's
+    // place, with its real name.
+    for (const auto& name : list.items) {
+        if (app::needsmarks(name))
+            SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wstr(app::shown(name)).c_str()));
+        else
+            SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(name)));
+    }
     SendMessageW(box, LB_SETCURSEL, static_cast<WPARAM>(list.selected), 0);
     SendMessageW(box, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(box, nullptr, TRUE);
@@ -77,7 +85,7 @@ void TForm1::caption(std::u16string_view text) {
 
 void TForm1::folderlabel(std::u16string_view caption) {
     HWND label = control(Label1);
-    SetWindowTextW(label, wstr(caption).c_str());
+    SetWindowTextW(label, wstr(app::shown(caption)).c_str());
     layout_.apply(hwnd_, label);
 }
 
@@ -115,18 +123,22 @@ bool TForm1::ask(app::Question& question) {
     HWND check = form2_.control(TForm2::CheckBox1);
     ShowWindow(check, question.checkboxvisible ? SW_SHOWNA : SW_HIDE);
     SendMessageW(check, BM_SETCHECK, question.checkboxticked ? BST_CHECKED : BST_UNCHECKED, 0);
-    form2_.setlabels({{TForm2::Label1, wstr(question.label1)}, {TForm2::Label3, wstr(question.label3)}});
+    form2_.setlabels({{TForm2::Label1, wstr(app::shown(question.label1))},
+                      {TForm2::Label3, wstr(app::shown(question.label3))}});
     const bool yes = dialogs_.confirm(form2_, hwnd_) == TForm2::yes;
     question.checkboxticked = SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED;
     return yes;
 }
 
-void TForm1::error(std::u16string_view text, const app::RenameFailure&) { dialogs_.error(hwnd_, text); }
+void TForm1::error(std::u16string_view text, const app::RenameFailure&) {
+    dialogs_.error(hwnd_, app::shown(text, true));
+}
 
 std::optional<std::u16string> TForm1::pickfolder() { return dialogs_.pickfolder(hwnd_); }
 
 bool TForm1::confirm(std::u16string_view text) {
-    undoquestion_.setlabel(UndoQuestion::Label1, wstr(text));
+    // Its names are shown() already; its own lines stay.
+    undoquestion_.setlabel(UndoQuestion::Label1, wstr(app::shown(text, true)));
     return dialogs_.confirmundo(undoquestion_, hwnd_) == UndoQuestion::yes;
 }
 

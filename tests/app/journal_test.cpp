@@ -314,6 +314,56 @@ TEST_F(JournalUndo, AnotherFileUnderTheOldNameIsNoUndo) {
     EXPECT_EQ(readfile(dir_.path() / "films" / "1.srt"), "someone else's");
 }
 
+TEST_F(JournalUndo, AnotherFileUnderTheNewNameStaysWhereItIs) {
+    run(u"one", {{u"1.srt", u"a.srt"}, {u"2.srt", u"b.srt"}});
+    // The renamed b.srt moved away, then another file put under its name.
+    fs::rename(dir_.path() / "films" / "b.srt", dir_.path() / "b.srt");
+    writefile(dir_.path() / "films" / "b.srt", "a stranger");
+    auto result = undo(true);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].failure.kind, platform::errorkind::notthefile);
+    EXPECT_EQ(result.failures[0].failure.name, films() + platform::pathseparator() + u"b.srt");
+    EXPECT_EQ(app::undoerrortext(result.failures[0].failure),
+              u"Не удалось вернуть файлу " + films() + platform::pathseparator() + u"b.srt прежнее имя " + films() +
+                  platform::pathseparator() + u"2.srt. Это уже другой файл, а не тот, что был переименован.");
+    EXPECT_EQ(result.undone, 0u);  // and the one before it waits
+    EXPECT_TRUE(has(u"a.srt") && !has(u"2.srt"));
+    EXPECT_EQ(readfile(dir_.path() / "films" / "b.srt"), "a stranger");
+
+    // The file itself back under its new name: the undo goes on.
+    fs::remove(dir_.path() / "films" / "b.srt");
+    fs::rename(dir_.path() / "b.srt", dir_.path() / "films" / "b.srt");
+    result = undo(true);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_TRUE(has(u"1.srt") && has(u"2.srt"));
+}
+
+// A line's folder, changed by hand, that is not where the recorded file was:
+// damage, found before anything is moved. One without an identity, as
+// earlier versions may have written, is undone as before.
+TEST_F(JournalUndo, AFolderOnAnotherVolumeThanItsFileIsDamage) {
+    run(u"one", {{u"1.srt", u"a.srt"}});
+    std::string text = journaltext(path());
+    std::string key = "\"file\": \"";
+    std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + key.size(), 1, text[at + key.size()] == 'f' ? "e" : "f");  // another volume
+    writefile(path(), text);
+    app::Journal journal;
+    ASSERT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
+    const auto damage = app::checkidentities(app::runstoundo(journal, true));
+    ASSERT_TRUE(damage.has_value());
+    EXPECT_EQ(damage->line, 1u);
+    EXPECT_TRUE(has(u"a.srt"));
+
+    const std::size_t end = text.find(", \"file\"");
+    writefile(path(), text.substr(0, end) + "}\n");
+    ASSERT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
+    EXPECT_EQ(app::checkidentities(app::runstoundo(journal, true)), std::nullopt);
+    EXPECT_EQ(undo(true).undone, 1u);
+    EXPECT_TRUE(has(u"1.srt"));
+}
+
 TEST_F(JournalUndo, APathTooLongForOneCallIsUndoneAllTheSame) {
     // Deeper than the system takes in one path: the rename itself worked
     // from inside, and so must the undo.

@@ -124,6 +124,50 @@ TEST_F(Folders, TypingNoFolderChangesNothing) {
     EXPECT_EQ(view_.label, label);
 }
 
+TEST_F(Folders, AFolderThatIsThereButTooLongToEnterIsSaidOnce) {
+    if (platform::pathseparator() != u'/')
+        GTEST_SKIP() << "a POSIX path";
+    app::Window& w = open();
+    // Deeper than the system takes in one path, made a level at a time, and
+    // taken down the same way.
+    const std::string step(200, 'd');
+    struct Deep {
+        const fs::path top;
+        const std::string& step;
+        int levels = 0;
+        ~Deep() {
+            std::error_code ignored;
+            fs::current_path(top, ignored);
+            for (int k = 0; k < levels; ++k)
+                fs::current_path(step, ignored);
+            for (; levels > 0; --levels) {
+                fs::current_path("..", ignored);
+                fs::remove(step, ignored);
+            }
+            fs::current_path(top, ignored);
+        }
+    } made{dir_.path(), step};
+    fs::current_path(dir_.path());
+    std::u16string deep = dir_.u16();
+    for (; made.levels < 24; ++made.levels) {
+        fs::create_directory(step);
+        fs::current_path(step);
+        deep += u"/" + std::u16string(step.begin(), step.end());
+    }
+    ASSERT_GT(deep.size(), 4096u);
+    fs::current_path(dir_.path() / "start");
+    w.folderedited(deep, false);
+    w.folderedited(deep + u"/", true);
+    w.folderedited(deep + u"/no-such", true);
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0], u"Не удалось перейти в каталог " + deep + u". Слишком длинное имя или путь.");
+    EXPECT_EQ(fs::current_path(), dir_.path() / "start");
+    // Said again only after the box has entered a folder.
+    w.folderedited(path(u"films"), false);
+    w.folderedited(deep, false);
+    EXPECT_EQ(view_.errors.size(), 2u);
+}
+
 TEST_F(Folders, TypingCompletesFromTheList) {
     remember({path(u"films"), path(u"series")});
     app::Window& w = open();

@@ -1,4 +1,5 @@
 // Undo of the window's renames and the dropped folder, on real folders.
+#include "app/shown.h"
 #include "recordingview.h"
 #include "testsupport.h"
 
@@ -122,6 +123,19 @@ TEST_F(Undo, AFileThatCannotGoBackStopsTheUndoThere) {
          platform::errorkind::exists},
         {"it was moved away", [] { fs::rename("b.sub", "../b.sub"); }, [] { fs::rename("../b.sub", "b.sub"); },
          platform::errorkind::missing},
+        // Another file under the new name, the renamed one moved away first
+        // so that the stranger cannot be given its inode: it stays put.
+        {"another file is under its new name",
+         [] {
+             fs::rename("b.sub", "../b.sub");
+             writefile("b.sub", "a stranger");
+         },
+         [] {
+             EXPECT_EQ(readfile("b.sub"), "a stranger");
+             fs::remove("b.sub");
+             fs::rename("../b.sub", "b.sub");
+         },
+         platform::errorkind::notthefile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +202,18 @@ TEST_F(Undo, AFileBackUnderItsOldNameAlreadyIsPassedOver) {
     EXPECT_EQ(readfile("2.srt"), "someone else's");
 }
 
+// Where case does not count, "y.idx" finds y.IDX: the undo must give it
+// back under its own name, case and all.
+TEST_F(Undo, AnIndexFileInAnotherCaseGoesBackUnderItsVeryName) {
+    app::Window& w = open({u"A.avi", u"y.sub", u"y.IDX"});
+    w.dorename();
+    ASSERT_EQ(w.undolist().size(), 1u);
+    EXPECT_EQ(w.undolist()[0], (std::vector<app::DoneRename>{{films(), u"y.sub", u"A.sub"},
+                                                              {films(), u"y.IDX", u"A.idx"}}));
+    w.undo();
+    EXPECT_EQ(onDisk(), (Names{u"A.avi", u"y.IDX", u"y.sub"}));
+}
+
 TEST_F(Undo, TwoUndosInARowGoTwoGroupsBack) {
     app::Window& w = open({u"a.avi", u"b.avi", u"1.srt", u"2.srt"});
     w.dorename();  // 1.srt -> a.srt
@@ -244,6 +270,20 @@ TEST_F(Undo, NamesThatAreNotPlainText) {
     Names after = subs;
     after.insert(after.end(), {u"a.avi", u"b.avi", u"c.avi"});
     EXPECT_EQ(onDisk(), sorted(after));
+}
+
+// The question names the files marked, so that a name cannot add a line of
+// its own or turn the text around it; the undo renames the real names.
+TEST_F(Undo, TheQuestionShowsHostileNamesMarked) {
+    app::Window& w = open({u"a.avi", u"b.avi", u"x\u202Etrs.srt", u"y\u2066.srt"});
+    tickonce();
+    w.batchrename();
+    ASSERT_EQ(w.undolist().size(), 1u);
+    w.undo();
+    ASSERT_EQ(view_.confirms.size(), 1u);
+    EXPECT_EQ(view_.confirms[0], u"Вернуть прежние имена 2 файлам?\n" + app::shown(films()) +
+                                     u"\na.srt → x\\u202etrs.srt\nb.srt → y\\u2066.srt");
+    EXPECT_EQ(onDisk(), (Names{u"a.avi", u"b.avi", u"x\u202Etrs.srt", u"y\u2066.srt"}));
 }
 
 class Drop : public Undo {};

@@ -484,6 +484,37 @@ class JournalTest(unittest.TestCase):
             self.assertEqual(run("undo", "--yes", journal).returncode, 0)
             self.assertEqual(f.names(), ["1.srt", "2.srt", "a.avi", "b.avi", "j.jsonl"])
 
+    def test_a_stranger_under_a_new_name_stays_and_a_changed_folder_is_damage(self):
+        with Folder("a.avi", "b.avi", "1.srt", "2.srt", dirs=["away", "other"]) as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
+            # b.srt moved away, and another file under its name.
+            os.rename(os.path.join(f.path, "b.srt"), os.path.join(f.path, "away", "b.srt"))
+            with open(os.path.join(f.path, "b.srt"), "wb") as g:
+                g.write(b"a stranger")
+            r = run("undo", "--yes", journal)
+            self.assertEqual(r.returncode, 1)
+            err = r.stderr.decode()
+            self.assertIn(os.path.join(f.path, "b.srt"), err)
+            self.assertIn("другой файл", err)
+            self.assertEqual(f.read("b.srt"), b"a stranger")
+            self.assertEqual(f.names(), ["a.avi", "a.srt", "away", "b.avi", "b.srt", "j.jsonl", "other"])
+
+            # The same file in a folder velmora never touched, the journal's
+            # folder pointed there: it stays too.
+            os.remove(os.path.join(f.path, "b.srt"))
+            other = os.path.join(f.path, "other")
+            with open(os.path.join(other, "b.srt"), "wb") as g:
+                g.write(b"never touched")
+            with open(journal) as g:
+                text = g.read()
+            with open(journal, "w") as g:
+                g.write(text.replace(json.dumps(f.path), json.dumps(other)))
+            r = run("undo", "--yes", "--all", journal)
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertEqual(os.listdir(other), ["b.srt"])
+            self.assertEqual(f.read("other/b.srt"), b"never touched")
+
     def test_errors_before_anything_is_touched(self):
         with Folder("a.avi", "1.srt") as f:
             missing = os.path.join(f.path, "missing", "j.jsonl")

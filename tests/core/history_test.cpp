@@ -235,6 +235,33 @@ TEST_F(History, TwoCopiesAddingAtOnceKeepBothAdditions) {
     EXPECT_EQ(missing, 0) << "of " << 2 * rounds << " additions";
 }
 
+TEST_F(History, EightCopiesStartingAtOnceOnATenMegabyteHistoryKeepEveryAddition) {
+    // Each holder reads and rewrites the whole file, so the eighth waits for
+    // seven of them: longer than a small file's wait.
+    std::string big;
+    for (int i = 0; big.size() < 10 * 1024 * 1024; ++i)
+        big += record("/old/folder/" + std::to_string(i));
+    setcontent(big);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> copies;
+    for (char name = 'A'; name < 'A' + 8; ++name) {
+        copies.emplace_back([&, name] {
+            platform::RecordFile own;
+            own.bind(file.path());
+            ready.fetch_add(1);
+            while (ready.load() < 8) {
+            }
+            addtohistory(own, std::u16string(u"/new/") + char16_t(name));
+        });
+    }
+    for (auto& t : copies)
+        t.join();
+    const auto paths = storedpaths(content());
+    for (char name = 'A'; name < 'A' + 8; ++name)
+        EXPECT_EQ(paths.count(std::string("/new/") + name), 1u) << name;
+    EXPECT_EQ(paths.size(), big.size() / recordsize + 8);
+}
+
 TEST_F(History, AHistoryHeldTooLongByAnotherCopyStaysAsItIs) {
     const std::string before = records({"A"});
     setcontent(before);

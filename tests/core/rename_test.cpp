@@ -53,14 +53,15 @@ TEST(RenameOnDisk, TheFileAndItsIndexInAnyCase) {
     const bool cs = rules.casesensitive;
     const Case cases[] = {
         {"lower case", {u"B.idx"}, false, u"B.idx", u"B.idx", {}},
-        // Where case does not count, the lower-case name already reaches it.
-        {"upper case", {u"B.IDX"}, false, cs ? u"B.IDX" : u"B.idx", u"B.IDX", {}},
-        {"mixed case", {u"B.iDx"}, false, cs ? u"B.iDx" : u"B.idx", u"B.iDx", {}},
+        // Where case does not count, the lower-case name already reaches it;
+        // it is named as the folder holds it all the same.
+        {"upper case", {u"B.IDX"}, false, u"B.IDX", u"B.IDX", {}},
+        {"mixed case", {u"B.iDx"}, false, u"B.iDx", u"B.iDx", {}},
         {"lower case first", {u"B.IDX", u"B.idx", u"B.Idx"}, true, u"B.idx", u"B.idx", {u"B.IDX", u"B.Idx"}},
         {"then upper case", {u"B.Idx", u"B.IDX"}, true, u"B.IDX", u"B.IDX", {u"B.Idx"}},
         {"base name exactly", {u"b.idx", u"b.IDX"}, true, u"", u"", {u"b.idx", u"b.IDX"}},
         {"none", {u"B.idx.bak", u"B.id"}, false, u"", u"", {u"B.idx.bak", u"B.id"}},
-        {"never replaces", {u"B.IDX", u"A.idx"}, false, cs ? u"B.IDX" : u"B.idx", u"A.idx", {u"B.IDX"}},
+        {"never replaces", {u"B.IDX", u"A.idx"}, false, u"B.IDX", u"A.idx", {u"B.IDX"}},
     };
     for (const auto& c : cases) {
         if (c.onlycasesensitive && !cs)

@@ -4,6 +4,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "app/failreason.h"
+#include "app/plan.h"
+#include "core/rename.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,50 @@ TEST(Win32MoveFile, CaseOnlyIsTheSameFile) {
     writefile("film.srt", "x");
     EXPECT_EQ(platform::movefile(u"film.srt", u"FILM.srt"), platform::success);
     EXPECT_EQ(readfile("FILM.srt"), "x");
+}
+
+// The device names and the names ending in a dot or a space, which Windows
+// keeps or trims: refused before the rename is tried, with their own reason,
+// and the plan says so too.
+TEST(Win32ReservedNames, CheckNameRefusesThemAndTheRenameLeavesTheFile) {
+    const struct {
+        const char16_t* name;
+        bool reserved;
+    } cases[] = {
+        {u"CON", true},         {u"con.srt", true},   {u"Nul.tar.gz", true}, {u"PRN.srt", true},
+        {u"aux.SRT", true},     {u"COM1.srt", true},  {u"lpt9.srt", true},   {u"COM\u00b9.srt", true},
+        {u"CON .srt", true},    {u"film.", true},     {u"film ", true},      {u"film.srt.", true},
+        {u"CONSOLE.srt", false}, {u"COM0.srt", false}, {u"COM10.srt", false}, {u"xCON.srt", false},
+        {u"LPT.srt", false},    {u"con-1.srt", false}, {u".srt", false},      {u"a.b c", false},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(c.name));
+        const platform::errcode code = platform::checkname(c.name);
+        EXPECT_EQ(platform::kindoferror(code) == platform::errorkind::reserved, c.reserved) << code;
+        if (!c.reserved)
+            continue;
+        writefile("sub.srt", "x");
+        EXPECT_EQ(platform::movefile(u"sub.srt", c.name), platform::reservednameerror);
+        platform::FolderHandle folder;
+        ASSERT_EQ(folder.open(platform::getcurdir()), platform::success);
+        EXPECT_EQ(folder.move(u"sub.srt", c.name), platform::reservednameerror);
+        EXPECT_EQ(readfile("sub.srt"), "x");
+    }
+}
+
+// A film "CON.avi" (which Windows 11 allows) gives its subtitle a name no
+// earlier Windows does: the plan says so, and so does the rename's message.
+TEST(Win32ReservedNames, ThePlanAndTheMessageGiveTheReason) {
+    TempFolder dir;
+    writefile("sub.srt", "x");
+    const auto steps = app::makeplan({u"CON.avi"}, {u"sub.srt"}, core::Direction::subsasfilm);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].outcome, app::PlanStep::reserved);
+    const platform::errcode code = core::renamefile(steps[0].rename);
+    EXPECT_EQ(app::renameerror(u"sub.srt", u"CON.srt", platform::kindoferror(code)),
+              u"Не удалось переименовать sub.srt. Такое имя Windows не разрешает.");
+    EXPECT_EQ(readfile("sub.srt"), "x");
 }
 
 // A file another program holds open without sharing its deletion cannot be

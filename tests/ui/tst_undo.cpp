@@ -173,7 +173,7 @@ void TestUndo::aNameThatDoesNotFitShowsInATooltip() {
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     QCOMPARE(tip(0), QString());
-    QCOMPARE(tip(1), qs(longname));
+    QCOMPARE(tip(1), tiptext(qs(longname)));
 
     // The dialog's label, shortened to its width.
     TForm2& form = w_->form2;
@@ -183,7 +183,7 @@ void TestUndo::aNameThatDoesNotFitShowsInATooltip() {
     QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), form.Label1->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(form.Label1, &event);
     QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), qs(longname));
+    QCOMPARE(QToolTip::text(), tiptext(qs(longname)));
     form.hide();
 }
 

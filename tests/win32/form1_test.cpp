@@ -455,6 +455,53 @@ TEST_F(Form1, AFailedRenameShowsTheSystemsErrorBoxOverTheWindow) {
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCURSEL, 0, 0), 0);
 }
 
+// Bidirectional overrides, isolates and marks in names: every row, label and
+// message shows them as marks, and the renames use the real names.
+TEST_F(Form1, HostileNamesShowMarkedInRowsQuestionsAndMessages) {
+    fs::create_directory(path(u"hostile"));
+    fs::current_path(path(u"hostile"));
+    touch({u"A\u202Egpj.avi", u"B.avi", u"x\u2067.srt", u"y\u200F\u061C.srt"});
+    open(path(u"hostile"));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), (Names{L"A\\u202egpj.avi", L"B.avi"}));
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"x\\u2067.srt", L"y\\u200f\\u061c.srt"}));
+
+    std::wstring label1, label3;
+    whileopen([&] {
+        if (!IsWindowVisible(form2_.hwnd()))
+            return false;
+        label1 = win32::textof(form2_.control(TForm2::Label1));
+        label3 = win32::textof(form2_.control(TForm2::Label3));
+        click(form2_.control(TForm2::Button1));
+        return true;
+    });
+    click(c(TForm1::Button1));
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(label1, L"x\\u2067.srt");
+    EXPECT_EQ(label3, L"A\\u202egpj.srt ?");
+    EXPECT_EQ(readfile(pathof(u"A\u202Egpj.srt")), utf8(u"x\u2067.srt"));
+
+    // The next pair's new name is taken: the message names the file marked.
+    writefile("B.srt");
+    dialogs_.answers = {TForm2::yes};
+    click(c(TForm1::Button1));
+    EXPECT_EQ(dialogs_.errors, std::vector<std::u16string>{u"Не удалось переименовать y\\u200f\\u061c.srt. Файл "
+                                                           u"с таким именем (B.srt) уже есть."});
+
+    whileopen([&] {
+        HWND d = undoquestion(top());
+        if (!d)
+            return false;
+        click(GetDlgItem(d, UndoQuestion::Button1));
+        return true;
+    });
+    focus(TForm1::ListBox1);
+    ctrlz(top());
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(dialogs_.undoquestions, (Names{L"Вернуть прежнее имя 1 файлу?\n" + wstr(path(u"hostile")) +
+                                             L"\nA\\u202egpj.srt → x\\u2067.srt"}));
+    EXPECT_EQ(readfile(pathof(u"x\u2067.srt")), utf8(u"x\u2067.srt"));
+}
+
 TEST_F(Form1, TypedLettersCompleteFromTheRememberedFoldersAndMoveThere) {
     writehistory(dir_.path() / "exe" / "velmora.cnf", {path(u"films"), path(u"series")});
     open(u"");
