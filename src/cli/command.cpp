@@ -252,7 +252,8 @@ void Command::printplan(const std::vector<app::PlanStep>& steps) {
 }
 
 int Command::plan() {
-    const auto steps = app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups);
+    const auto steps =
+        app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile());
     if (!o_.asjson) {
         printplan(steps);
         return done;
@@ -295,7 +296,8 @@ int Command::renameall() {
         return done;
     }
     if (!o_.quiet || !o_.yes)
-        printplan(app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups));
+        printplan(
+            app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile()));
     view_.line.start();
     session_.renameall();
     view_.line.end();
