@@ -190,7 +190,7 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
         return {};
     if (!view_.goon()) {
         stopped_ = true;
-        return {true, std::nullopt};
+        return {true, std::nullopt, {}};
     }
     // The index file follows only a subtitle that did move, and not once
     // the command is stopped. One that cannot follow takes the subtitle back
