@@ -75,7 +75,7 @@ TEST(Win32ReservedNames, CheckNameRefusesThemAndTheRenameLeavesTheFile) {
 TEST(Win32ReservedNames, ThePlanAndTheMessageGiveTheReason) {
     TempFolder dir;
     writefile("sub.srt", "x");
-    const auto steps = app::makeplan({u"CON.avi"}, {u"sub.srt"}, core::Direction::subsasfilm);
+    const auto steps = app::makeplan({u"CON.avi"}, {u"sub.srt"}, core::RenameRules{});
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].outcome, app::PlanStep::reserved);
     const platform::errcode code = core::renamefile(steps[0].rename);
