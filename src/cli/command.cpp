@@ -123,7 +123,7 @@ int Command::undo() {
         return done;
     }
     // As with rename-all: what will be given back is part of the question.
-    const bool listed = !o_.quiet || !o_.yes;
+    const bool listed = !o_.yes;
     if (listed) {
         err_ << u"Будут возвращены прежние имена:\n";
         for (const app::JournalRun* run : runs)
@@ -320,9 +320,10 @@ int Command::renameall() {
             out_ << u"Переименовывать нечего.\n";
         return done;
     }
-    // The plan belongs to the question (or, with --yes, to the run's
-    // progress): it goes to the terminal, stdout keeps the renames done.
-    if (!o_.quiet || !o_.yes) {
+    // The plan is part of the question: it goes where the question goes,
+    // and stdout keeps the renames done. With --yes nothing is asked, and
+    // the renames done are the one list.
+    if (!o_.yes) {
         err_ << u"Будет переименовано:\n";
         printplan(app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups), err_);
         view_.planshown = true;
