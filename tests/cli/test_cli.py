@@ -266,8 +266,8 @@ class StreamsTest(unittest.TestCase):
              ["Будет переименовано:\n1.srt -> a.srt\n", "(д/н)", "ничего не переименовано"], []),
             (["rename-all", "--quiet"], "д\n", 0, "", ["1.srt -> a.srt", "(д/н)"], []),
             (["rename-all", "--yes"], "", 0, "1.srt → a.srt\nПереименовано файлов: 1\n", [], ["(д/н)"]),
-            (["undo"], "д\n", 0, "a.srt → 1.srt\nВозвращено имён: 1\n",
-             ["Будут возвращены прежние имена:\na.srt -> 1.srt\n", "Вернуть прежние имена? (д/н) "],
+            (["undo"], "д\n", 0, "{folder}/a.srt → 1.srt\nВозвращено имён: 1\n",
+             ["Будут возвращены прежние имена:\n{folder}/a.srt -> 1.srt\n", "Вернуть прежние имена? (д/н) "],
              ["->", "(д/н)", "Будут"]),
             (["undo"], "нет\n", 1, "", ["a.srt -> 1.srt", "(д/н)", "ничего не переименовано"], []),
         ]
@@ -276,9 +276,9 @@ class StreamsTest(unittest.TestCase):
                 operand = [self.journal_of_one_rename(f)] if args[0] == "undo" else [f.path]
                 got, shown, out = asked_on_terminal(args + operand, answer)
                 self.assertEqual(got, status, shown)
-                self.assertEqual(out, written)
+                self.assertEqual(out, written.format(folder=f.path))
                 for part in shown_parts:
-                    self.assertIn(part, shown)
+                    self.assertIn(part.format(folder=f.path), shown)
                 for part in never:
                     self.assertNotIn(part, out)
                 if args == ["rename-all", "--yes"]:
