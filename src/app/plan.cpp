@@ -16,7 +16,8 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
 
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
                                const core::RenameRules& rules,
-                               const std::vector<std::vector<std::u16string>>& groups) {
+                               const std::vector<std::vector<std::u16string>>& groups,
+                               const platform::FileId& leaveout) {
     const std::size_t n = std::min(films.size(), subtitles.size());
     std::vector<core::RenamePlan> renames;
     renames.reserve(n);
@@ -39,8 +40,13 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
             wanted.insert(r.indexto);
     }
     std::unordered_set<std::u16string> names;
+    // The file left out (the journal) is no index file, whatever it is called.
+    std::unordered_set<std::u16string> notindex;
     platform::listfolder(u"", platform::maskall, [&](std::u16string&& name) {
-        if (wanted.count(name) || core::upperascii(core::fileext(name)) == u".IDX")
+        const bool isindex = core::upperascii(core::fileext(name)) == u".IDX";
+        if (isindex && leaveout.known && platform::fileid(name) == leaveout)
+            notindex.insert(name);
+        if (wanted.count(name) || isindex)
             names.insert(std::move(name));
     });
     // The subtitles of the Subs folders, and their index files, by their paths.
@@ -63,7 +69,8 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
         else if (names.count(s.to))
             step.outcome = PlanStep::exists;
         if (step.outcome == PlanStep::ok && s.withindex) {
-            step.indexfrom = core::findindex(s, [&](const std::u16string& name) { return names.count(name) != 0; });
+            step.indexfrom = core::findindex(
+                s, [&](const std::u16string& name) { return names.count(name) != 0 && notindex.count(name) == 0; });
             if (!step.indexfrom.empty() && step.indexfrom != s.indexto && names.count(s.indexto))
                 step.outcome = PlanStep::indextaken;
         }

@@ -4,6 +4,7 @@
 
 #include "core/filenames.h"
 #include "core/rename.h"
+#include "platform/files.h"
 
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
 // by one.
 std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNames& subtitles,
                                const core::RenameRules& rules,
-                               const std::vector<std::vector<std::u16string>>& groups);
+                               const std::vector<std::vector<std::u16string>>& groups,
+                               const platform::FileId& leaveout = {});
 
 }  // namespace app

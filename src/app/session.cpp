@@ -190,7 +190,7 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
         return {};
     if (!view_.goon()) {
         stopped_ = true;
-        return {true, std::nullopt};
+        return {true, std::nullopt, {}};
     }
     // The index file follows only a subtitle that did move, and not once
     // the command is stopped. One that cannot follow takes the subtitle back
@@ -216,6 +216,14 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
     return {true, std::nullopt, {}};
 }
 
+std::u16string Session::indexof(const core::RenamePlan& plan) const {
+    std::u16string index = core::indexfile(plan);
+    // The journal is never anything's index file, whatever it is called.
+    if (!index.empty() && leaveout_.known && platform::fileid(index) == leaveout_)
+        index.clear();
+    return index;
+}
+
 std::vector<core::RenamePlan> Session::plansof(std::size_t i, std::size_t j) const {
     if (subtitles_.groups.empty())
         return {core::composerename(films_.items[i], subtitles_.items[j], rules_)};
@@ -226,7 +234,7 @@ Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& p
     moved = 0;
     PairOutcome outcome;
     for (const core::RenamePlan& plan : plans) {
-        outcome = renamepair(plan, core::indexfile(plan));
+        outcome = renamepair(plan, indexof(plan));
         moved += outcome.moved ? 1 : 0;
         if (!outcome.moved || outcome.failure || stopped_)
             break;
@@ -239,13 +247,13 @@ Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& p
 
 SessionView::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inrun) {
     if (plans.size() == 1)
-        return view_.ask(plans.front(), core::indexfile(plans.front()), inrun);
+        return view_.ask(plans.front(), indexof(plans.front()), inrun);
     // One question names every rename of the group, index files too.
     std::vector<std::u16string> from, to;
     for (const core::RenamePlan& p : plans) {
         from.push_back(p.from);
         to.push_back(p.to);
-        if (const std::u16string index = core::indexfile(p); !index.empty()) {
+        if (const std::u16string index = indexof(p); !index.empty()) {
             from.push_back(index);
             to.push_back(p.indexto);
         }

@@ -121,6 +121,7 @@ public:
     // A file the listing never shows, whatever it is called (velmora-cli's
     // journal), by its name and identity.
     void leaveout(std::u16string name, platform::FileId file);
+    const platform::FileId& leftoutfile() const { return leaveout_; }
     // Another recorder, told of every rename after the session's own.
     void record(Recorder& recorder) { recorders_.push_back(&recorder); }
 
@@ -161,6 +162,9 @@ private:
     // The renames of the pair of film i and subtitle entry j: one, or with
     // keeplanguage one for each file of the entry's group.
     std::vector<core::RenamePlan> plansof(std::size_t i, std::size_t j) const;
+    // The index file that follows a plan's .sub, empty when none; never the
+    // file left out.
+    std::u16string indexof(const core::RenamePlan& plan) const;
     // Renames them in order, up to the first that does not move; `moved`
     // counts those that did. The outcome is the last one's.
     PairOutcome renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& moved);

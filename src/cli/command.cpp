@@ -278,7 +278,8 @@ void Command::printplan(const std::vector<app::PlanStep>& steps, Output& to) {
 }
 
 int Command::plan() {
-    const auto steps = app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups);
+    const auto steps =
+        app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile());
     if (!o_.asjson) {
         printplan(steps, out_);
         return done;
@@ -325,7 +326,9 @@ int Command::renameall() {
     // the renames done are the one list.
     if (!o_.yes) {
         err_ << u"Будет переименовано:\n";
-        printplan(app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups), err_);
+        printplan(
+            app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile()),
+            err_);
         view_.planshown = true;
     }
     view_.line.start();

@@ -724,6 +724,25 @@ class JournalTest(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertIn("1.srt", f.names())
 
+    def test_a_journal_named_like_the_index_file_stays_the_journal(self):
+        # The journal a.idx beside a.sub is no index file: the .sub moves
+        # alone, the journal keeps its name and its lines, and undo gives the
+        # .sub back.
+        for command in (["rename-all", "--yes"], ["rename", "Film.avi", "a.sub"]):
+            with self.subTest(command=command[0]), Folder("Film.avi", "a.sub") as f:
+                open(os.path.join(f.path, "a.idx"), "wb").close()  # a journal with no run yet
+                r = run("plan", "--journal", "a.idx", cwd=f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertNotIn(b"a.idx", r.stdout)
+                r = run(*command, "--journal", "a.idx", cwd=f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(f.names(), ["Film.avi", "Film.sub", "a.idx"])
+                self.assertEqual([(l["old"], l["new"]) for l in journal_lines(os.path.join(f.path, "a.idx"))],
+                                 [("a.sub", "Film.sub")])
+                r = run("undo", "--yes", "a.idx", cwd=f.path)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(f.names(), ["Film.avi", "a.idx", "a.sub"])
+
     def test_a_journal_an_earlier_version_wrote_is_undone_and_set_aside(self):
         with open(os.path.join(FIXTURES, "journal.jsonl"), "rb") as g:
             old = g.read()
