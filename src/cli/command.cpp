@@ -122,14 +122,18 @@ int Command::undo() {
             out_ << u"Отменять нечего.\n";
         return done;
     }
-    if (!o_.quiet || !o_.yes) {
+    // As with rename-all: what will be given back is part of the question.
+    const bool listed = !o_.yes;
+    if (listed) {
+        err_ << u"Будут возвращены прежние имена:\n";
         for (const app::JournalRun* run : runs)
             for (std::size_t k = run->left(); k-- > 0;) {
                 const app::DoneRename& r = run->renames[k];
-                out_.name(app::inside(r.folder, r.to)) << u" -> ";
-                out_.name(r.from) << u"\n";
+                err_.name(app::inside(r.folder, r.to)) << u" -> ";
+                err_.name(r.from) << u"\n";
             }
     }
+    bool headed = false;
     if (!o_.yes && !view_.confirmed(u"Вернуть прежние имена? (д/н) "))
         return platform::stopsignal() ? stoppedby(platform::stopsignal()) : failed;
     if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
@@ -143,6 +147,9 @@ int Command::undo() {
         [&](const app::DoneRename& r) {
             if (!o_.quiet) {
                 view_.line.giveway();
+                if (listed && !headed && out_.terminal())
+                    out_ << u"Возвращены прежние имена:\n";
+                headed = true;
                 out_.name(app::inside(r.folder, r.to)) << u" → ";
                 out_.name(r.from) << u"\n";
             }
@@ -217,6 +224,25 @@ int Command::list() {
         return done;
     }
     const std::size_t rows = std::max(films().size(), subtitles().size());
+    if (out_.terminal()) {
+        // On a terminal the two columns line up, the names escaped as they
+        // show; a pipe or a file gets the tab-separated form.
+        std::vector<std::u16string> shown;
+        std::size_t width = 0;
+        for (const std::u16string& film : films()) {
+            shown.push_back(Output::visible(film));
+            width = std::max(width, Output::columns(shown.back()));
+        }
+        for (std::size_t k = 0; k < rows; ++k) {
+            std::u16string line = k < shown.size() ? shown[k] : u"";
+            if (k < subtitles().size()) {
+                line.append(width - Output::columns(line) + 2, u' ');
+                line += Output::visible(subtitles()[k]);
+            }
+            out_.control(line + u"\n");
+        }
+        return done;
+    }
     for (std::size_t k = 0; k < rows; ++k) {
         if (k < films().size())
             out_.name(films()[k]);
@@ -228,25 +254,25 @@ int Command::list() {
     return done;
 }
 
-void Command::printplan(const std::vector<app::PlanStep>& steps) {
+void Command::printplan(const std::vector<app::PlanStep>& steps, Output& to) {
     for (const app::PlanStep& s : steps) {
-        out_.name(s.rename.from) << u" -> ";
-        out_.name(s.rename.to);
+        to.name(s.rename.from) << u" -> ";
+        to.name(s.rename.to);
         if (s.outcome == app::PlanStep::exists) {
-            out_ << u": не выйдет, ";
-            out_.name(s.rename.to) << u" уже есть";
+            to << u": не выйдет, ";
+            to.name(s.rename.to) << u" уже есть";
         } else if (s.outcome == app::PlanStep::badname) {
-            out_ << u": не выйдет, такое имя файла система не примет";
+            to << u": не выйдет, такое имя файла система не примет";
         } else if (s.outcome == app::PlanStep::indextaken) {
-            out_ << u": не выйдет, ";
-            out_.name(s.rename.indexto) << u" уже есть";
+            to << u": не выйдет, ";
+            to.name(s.rename.indexto) << u" уже есть";
         } else if (s.outcome == app::PlanStep::reserved) {
-            out_ << u": не выйдет, такое имя Windows не разрешает";
+            to << u": не выйдет, такое имя Windows не разрешает";
         }
-        out_ << u"\n";
+        to << u"\n";
         if (!s.indexfrom.empty()) {
-            out_.name(s.indexfrom) << u" -> ";
-            out_.name(s.rename.indexto) << u"\n";
+            to.name(s.indexfrom) << u" -> ";
+            to.name(s.rename.indexto) << u"\n";
         }
     }
 }
@@ -255,7 +281,7 @@ int Command::plan() {
     const auto steps =
         app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile());
     if (!o_.asjson) {
-        printplan(steps);
+        printplan(steps, out_);
         return done;
     }
     text::JsonWriter json;
@@ -295,9 +321,16 @@ int Command::renameall() {
             out_ << u"Переименовывать нечего.\n";
         return done;
     }
-    if (!o_.quiet || !o_.yes)
+    // The plan is part of the question: it goes where the question goes,
+    // and stdout keeps the renames done. With --yes nothing is asked, and
+    // the renames done are the one list.
+    if (!o_.yes) {
+        err_ << u"Будет переименовано:\n";
         printplan(
-            app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile()));
+            app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile()),
+            err_);
+        view_.planshown = true;
+    }
     view_.line.start();
     session_.renameall();
     view_.line.end();

@@ -42,7 +42,7 @@ private:
     std::optional<int> listfolder();
     // --skip-run: the run is set aside for good, no file touched.
     int skiprun(app::Journal& journal);
-    void printplan(const std::vector<app::PlanStep>& steps);
+    void printplan(const std::vector<app::PlanStep>& steps, Output& to);
     int finish();
 
     const core::FileNames& films() const { return session_.films().items; }

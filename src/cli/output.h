@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     // marks, embeddings, overrides and isolates, as visible escapes; with
     // `layout` line ends and tabs stay.
     static std::u16string visible(std::u16string_view text, bool layout = false);
+    // The columns a text takes on a terminal: two for a wide (East Asian)
+    // character, none for a combining mark, one for the rest.
+    static std::size_t columns(std::u16string_view text);
 
 private:
     platform::stream s_;

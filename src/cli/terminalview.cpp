@@ -40,6 +40,9 @@ void TerminalView::error(std::u16string_view text, const app::RenameFailure&) {
 void TerminalView::printrename(const app::DoneRename& r) {
     ++renames;
     if (!o_.quiet) {
+        if (planshown && !headed_ && out_.terminal())
+            out_ << u"Переименовано:\n";
+        headed_ = true;
         out_.name(r.from) << u" → ";
         out_.name(r.to) << u"\n";
     }
@@ -90,8 +93,8 @@ bool TerminalView::confirmed(std::u16string_view prompt) {
         return false;
     }
     for (;;) {
-        out_ << prompt;
-        out_.flush();
+        err_ << prompt;
+        err_.flush();
         std::u16string answer;
         if (!platform::readline(answer))
             break;

@@ -23,6 +23,10 @@ public:
     bool failed = false;    // a rename did not happen
     bool declined = false;  // the user, or nobody, said no
     int renames = 0;
+    // The plan went to the terminal before the question: on a terminal the
+    // renames done get a heading of their own, so that the two lists are
+    // not taken for one.
+    bool planshown = false;
     app::JournalWriter* journal = nullptr;  // where each rename is written down
     ProgressLine line;
 
@@ -40,13 +44,15 @@ public:
     // .sub whose index file could not follow, marked undone.
     void givenback(const app::DoneRename& r, platform::errcode back) override;
 
-    // The user's yes, asked on the terminal.
+    // The user's yes, asked on the terminal (stderr, so that the question
+    // is seen when stdout goes to a file).
     bool confirmed(std::u16string_view prompt = u"Переименовать? (д/н) ");
 
 private:
     void printrename(const app::DoneRename& r);
 
-    bool journalfailed_ = false;  // this rename's line could not be written
+    bool journalfailed_ = false;
+    bool headed_ = false;  // the renames' heading is out  // this rename's line could not be written
     const Options& o_;
     Output& out_;
     Output& err_;

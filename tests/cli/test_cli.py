@@ -185,7 +185,8 @@ class AskTest(unittest.TestCase):
                 finally:
                     os.close(master)
                     os.close(slave)
-                self.assertEqual(r.stdout.decode().count("(д/н)"), 1)
+                self.assertEqual(r.stderr.decode().count("(д/н)"), 1)
+                self.assertNotIn("(д/н)", r.stdout.decode())
                 self.assertEqual(r.returncode, 0 if renamed else 1)
                 expected = ["a.avi", "a.srt", "b.avi", "b.srt"] if renamed else ["1.srt", "2.srt", "a.avi", "b.avi"]
                 self.assertEqual(f.names(), expected)
@@ -200,7 +201,7 @@ class AskTest(unittest.TestCase):
             finally:
                 os.close(master)
                 os.close(slave)
-            self.assertEqual(r.stdout.decode().count("(д/н)"), 2)
+            self.assertEqual(r.stderr.decode().count("(д/н)"), 2)
             self.assertEqual(r.returncode, 0)
             self.assertEqual(f.names(), ["a.avi", "a.srt"])
 
@@ -208,6 +209,121 @@ class AskTest(unittest.TestCase):
         with Folder("a.avi") as f:
             r = run("rename-all", f.path)
             self.assertEqual(r.returncode, 0)
+
+
+def read_all(fd):
+    """What a pseudo-terminal's other end has shown, once the program ended."""
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    return shown
+
+
+def asked_on_terminal(args, answer, stdout_to_file=True):
+    """A command run as `velmora-cli ARGS > out.txt` from a terminal, `answer`
+    typed there: its status, what the terminal showed (line ends as the
+    program wrote them) and what the file got."""
+    import pty
+    master, slave = pty.openpty()
+    try:
+        os.write(master, answer.encode())
+        with tempfile.TemporaryFile() as out:
+            p = subprocess.run([CLI, *args], stdin=slave, stderr=slave,
+                               stdout=out if stdout_to_file else slave)
+            os.close(slave)
+            slave = None
+            out.seek(0)
+            written = out.read()
+        shown = read_all(master)
+    finally:
+        if slave is not None:
+            os.close(slave)
+        os.close(master)
+    return p.returncode, shown.decode().replace("\r\n", "\n"), written.decode()
+
+
+class StreamsTest(unittest.TestCase):
+    """Questions and the plan before them go to the terminal (stderr); only
+    results go to stdout, so that a file holds them alone."""
+
+    def journal_of_one_rename(self, f):
+        journal = os.path.join(f.path, "j.jsonl")
+        self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
+        return journal
+
+    def test_stdout_to_a_file_holds_only_the_results(self):
+        cases = [
+            # command, answer, status, the file, the terminal shows, the file never holds
+            (["rename-all"], "д\n", 0, "1.srt → a.srt\nПереименовано файлов: 1\n",
+             ["Будет переименовано:\n1.srt -> a.srt\n", "Переименовать? (д/н) "], ["->", "(д/н)", "Будет"]),
+            (["rename-all"], "н\n", 1, "",
+             ["Будет переименовано:\n1.srt -> a.srt\n", "(д/н)", "ничего не переименовано"], []),
+            (["rename-all", "--quiet"], "д\n", 0, "", ["1.srt -> a.srt", "(д/н)"], []),
+            (["rename-all", "--yes"], "", 0, "1.srt → a.srt\nПереименовано файлов: 1\n", [], ["(д/н)"]),
+            (["undo"], "д\n", 0, "{folder}/a.srt → 1.srt\nВозвращено имён: 1\n",
+             ["Будут возвращены прежние имена:\n{folder}/a.srt -> 1.srt\n", "Вернуть прежние имена? (д/н) "],
+             ["->", "(д/н)", "Будут"]),
+            (["undo"], "нет\n", 1, "", ["a.srt -> 1.srt", "(д/н)", "ничего не переименовано"], []),
+        ]
+        for args, answer, status, written, shown_parts, never in cases:
+            with self.subTest(args=args, answer=answer), Folder("a.avi", "1.srt") as f:
+                operand = [self.journal_of_one_rename(f)] if args[0] == "undo" else [f.path]
+                got, shown, out = asked_on_terminal(args + operand, answer)
+                self.assertEqual(got, status, shown)
+                self.assertEqual(out, written.format(folder=f.path))
+                for part in shown_parts:
+                    self.assertIn(part.format(folder=f.path), shown)
+                for part in never:
+                    self.assertNotIn(part, out)
+                if args == ["rename-all", "--yes"]:
+                    self.assertEqual(shown, "")  # nothing asked, nothing to show but the results
+
+    def test_on_one_terminal_the_plan_and_the_renames_done_are_told_apart(self):
+        for command, parts in [
+            ("rename-all", ["Будет переименовано:\n", "1.srt -> a.srt\n", "Переименовать? (д/н) ",
+                            "Переименовано:\n", "1.srt → a.srt\n", "Переименовано файлов: 1\n"]),
+            ("undo", ["Будут возвращены прежние имена:\n", "a.srt -> 1.srt\n", "Вернуть прежние имена? (д/н) ",
+                      "Возвращены прежние имена:\n", "a.srt → 1.srt\n", "Возвращено имён: 1\n"]),
+        ]:
+            with self.subTest(command=command), Folder("a.avi", "1.srt") as f:
+                operand = self.journal_of_one_rename(f) if command == "undo" else f.path
+                status, shown, _ = asked_on_terminal([command, operand], "д\n", stdout_to_file=False)
+                self.assertEqual(status, 0, shown)
+                at = [shown.find(p) for p in parts]
+                self.assertNotIn(-1, at, shown)
+                self.assertEqual(at, sorted(at), shown)
+
+    @staticmethod
+    def columns(text):
+        import unicodedata
+        return sum(0 if unicodedata.combining(c) else 2 if unicodedata.east_asian_width(c) in "WF" else 1
+                   for c in text)
+
+    def test_list_lines_up_on_a_terminal_and_stays_tab_separated_in_a_pipe(self):
+        cases = [
+            ["a.avi", "Фильм.avi", "東京物語.mkv", "x.srt", "y.srt", "z.srt"],
+            ["Ame\u0301lie.avi", "b.avi", "1.srt", "2.srt", "3.srt", "4.srt"],  # a combining accent
+            ["Movie.avi", "Movie.srt", "Movie.sub", "x.srt"],  # subtitles only
+            ["a.avi", "Long film name.mkv", "b.avi", "1.srt"],  # films only after the first row
+        ]
+        for files in cases:
+            with self.subTest(files=files), Folder(*files) as f:
+                piped = run("list", f.path).stdout.decode()
+                rows = [line.split("\t") for line in piped.splitlines()]
+                self.assertTrue(all(len(row) == 2 for row in rows), piped)
+                width = max((self.columns(film) for film, _ in rows), default=0)
+                status, shown = on_terminal(["list", f.path])
+                self.assertEqual(status, 0)
+                expected = "".join(film + (" " * (width - self.columns(film) + 2) + sub if sub else "") + "\r\n"
+                                   for film, sub in rows)
+                self.assertEqual(shown.decode(), expected)
+                self.assertNotIn("\t", shown.decode())
 
 
 class ReportTest(unittest.TestCase):

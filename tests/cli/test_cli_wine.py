@@ -37,6 +37,7 @@ ROWS = [
 ]
 PLAN = ["amelie.rus.srt -> Café.srt", "cafe.srt -> Амели.srt", "tokyo.srt -> 東京物語.srt"]
 RENAMED = ["Café.srt", "Амели.srt", "東京物語.srt"]
+MOVES = [line.replace(" -> ", " → ") for line in PLAN]
 
 
 class Folder:
@@ -153,20 +154,26 @@ class Screen:
         return rows
 
 
-def expand(row):
-    """A row as the console lays it out: tab stops every 8 cells."""
-    return row.expandtabs(8)
+def columns(text):
+    """The columns a name takes on a terminal: two for a wide character."""
+    import unicodedata
+    return sum(0 if unicodedata.combining(ch) else 2 if unicodedata.east_asian_width(ch) in "WF" else 1
+               for ch in text)
 
 
 class Console:
     """velmora-cli.exe started on a pseudo-terminal, so that Wine gives it a
     console whose output comes back here as a terminal's input."""
 
-    def __init__(self, args, cwd):
+    def __init__(self, args, cwd, stdout=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
                 os.chdir(cwd)
+                if stdout:  # `> stdout`, the console still there for the rest
+                    out = os.open(stdout, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+                    os.dup2(out, 1)
+                    os.close(out)
                 # Wide enough that no row wraps.
                 fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
                 # Raw from the start, as the console sets it up: what is typed
@@ -247,8 +254,8 @@ class Redirected(unittest.TestCase):
         with Folder(*FILMS, *SUBS) as f:
             r = piped(["rename-all", "--yes"], f.path)
             self.assertEqual(r.returncode, 0, r.stderr)
-            moves = [line.replace(" -> ", " → ") for line in PLAN]
-            expected = PLAN + moves + ["Переименовано файлов: 3"]
+            # Nothing was asked, so no plan: the renames done alone.
+            expected = MOVES + ["Переименовано файлов: 3"]
             self.assertEqual(r.stdout, "".join(line + "\r\n" for line in expected).encode("utf-8"))
             self.assertEqual(f.names(), sorted(FILMS + RENAMED))
 
@@ -272,11 +279,14 @@ class OnConsole(unittest.TestCase):
     whatever it is."""
 
     def test_list_plan_and_rename_all_show_the_names(self):
-        moves = [line.replace(" -> ", " → ") for line in PLAN]
+        # The list's columns lined up by the names' width on a terminal: a
+        # wide character takes two columns there (the screen here counts
+        # one cell a character, as the console's buffer does).
+        width = max(columns(film) for film, _ in ROWS)
         cases = [
-            (["list"], [expand("\t".join(r)) for r in ROWS]),
+            (["list"], [film + " " * (width - columns(film) + 2) + sub for film, sub in ROWS]),
             (["plan"], PLAN),
-            (["rename-all", "--yes"], PLAN + moves + ["Переименовано файлов: 3"]),
+            (["rename-all", "--yes"], MOVES + ["Переименовано файлов: 3"]),
         ]
         for args, screen in cases:
             with self.subTest(args=args), Folder(*FILMS, *SUBS) as f:
@@ -298,14 +308,34 @@ class OnConsole(unittest.TestCase):
                 c.type(typed + "\r")
                 self.assertEqual(c.finish(), status, c.screen())
                 self.assertEqual(f.names(), after)
-                screen = c.screen()
-                self.assertEqual(screen[: len(PLAN)], PLAN)
-                # The answer echoed after the question, as typed.
-                self.assertEqual(screen[len(PLAN)], "Переименовать? (д/н) " + typed)
+                # The plan under its heading, the answer echoed after the
+                # question as typed, then the renames done under theirs.
+                question = ["Будет переименовано:", *PLAN, "Переименовать? (д/н) " + typed]
                 if status == 0:
-                    self.assertEqual(screen[-1], "Переименовано файлов: 3")
+                    self.assertEqual(c.screen(), question + ["Переименовано:", *MOVES, "Переименовано файлов: 3"])
                 else:
-                    self.assertEqual(screen[-1], "velmora-cli: ничего не переименовано")
+                    self.assertEqual(c.screen(), question + ["velmora-cli: ничего не переименовано"])
+
+    def test_stdout_to_a_file_still_asks_at_the_console_and_gets_only_the_results(self):
+        cases = [
+            # typed, the exit status, the file
+            ("д", 0, MOVES + ["Переименовано файлов: 3"]),
+            ("н", 1, []),
+        ]
+        for typed, status, written in cases:
+            with self.subTest(typed=typed), Folder(*FILMS, *SUBS) as f, \
+                    tempfile.TemporaryDirectory(prefix="velmora-wine-out-") as d:
+                out = os.path.join(d, "out.txt")
+                c = Console(["rename-all"], f.path, stdout=out)
+                self.assertTrue(c.read(until="(д/н)"), c.screen())
+                c.type(typed + "\r")
+                self.assertEqual(c.finish(), status, c.screen())
+                with open(out, "rb") as g:
+                    self.assertEqual(g.read(), "".join(line + "\r\n" for line in written).encode("utf-8"))
+                screen = c.screen()
+                self.assertEqual(screen[: len(PLAN) + 2],
+                                 ["Будет переименовано:", *PLAN, "Переименовать? (д/н) " + typed])
+                self.assertNotIn("Переименовано:", screen)
 
     def test_an_unknown_answer_asks_again(self):
         with Folder(*FILMS, *SUBS) as f:
@@ -333,8 +363,6 @@ class OnConsole(unittest.TestCase):
             c = onconsole(["rename-all", "--yes", "--film-as-subs"], f.path)
             self.assertEqual(c.status, 1, c.screen())
             self.assertEqual(c.screen(), [
-                "Café.avi -> Амели.avi",
-                "Ωmega.avi -> Амели.avi: не выйдет, Амели.avi уже есть",
                 "Café.avi → Амели.avi",
                 "Не удалось переименовать Ωmega.avi. Файл с таким именем (Амели.avi) уже есть.",
             ])
