@@ -98,7 +98,10 @@ std::u16string storedname(std::u16string_view name) {
     if (find == INVALID_HANDLE_VALUE)
         return {};
     FindClose(find);
-    return u16(data.cFileName, wcslen(data.cFileName));
+    // The folder as given: the system names only the file.
+    const std::size_t cut = name.find_last_of(u"/\\");
+    const std::u16string_view folder = cut == std::u16string_view::npos ? std::u16string_view{} : name.substr(0, cut + 1);
+    return std::u16string(folder) + u16(data.cFileName, wcslen(data.cFileName));
 }
 
 errcode setcurdir(std::u16string_view path) {

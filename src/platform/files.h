@@ -40,7 +40,8 @@ bool findpath(std::u16string_view path, unsigned mask);
 
 // The name of an entry of the current folder as the folder holds it, which
 // where case does not count may differ in case from the name asked for (on
-// POSIX it is that name); empty when there is none.
+// POSIX it is that name), with the folder `name` gives; empty when there is
+// none.
 std::u16string storedname(std::u16string_view name);
 
 // The process's current folder. Set leaves it unchanged on failure.
