@@ -246,8 +246,7 @@ class WindowTest(unittest.TestCase):
                         f.write(name)
                 before = tree(folder)
                 switches = ["--keep-language", "--subfolders"] if how == "switch" else []
-                self.app = subprocess.Popen([self.velmora, *switches, folder], cwd=self.start, env=self.env,
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                self.launch(*switches, folder)
                 title = "Велмора — метки языков, папки субтитров"
                 if how == "menu":
                     win = self.window("Велмора")
