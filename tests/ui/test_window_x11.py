@@ -46,8 +46,10 @@ class WindowTest(unittest.TestCase):
             f.write((bytes([len(record)]) + record).ljust(256, b"\0"))
 
         r, w = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                     pass_fds=(w,), stderr=subprocess.DEVNULL)
+        # No reset when the last client goes: a program started just then
+        # would find no display.
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                                      "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
             self.env = dict(os.environ, DISPLAY=":" + f.readline().strip(), LC_ALL="C.UTF-8")
