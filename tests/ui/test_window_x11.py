@@ -45,17 +45,19 @@ class WindowTest(unittest.TestCase):
         with open(os.path.join(exe, "velmora.cnf"), "wb") as f:
             f.write((bytes([len(record)]) + record).ljust(256, b"\0"))
 
+        self.startx()
+        self.app = None
+        self.errors = os.path.join(self.root, "stderr")
+
+    def startx(self):
+        """A fresh X server of the test's own, which no client has used yet."""
         r, w = os.pipe()
-        # No reset when the last client goes: a program started just then
-        # would find no display.
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                                      "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                     pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
             self.env = dict(os.environ, DISPLAY=":" + f.readline().strip(), LC_ALL="C.UTF-8")
         self.env.pop("QT_QPA_PLATFORM", None)
-        self.app = None
-        self.errors = os.path.join(self.root, "stderr")
 
     def tearDown(self):
         try:
@@ -247,6 +249,12 @@ class WindowTest(unittest.TestCase):
                     with open(os.path.join(folder, name), "w") as f:
                         f.write(name)
                 before = tree(folder)
+                if how == "switch":
+                    # A server that resets as its last client goes may refuse
+                    # a program started in that moment: a fresh one instead.
+                    self.xvfb.kill()
+                    self.xvfb.wait()
+                    self.startx()
                 switches = ["--keep-language", "--subfolders"] if how == "switch" else []
                 self.launch(*switches, folder)
                 title = "Велмора — метки языков, папки субтитров"
