@@ -16,6 +16,7 @@ std::u16string_view reason(platform::errorkind kind) {
     case platform::errorkind::badname: return u"Такое имя файла система не принимает.";
     case platform::errorkind::reserved: return u"Такое имя Windows не разрешает.";
     case platform::errorkind::notthefile: return u"Это уже другой файл, а не тот, что был переименован.";
+    case platform::errorkind::notlisted: return u"Под этим именем уже другой файл, а не тот, что был в списке.";
     case platform::errorkind::notfile: return u"Это не обычный файл.";
     case platform::errorkind::ioerror: return u"Случилась ошибка ввода-вывода: подвёл диск или сеть.";
     case platform::errorkind::inuse:

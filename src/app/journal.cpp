@@ -121,14 +121,17 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
             return nullptr;
         };
         const std::u16string* run = field(u"run");
+        const std::u16string* intent = field(u"intent");
         const std::u16string* undone = field(u"undone");
         const std::u16string* setaside = field(u"setaside");
         const std::u16string* folder = field(u"folder");
         const std::u16string* from = field(u"old");
         const std::u16string* to = field(u"new");
         const std::u16string* file = field(u"file");
-        if ((run != nullptr) + (undone != nullptr) + (setaside != nullptr) != 1)
-            return damaged(u"нужно ровно одно из полей «run», «undone» и «setaside»");
+        if ((run != nullptr) + (intent != nullptr) + (undone != nullptr) + (setaside != nullptr) != 1)
+            return damaged(u"нужно ровно одно из полей «run», «intent», «undone» и «setaside»");
+        if (intent)
+            run = intent;
         if (run && run->empty())
             return damaged(u"пустой «run»");
         const bool named = folder || from || to;
@@ -145,12 +148,32 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
             JournalRun* r = find(*run);
             if (!r) {
                 byid.emplace(*run, journal.runs.size());
-                journal.runs.push_back({*run, {}, 0});
+                journal.runs.emplace_back();
                 r = &journal.runs.back();
+                r->id = *run;
             } else if (r->undone > 0 || r->setaside) {
                 return damaged(u"переименование прогона, который уже отменялся");
             }
-            r->renames.push_back({*folder, *from, *to, id});
+            DoneRename d{*folder, *from, *to, id, intent != nullptr};
+            if (!intent) {
+                // The line of a rename done follows its intent, when it had
+                // one: the first of that rename still waiting for it.
+                while (r->next < r->renames.size() && !r->renames[r->next].intended)
+                    ++r->next;
+                bool matched = false;
+                for (std::size_t k = r->next; k < r->renames.size(); ++k)
+                    if (r->renames[k].intended && r->renames[k] == d) {
+                        r->renames[k].intended = false;
+                        if (id.known)
+                            r->renames[k].file = id;
+                        r->next = k + 1;
+                        matched = true;
+                        break;
+                    }
+                if (matched)
+                    continue;
+            }
+            r->renames.push_back(std::move(d));
             r->lines.push_back(number);
             continue;
         }
@@ -167,8 +190,13 @@ std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journa
             r->undone = r->renames.size();
             continue;
         }
-        // Undos go from the last rename back.
-        if (r->undone >= r->renames.size() || r->renames[r->left() - 1] != DoneRename{*folder, *from, *to})
+        // Undos go from the last rename back, past the intents an undo
+        // found never done.
+        const DoneRename mark{*folder, *from, *to};
+        while (r->undone < r->renames.size() && r->renames[r->left() - 1].intended &&
+               r->renames[r->left() - 1] != mark)
+            ++r->undone;
+        if (r->undone >= r->renames.size() || r->renames[r->left() - 1] != mark)
             return damaged(u"отмена не того переименования, что ждёт отмены");
         ++r->undone;
     }
@@ -179,6 +207,11 @@ std::vector<JournalRun*> runstoundo(Journal& journal, bool all) {
     std::vector<JournalRun*> runs;
     for (auto it = journal.runs.rbegin(); it != journal.runs.rend(); ++it) {
         if (it->left() == 0 || it->setaside)
+            continue;
+        bool any = false;
+        for (std::size_t k = 0; k < it->left() && !any; ++k)
+            any = isdone(it->renames[k]);
+        if (!any && !all)
             continue;
         runs.push_back(&*it);
         if (!all)
@@ -210,25 +243,76 @@ JournalRun* findrun(Journal& journal, std::u16string_view id) {
     return nullptr;
 }
 
+platform::errcode JournalWriter::write(std::string_view line) {
+    if (kept_.empty())
+        return file_.append(line);
+    kept_ += line;
+    const platform::errcode code = file_.append(kept_);
+    kept_.clear();
+    lastkept_ = std::string::npos;
+    return code;
+}
+
+platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
+    time_ = clock_();
+    std::string lines;
+    lines.reserve(batch.size() * 200);
+    for (const DoneRename& r : batch) {
+        LineWriter line(lines);
+        line.field(u"intent", run_).field(u"time", time_).field(u"folder", r.folder).field(u"old", r.from).field(u"new", r.to);
+        if (r.file.known)
+            line.field(u"file", r.file);
+        line.end();
+    }
+    if (const platform::errcode code = write(lines); code != platform::success)
+        return code;
+    return file_.sync();
+}
+
+void JournalWriter::confirm(const DoneRename& r) {
+    if (time_.empty())
+        time_ = clock_();
+    lastkept_ = kept_.size();
+    LineWriter line(kept_);
+    line.field(u"run", run_).field(u"time", time_).field(u"folder", r.folder).field(u"old", r.from).field(u"new", r.to);
+    if (r.file.known)
+        line.field(u"file", r.file);
+    line.end();
+    lastconfirmed_ = r;
+}
+
+void JournalWriter::forget(const DoneRename& r) {
+    if (lastkept_ != std::string::npos && lastconfirmed_ == r) {
+        kept_.resize(lastkept_);
+        lastkept_ = std::string::npos;
+    }
+}
+
+platform::errcode JournalWriter::flush() {
+    if (kept_.empty() || !file_.isopen())
+        return platform::success;
+    return write({});
+}
+
 platform::errcode JournalWriter::renamed(const DoneRename& r) {
     if (!r.file.known)
-        return file_.append(journalline({{u"run", run_}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
+        return write(journalline({{u"run", run_}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
                                   {u"new", r.to}}));
-    return file_.append(journalline({{u"run", run_}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
+    return write(journalline({{u"run", run_}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
                               {u"new", r.to}, {u"file", idtext(r.file)}}));
 }
 
 platform::errcode JournalWriter::undone(std::u16string_view run, const DoneRename& r) {
-    return file_.append(journalline({{u"undone", run}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
+    return write(journalline({{u"undone", run}, {u"time", clock_()}, {u"folder", r.folder}, {u"old", r.from},
                               {u"new", r.to}}));
 }
 
 platform::errcode JournalWriter::runundone(std::u16string_view run) {
-    return file_.append(journalline({{u"undone", run}, {u"time", clock_()}}));
+    return write(journalline({{u"undone", run}, {u"time", clock_()}}));
 }
 
 platform::errcode JournalWriter::setaside(std::u16string_view run) {
-    return file_.append(journalline({{u"setaside", run}, {u"time", clock_()}}));
+    return write(journalline({{u"setaside", run}, {u"time", clock_()}}));
 }
 
 JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer,
@@ -259,8 +343,10 @@ JournalUndo undoruns(const std::vector<JournalRun*>& runs, JournalWriter& writer
         }
         std::vector<DoneRename> left(run->renames.begin(), run->renames.begin() + static_cast<std::ptrdiff_t>(run->left()));
         // Each mark follows its rename at once.
-        const auto failure = undorenames(left, [&](const DoneRename& r) {
+        const auto failure = undorenames(left, [&](const DoneRename& r, bool given) {
             ++run->undone;
+            if (!given)
+                return true;  // an intent never done: nothing to mark
             ++result.undone;
             result.stopped = undone && !undone(r);
             result.writeerror = writer.undone(run->id, r);

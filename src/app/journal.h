@@ -1,6 +1,7 @@
 // The command-line program's journal of renames: one JSON object a line, in
 // UTF-8, appended as each rename is done, so that a run can be undone later.
 //
+//   {"intent": ID, "time": T, "folder": F, "old": A, "new": B, "file": I}  a rename about to be done
 //   {"run": ID, "time": T, "folder": F, "old": A, "new": B, "file": I}  a rename done
 //   {"undone": ID, "time": T, "folder": F, "old": A, "new": B}          that rename undone
 //   {"undone": ID, "time": T}                                           the whole run undone
@@ -11,6 +12,13 @@
 // file's identity ("volume:file:birth" in hex, birth where the
 // file system keeps it), by which an undo knows a file it
 // has given back already; a line without it is read as well.
+//
+// A run writes the intents of a batch of renames, and has them on the disk,
+// before it does any of them; each rename's "run" line follows later,
+// unsynced, with the next batch or at the run's end. An intent that has no
+// "run" line (a kill or a power loss came first) was done exactly when its
+// file is under the new name and the old name is free. Journals of earlier
+// versions hold "run" lines alone.
 #pragma once
 
 #include "app/state.h"
@@ -38,6 +46,7 @@ struct JournalRun {
     std::size_t undone = 0;           // how many of the last ones are undone
     bool setaside = false;            // never to be undone
     std::vector<std::size_t> lines;   // the journal's line of each rename (from 1)
+    std::size_t next = 0;             // where the first intent without its "run" line may be
     std::size_t left() const { return renames.size() - undone; }
 };
 
@@ -64,7 +73,8 @@ struct JournalDamage {
 std::optional<JournalDamage> readjournal(std::string_view bytes, Journal& journal);
 
 // The runs an undo takes back, last first: the last that is not wholly
-// undone nor set aside, or with `all` every one of them.
+// undone nor set aside and has a rename to give back (isdone: an intent
+// never done is none), or with `all` every one of them.
 std::vector<JournalRun*> runstoundo(Journal& journal, bool all);
 
 // Before an undo: a line whose folder cannot be where the file it records
@@ -83,13 +93,32 @@ class JournalWriter {
 public:
     explicit JournalWriter(std::u16string run = newrunid(), JournalClock clock = utcnow)
         : run_(std::move(run)), clock_(std::move(clock)) {}
+    // The "run" lines still kept are written.
+    ~JournalWriter() { (void)flush(); }
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
 
     // Before anything is renamed: a journal that cannot be written stops the
     // command there.
     platform::errcode open(std::u16string_view path) { return file_.open(path); }
     bool isopen() const { return file_.isopen(); }
     const std::u16string& run() const { return run_; }
+    // One writer at a time: held until the writer is gone; another writer
+    // waits up to waitms, then gets platform::lockederror().
+    platform::errcode lock(unsigned waitms) { return file_.lock(waitms); }
 
+    // The intents of the renames about to be done, in their order, each with
+    // its file's identity, on the disk when this returns: only then may they
+    // be done. The "run" lines kept so far go first, in the same write.
+    platform::errcode intend(const std::vector<DoneRename>& batch);
+    // A rename of an intent done: its line is kept until the next intend()
+    // or flush(). forget() takes back the last one kept, for a rename given
+    // back at once.
+    void confirm(const DoneRename& r);
+    void forget(const DoneRename& r);
+    platform::errcode flush();
+
+    // A rename done, written at once.
     platform::errcode renamed(const DoneRename& r);
     platform::errcode undone(std::u16string_view run, const DoneRename& r);
     platform::errcode runundone(std::u16string_view run);
@@ -101,6 +130,13 @@ private:
     std::u16string run_;
     JournalClock clock_;
     platform::AppendFile file_;
+    // Appends `line` after the lines kept, all in one write.
+    platform::errcode write(std::string_view line);
+
+    std::string kept_;           // "run" lines not yet written
+    std::size_t lastkept_ = std::string::npos;  // where the last of them begins
+    DoneRename lastconfirmed_;
+    std::u16string time_;        // the time of the last batch's intents
 };
 
 // A run whose undo stopped at a rename that could not be undone.

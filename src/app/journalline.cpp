@@ -171,14 +171,37 @@ bool parseid(std::u16string_view text, platform::FileId& id) {
 }
 
 std::string journalline(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> fields) {
-    text::JsonWriter json;
-    json.object();
-    for (const auto& [key, value] : fields)
-        json.key(key).value(value);
-    json.end();
     std::string out;
-    text::toutf8(json.text() + u"\n", out, text::utf8mode::lenient);
+    LineWriter line(out);
+    for (const auto& [key, value] : fields)
+        line.field(key, value);
+    line.end();
     return out;
+}
+
+void LineWriter::name(std::u16string_view key) {
+    if (!first_)
+        out_ += ", ";
+    first_ = false;
+    text::appendjsonutf8(out_, key);
+    out_ += ": ";
+}
+
+LineWriter& LineWriter::field(std::u16string_view key, std::u16string_view value) {
+    name(key);
+    text::appendjsonutf8(out_, value);
+    return *this;
+}
+
+LineWriter& LineWriter::field(std::u16string_view key, const platform::FileId& id) {
+    name(key);
+    char buf[64];
+    const int n = id.birth ? std::snprintf(buf, sizeof buf, "\"%llx:%llx:%llx\"", static_cast<unsigned long long>(id.volume),
+                                           static_cast<unsigned long long>(id.file), static_cast<unsigned long long>(id.birth))
+                           : std::snprintf(buf, sizeof buf, "\"%llx:%llx\"", static_cast<unsigned long long>(id.volume),
+                                           static_cast<unsigned long long>(id.file));
+    out_.append(buf, static_cast<std::size_t>(n));
+    return *this;
 }
 
 LineRead parseline(std::string_view raw, JournalFields& fields, std::u16string& why) {

@@ -17,6 +17,23 @@ using JournalFields = std::vector<std::pair<std::u16string, std::u16string>>;
 // The line of these fields in this order, with its line end.
 std::string journalline(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> fields);
 
+// A line written field by field at the end of `out`, as UTF-8 straight
+// from the names, with no string made in between: a run writes its lines
+// by the thousand. end() closes it with its line end.
+class LineWriter {
+public:
+    explicit LineWriter(std::string& out) : out_(out) { out_.push_back('{'); }
+    LineWriter& field(std::u16string_view key, std::u16string_view value);
+    // The identity as idtext writes it.
+    LineWriter& field(std::u16string_view key, const platform::FileId& id);
+    void end() { out_ += "}\n"; }
+
+private:
+    void name(std::u16string_view key);
+    std::string& out_;
+    bool first_ = true;
+};
+
 enum class LineRead { ok, torn, damaged };
 
 // One line's fields, without its line end; a line cut short is torn, not

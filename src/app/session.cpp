@@ -9,6 +9,7 @@
 #include "core/names.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace app {
@@ -20,6 +21,9 @@ PairList pairlist(core::FileNames&& items) {
     list.selected = list.items.empty() ? -1 : 0;
     return list;
 }
+
+// The most renames one batch announces.
+constexpr std::size_t maxbatch = 1000;
 
 // Marks a run for its length.
 class Running {
@@ -50,18 +54,36 @@ std::vector<std::u16string> filesof(const PairList& list, std::size_t k) {
     return {std::u16string(list.items[k])};
 }
 
+bool UndoMemory::intend(const std::vector<DoneRename>& batch) {
+    // What an earlier batch of the command did not reach was never done.
+    group_.resize(reached_);
+    for (const DoneRename& r : batch) {
+        group_.push_back(r);
+        group_.back().intended = true;
+    }
+    return true;
+}
+
 bool UndoMemory::renamed(const DoneRename& r) {
-    group_.push_back(r);
+    if (reached_ >= group_.size() || group_[reached_] != r)
+        group_.insert(group_.begin() + static_cast<std::ptrdiff_t>(reached_), r);
+    group_[reached_] = r;
+    group_[reached_].intended = false;
+    ++reached_;
     return true;
 }
 
 void UndoMemory::givenback(const DoneRename& r, platform::errcode back) {
     // Given back, it is nothing to undo; kept, it still can be.
-    if (back == platform::success && !group_.empty() && group_.back() == r)
-        group_.pop_back();
+    if (back == platform::success && reached_ > 0 && group_[reached_ - 1] == r) {
+        group_.erase(group_.begin() + static_cast<std::ptrdiff_t>(reached_ - 1));
+        --reached_;
+    }
 }
 
 void UndoMemory::endgroup() {
+    group_.resize(reached_);
+    reached_ = 0;
     if (!group_.empty())
         groups_.push_back(std::move(group_));
     group_.clear();
@@ -155,24 +177,76 @@ platform::errcode Session::giveback(const DoneRename& r) {
     return back;
 }
 
-Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std::u16string& index) {
+bool Session::announced(const core::RenamePlan& plan) const {
+    return reached_ < batch_.size() && batch_[reached_].from == plan.from && batch_[reached_].to == plan.to;
+}
+
+bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t from, std::size_t pairs) {
+    // Run by run, a batch grows while its renames go fast, so that a slow
+    // disk syncs its intents about every half second.
+    const auto now = std::chrono::steady_clock::now();
+    if (pairs > 0) {
+        const auto took = now - batchstart_;
+        if (batchpairs_ == 0)
+            batchpairs_ = 1;
+        else if (took < std::chrono::milliseconds(250))
+            batchpairs_ = std::min<std::size_t>(batchpairs_ * 2, maxbatch);
+        else if (took > std::chrono::milliseconds(500))
+            batchpairs_ = std::max<std::size_t>(batchpairs_ / 2, 1);
+        pairs = std::min(pairs, batchpairs_);
+    }
+    batchstart_ = now;
     const std::u16string folder = platform::getcurdir();
-    // The batch: the file, and the index file that follows a subtitle.
-    std::vector<DoneRename> batch{{folder, plan.from, plan.to, platform::fileid(plan.from)}};
-    if (!index.empty()) {
-        batch.push_back({folder, index, plan.indexto, platform::fileid(index)});
-        // A .sub beside an index that is not its own is worse than a .sub not
-        // renamed: an index that cannot follow keeps the pair where it is.
-        if (const platform::FileId there = platform::fileid(plan.indexto); there.known && there != batch[1].file) {
+    batch_.clear();
+    isindex_.clear();
+    reached_ = 0;
+    auto add = [&](const core::RenamePlan& plan) {
+        batch_.push_back({folder, plan.from, plan.to, platform::fileid(plan.from)});
+        isindex_.push_back(false);
+        if (const std::u16string index = indexof(plan); !index.empty()) {
+            batch_.push_back({folder, index, plan.indexto, platform::fileid(index)});
+            isindex_.push_back(true);
+        }
+    };
+    for (const core::RenamePlan& plan : plans)
+        add(plan);
+    const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
+    for (std::size_t k = from; k < n && k < from + pairs && batch_.size() < maxbatch; ++k)
+        for (const core::RenamePlan& plan : plansof(k, k))
+            add(plan);
+    for (Recorder* recorder : recorders_)
+        if (!recorder->intend(batch_)) {
+            batch_.clear();
+            isindex_.clear();
+            stopped_ = true;
+            return false;
+        }
+    return true;
+}
+
+Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
+    if (!announced(plan) && !announce({plan}, 0, 0))
+        return {};
+    const DoneRename file = batch_[reached_++];
+    std::optional<DoneRename> index;
+    if (reached_ < batch_.size() && isindex_[reached_])
+        index = batch_[reached_++];
+    // A file put under a name the question showed, after it was asked, is
+    // not the one the user said yes to.
+    for (const DoneRename& a : asked_)
+        if (a.from == file.from && a.file.known && file.file.known && a.file != file.file) {
+            const platform::errcode code = platform::notlistederror;
+            const platform::errorkind kind = platform::kindoferror(code);
+            return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
+        }
+    // A .sub beside an index that is not its own is worse than a .sub not
+    // renamed: an index that cannot follow keeps the pair where it is.
+    if (index)
+        if (const platform::FileId there = platform::fileid(plan.indexto); there.known && there != index->file) {
             const platform::errcode code = platform::existserror();
             const platform::errorkind kind = platform::kindoferror(code);
-            return {false, RenameFailure{index, plan.indexto, code, kind}, indexerror(plan.from, index, plan.indexto, kind)};
-        }
-    }
-    for (Recorder* recorder : recorders_)
-        if (!recorder->intend(batch)) {
-            stopped_ = true;
-            return {};
+            return {false, RenameFailure{index->from, plan.indexto, code, kind},
+                    indexerror(plan.from, index->from, plan.indexto, kind)};
         }
 
     platform::errcode code = core::renamefile(plan);
@@ -184,9 +258,7 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
         const platform::errorkind kind = platform::kindoferror(code);
         return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
     }
-    // Known by its identity under the new name, for an undo to know it by.
-    batch[0].file = platform::fileid(plan.to);
-    if (!recorded(batch[0]))
+    if (!recorded(file))
         return {};
     if (!view_.goon()) {
         stopped_ = true;
@@ -195,12 +267,12 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
     // The index file follows only a subtitle that did move, and not once
     // the command is stopped. One that cannot follow takes the subtitle back
     // with it.
-    if (batch.size() > 1) {
-        if (const platform::errcode code = platform::movefile(batch[1].from, batch[1].to); code != platform::success) {
+    if (index) {
+        if (const platform::errcode code = platform::movefile(index->from, index->to); code != platform::success) {
             const platform::errorkind kind = platform::kindoferror(code);
-            PairOutcome outcome{false, RenameFailure{index, plan.indexto, code, kind},
-                                indexerror(plan.from, index, plan.indexto, kind)};
-            if (const platform::errcode back = giveback(batch[0]); back == platform::success) {
+            PairOutcome outcome{false, RenameFailure{index->from, plan.indexto, code, kind},
+                                indexerror(plan.from, index->from, plan.indexto, kind)};
+            if (const platform::errcode back = giveback(file); back == platform::success) {
                 outcome.message += u" Файлу " + shown(plan.from) + u" возвращено прежнее имя.";
             } else {
                 outcome.moved = true;
@@ -209,8 +281,11 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
             }
             return outcome;
         }
-        batch[1].file = platform::fileid(batch[1].to);
-        if (!recorded(batch[1]) || !view_.goon())
+        // An index file given back for want of its record takes its
+        // subtitle back too: the two stay together.
+        if (!recorded(*index))
+            return {giveback(file) != platform::success, std::nullopt, {}};
+        if (!view_.goon())
             stopped_ = true;
     }
     return {true, std::nullopt, {}};
@@ -234,7 +309,7 @@ Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& p
     moved = 0;
     PairOutcome outcome;
     for (const core::RenamePlan& plan : plans) {
-        outcome = renamepair(plan, indexof(plan));
+        outcome = renamepair(plan);
         moved += outcome.moved ? 1 : 0;
         if (!outcome.moved || outcome.failure || stopped_)
             break;
@@ -246,6 +321,9 @@ Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& p
 }
 
 SessionView::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inrun) {
+    asked_.clear();
+    for (const core::RenamePlan& p : plans)
+        asked_.push_back({{}, p.from, p.to, platform::fileid(p.from)});
     if (plans.size() == 1)
         return view_.ask(plans.front(), indexof(plans.front()), inrun);
     // One question names every rename of the group, index files too.
@@ -298,6 +376,11 @@ void Session::renameselected() {
     const std::vector<core::RenamePlan> plans = plansof(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
     if (ask(plans, false) == SessionView::Answer::no)
         return;
+    batchpairs_ = 0;
+    if (!announce(plans, 0, 0)) {
+        memory_.endgroup();
+        return;
+    }
 
     // A renamed pair leaves the lists, the selection staying in place or
     // moving up when the last entry went. One that kept its names stays where
@@ -341,6 +424,7 @@ void Session::renameall() {
     const Running running(running_);
     stopped_ = false;
     bool all = false;
+    batchpairs_ = 0;
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const std::vector<core::RenamePlan> plans = plansof(done, done);
         if (!all) {
@@ -349,6 +433,12 @@ void Session::renameall() {
             if (answer == SessionView::Answer::no)
                 return;
             all = answer == SessionView::Answer::all;
+        }
+        // Asked one by one, a pair is its own batch; once nothing is asked,
+        // the batch takes in the pairs ahead.
+        if (!announced(plans.front()) && !announce(plans, done + 1, all ? n : 0)) {
+            takeout();
+            return;
         }
         std::size_t moved = 0;
         const PairOutcome outcome = renamepairs(plans, moved);
@@ -395,7 +485,7 @@ void Session::undo() {
     {
         const Running running(running_);
         std::size_t done = 0;
-        failure = undorenames(last, [&](const DoneRename&) { return view_.progress(++done, n); });
+        failure = undorenames(last, [&](const DoneRename&, bool) { return view_.progress(++done, n); });
     }
     if (last.empty())
         memory_.groups().pop_back();

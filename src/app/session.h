@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -60,8 +61,10 @@ public:
 };
 
 // Hears of every rename of a session. A batch of renames (a pair's file
-// and its index file) is announced before any of it is done, with each
-// file's identity; then each rename as it is done.
+// and its index file, or in a run the pairs ahead, up to a thousand
+// renames or about half a second of them) is announced before any of it is
+// done, with each file's identity; then each rename as it is done. A
+// batch's renames after one that failed or was stopped are never done.
 class Recorder {
 public:
     virtual ~Recorder() = default;
@@ -81,9 +84,12 @@ public:
     virtual void givenback(const DoneRename& r, platform::errcode back) { (void)r, (void)back; }
 };
 
-// The renames of the session itself, for its undo: one group a command.
+// The renames of the session itself, for its undo: one group a command,
+// kept as the journal keeps them: each batch's intents first, each marked
+// done as it is.
 class UndoMemory : public Recorder {
 public:
+    bool intend(const std::vector<DoneRename>& batch) override;
     bool renamed(const DoneRename& r) override;
     void givenback(const DoneRename& r, platform::errcode back) override;
     // The command's renames are one group from here on.
@@ -94,6 +100,7 @@ public:
 private:
     std::vector<std::vector<DoneRename>> groups_;
     std::vector<DoneRename> group_;  // the running command's renames
+    std::size_t reached_ = 0;        // the first of them not yet done
 };
 
 class Session {
@@ -154,9 +161,15 @@ private:
         std::optional<RenameFailure> failure;
         std::u16string message;
     };
-    // Renames a pair's file and, after it, its index file `index` (empty
-    // when there is none).
-    PairOutcome renamepair(const core::RenamePlan& plan, const std::u16string& index);
+    // Renames a pair's file and, after it, its index file, as announced.
+    PairOutcome renamepair(const core::RenamePlan& plan);
+    // Announces `plans`, then the pairs of entries from `from` on, up to
+    // `pairs` of them as the run's pace allows, in one batch, each file's
+    // identity taken here and only here (a rename keeps it); false when a
+    // recorder refused it.
+    bool announce(const std::vector<core::RenamePlan>& plans, std::size_t from, std::size_t pairs);
+    // Whether the plan's rename is the next of the batch announced.
+    bool announced(const core::RenamePlan& plan) const;
     // Gives a rename done its former name back and tells the recorders.
     platform::errcode giveback(const DoneRename& r);
     // The renames of the pair of film i and subtitle entry j: one, or with
@@ -187,6 +200,18 @@ private:
     bool running_ = false;
     bool stopped_ = false;  // the command ends after the rename in hand
     bool episodeview_ = false;
+    // The batch announced, and which entries of it are index files; the
+    // renames have reached `reached_`.
+    std::vector<DoneRename> batch_;
+    std::vector<bool> isindex_;
+    std::size_t reached_ = 0;
+    // The files the last question named, as they were when it was asked: a
+    // file put under such a name before the answer is not renamed.
+    std::vector<DoneRename> asked_;
+    // The pairs the next batch of a run takes in beyond its first, by how
+    // fast the last one went (0: the command's first).
+    std::size_t batchpairs_ = 0;
+    std::chrono::steady_clock::time_point batchstart_;
     std::size_t leftout_ = 0;
     std::u16string leaveoutname_;
     platform::FileId leaveout_;

@@ -15,10 +15,40 @@ std::u16string inside(std::u16string_view folder, std::u16string_view name) {
     return path + std::u16string(name);
 }
 
-platform::errcode undorename(const DoneRename& r) {
+namespace {
+
+// Whether an intended rename was done: its file is under the new name and
+// the old name is free. Where case does not count, a rename in case alone
+// leaves the file under both names: the name as the folder holds it tells.
+bool intentdone(platform::FolderHandle& folder, const DoneRename& r) {
+    if (!r.file.known || folder.id(r.to) != r.file)
+        return false;
+    return !folder.has(r.from) || (folder.id(r.from) == r.file && folder.storedname(r.from) == r.to);
+}
+
+}  // namespace
+
+bool isdone(const DoneRename& r) {
+    if (!r.intended)
+        return true;
+    platform::FolderHandle folder;
+    return folder.open(r.folder) == platform::success && intentdone(folder, r);
+}
+
+platform::errcode undorename(const DoneRename& r, bool* given) {
+    if (given)
+        *given = true;
     platform::FolderHandle folder;
     if (const platform::errcode code = folder.open(r.folder); code != platform::success)
         return code;
+    if (r.intended) {
+        if (!intentdone(folder, r)) {
+            if (given)
+                *given = false;
+            return platform::success;
+        }
+        return folder.move(r.to, r.from);
+    }
     if (r.file.known) {
         // Only the very file that was renamed goes back: another one put
         // under the new name since stays where it is.
@@ -34,14 +64,14 @@ platform::errcode undorename(const DoneRename& r) {
     return code;
 }
 
-std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
-                                         const std::function<bool(const DoneRename&)>& undone) {
+std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames, const UndoneHook& undone) {
     while (!renames.empty()) {
         const DoneRename r = renames.back();
-        if (const platform::errcode code = undorename(r); code != platform::success)
+        bool given = true;
+        if (const platform::errcode code = undorename(r, &given); code != platform::success)
             return RenameFailure{inside(r.folder, r.to), inside(r.folder, r.from), code, platform::kindoferror(code)};
         renames.pop_back();
-        if (undone && !undone(r))
+        if (undone && !undone(r, given))
             break;
     }
     return std::nullopt;

@@ -21,6 +21,10 @@ struct DoneRename {
     std::u16string from;
     std::u16string to;
     platform::FileId file = {};
+    // Written down before it was done, and maybe never done: it was done
+    // exactly when its file, by its identity, is under the new name and the
+    // old name is free.
+    bool intended = false;
     // The same rename, whichever file it was.
     bool operator==(const DoneRename& o) const { return folder == o.folder && from == o.from && to == o.to; }
 };
@@ -33,14 +37,22 @@ std::u16string inside(std::u16string_view folder, std::u16string_view name);
 // holds another file) and its old name holds the very file it moved. Where
 // the identity is known, a new name that holds another file is left alone:
 // notthefileerror.
-platform::errcode undorename(const DoneRename& r);
+// An intended rename that was never done is left as it is: `given` says
+// whether a file got its former name (or had it back already).
+platform::errcode undorename(const DoneRename& r, bool* given = nullptr);
+
+// Whether there is anything to give back: an intended rename that was
+// done, or any rename recorded as done.
+bool isdone(const DoneRename& r);
 
 // Gives the renames their former names, last first, never replacing a file;
-// each one undone leaves the back of `renames`, and `undone` hears of it (and
-// may end the undo there by saying false). Stops at the first that cannot be
-// undone, which stays with those before it: what went wrong, by full paths.
-std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames,
-                                         const std::function<bool(const DoneRename&)>& undone = {});
+// each one settled leaves the back of `renames`, and `undone` hears of it
+// with whether it was given back (false for an intended rename never
+// done), and may end the undo there by saying false. Stops at the first that
+// cannot be undone, which stays with those before it: what went wrong, by
+// full paths.
+using UndoneHook = std::function<bool(const DoneRename&, bool given)>;
+std::optional<RenameFailure> undorenames(std::vector<DoneRename>& renames, const UndoneHook& undone = {});
 
 // The message of an undo that stopped, naming the file (shown()).
 std::u16string undoerrortext(const RenameFailure& failure);

@@ -57,8 +57,8 @@ std::optional<int> Command::listfolder() {
         if (const platform::FileId id = platform::fileid(*o_.journal, true); id.known)
             session_.leaveout(lastname(*o_.journal), id);
     } else if (o_.journal) {
-        if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
-            return journalerror(u"записать", code);
+        if (const std::optional<int> status = openjournal())
+            return status;
         view_.journal = &journal_;
         session_.leaveout(lastname(*o_.journal), journal_.id());
     }
@@ -92,8 +92,26 @@ int Command::journalerror(std::u16string_view what, platform::errcode code) {
     return usage;
 }
 
+std::optional<int> Command::openjournal() {
+    if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
+        return journalerror(u"записать", code);
+    // One writer at a time: another run or undo of this journal is given a
+    // few seconds to end, and then this one stops before touching anything.
+    if (const platform::errcode code = journal_.lock(journalwaitms); code != platform::success) {
+        err_ << u"velmora-cli: журналом ";
+        err_.name(*o_.journal) << u" занят другой velmora-cli (переименование или отмена); ничего не тронуто\n";
+        return usage;
+    }
+    return std::nullopt;
+}
+
 int Command::undo() {
     std::string bytes;
+    if (const platform::errcode code = platform::readwhole(*o_.journal, bytes); code != platform::success)
+        return journalerror(u"прочитать", code);
+    // Read again once it is held: what another writer did meanwhile counts.
+    if (const std::optional<int> status = openjournal())
+        return *status;
     if (const platform::errcode code = platform::readwhole(*o_.journal, bytes); code != platform::success)
         return journalerror(u"прочитать", code);
     app::Journal journal;
@@ -129,6 +147,8 @@ int Command::undo() {
         for (const app::JournalRun* run : runs)
             for (std::size_t k = run->left(); k-- > 0;) {
                 const app::DoneRename& r = run->renames[k];
+                if (!app::isdone(r))
+                    continue;
                 err_.name(app::inside(r.folder, r.to)) << u" -> ";
                 err_.name(r.from) << u"\n";
             }
@@ -136,11 +156,10 @@ int Command::undo() {
     bool headed = false;
     if (!o_.yes && !view_.confirmed(u"Вернуть прежние имена? (д/н) "))
         return platform::stopsignal() ? stoppedby(platform::stopsignal()) : failed;
-    if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
-        return journalerror(u"записать", code);
     std::size_t total = 0, given = 0;
     for (const app::JournalRun* run : runs)
-        total += run->left();
+        for (std::size_t k = 0; k < run->left(); ++k)
+            total += app::isdone(run->renames[k]) ? 1 : 0;
     view_.line.start();
     const app::JournalUndo result = app::undoruns(
         runs, journal_,
@@ -197,8 +216,6 @@ int Command::skiprun(app::Journal& journal) {
             out_ << u"Запуск уже отменён или отложен.\n";
         return done;
     }
-    if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
-        return journalerror(u"записать", code);
     if (const platform::errcode code = journal_.setaside(run->id); code != platform::success)
         return journalerror(u"записать", code);
     if (!o_.quiet) {
@@ -334,6 +351,7 @@ int Command::renameall() {
     view_.line.start();
     session_.renameall();
     view_.line.end();
+    (void)journal_.flush();
     return finish();
 }
 
@@ -364,6 +382,7 @@ int Command::renameone() {
     session_.select(app::Side::films, i);
     session_.select(app::Side::subtitles, j);
     session_.renameselected();
+    (void)journal_.flush();
     return finish();
 }
 

@@ -38,6 +38,11 @@ private:
     // status says which signal.
     int stoppedby(int sig);
     int journalerror(std::u16string_view what, platform::errcode code);
+    // The journal opened for writing and held against other writers; a
+    // status when either failed.
+    std::optional<int> openjournal();
+    // How long a second writer of a journal waits for the first.
+    static constexpr unsigned journalwaitms = 3000;
     // The folder entered and listed; a status when that failed.
     std::optional<int> listfolder();
     // --skip-run: the run is set aside for good, no file touched.

@@ -48,42 +48,36 @@ void TerminalView::printrename(const app::DoneRename& r) {
     }
 }
 
+bool TerminalView::intend(const std::vector<app::DoneRename>& batch) {
+    if (!journal || failed)
+        return !failed;
+    if (const platform::errcode code = journal->intend(batch); code != platform::success) {
+        // Nothing is renamed that the journal does not know of beforehand.
+        line.giveway();
+        failed = true;
+        err_ << u"velmora-cli: не удалось записать в журнал ";
+        err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code))
+                               << u" Дальше не переименовываю.\n";
+        return false;
+    }
+    return true;
+}
+
 bool TerminalView::renamed(const app::DoneRename& r) {
     line.giveway();
-    if (journal && !failed) {
-        if (const platform::errcode code = journal->renamed(r); code != platform::success) {
-            // A rename the journal does not know of could never be undone:
-            // the session gives it back and stops.
-            failed = journalfailed_ = true;
-            err_ << u"velmora-cli: не удалось записать в журнал ";
-            err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code)) << u" Переименование ";
-            err_.name(r.from) << u" → ";
-            err_.name(r.to);
-            return false;
-        }
-    }
+    if (journal)
+        journal->confirm(r);
     printrename(r);
     return true;
 }
 
 void TerminalView::givenback(const app::DoneRename& r, platform::errcode back) {
-    if (!journalfailed_) {
-        if (back != platform::success)
-            return;  // still renamed, as its line says
-        --renames;
-        // An undo would know it by its identity; the mark says so at once.
-        if (journal)
-            (void)journal->undone(journal->run(), r);
-        return;
-    }
-    journalfailed_ = false;
-    if (back == platform::success) {
-        err_ << u" в нём не отмечено и потому отменено; дальше не переименовываю.\n";
-        return;
-    }
-    err_ << u" в нём не отмечено, и вернуть имя ";
-    err_.name(r.from) << u" не удалось. " << app::reason(platform::kindoferror(back)) << u" Дальше не переименовываю.\n";
-    printrename(r);
+    if (back != platform::success)
+        return;  // still renamed, as its line says
+    --renames;
+    // Back under its old name, its intent reads as never done.
+    if (journal)
+        journal->forget(r);
 }
 
 bool TerminalView::confirmed(std::u16string_view prompt) {

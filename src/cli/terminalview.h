@@ -15,7 +15,7 @@ namespace cli {
 // The terminal's side of a session: the question is answered once, from
 // --yes or the user, for every pair; errors, renames and the progress of a
 // long run are printed. As a recorder it writes each rename into the journal
-// and prints it.
+// beforehand and prints it.
 class TerminalView : public app::SessionView, public app::Recorder {
 public:
     TerminalView(const Options& o, Output& out, Output& err) : line(out, err, o.quiet), o_(o), out_(out), err_(err) {}
@@ -38,10 +38,11 @@ public:
     Answer ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) override;
     // The session's message, which says why.
     void error(std::u16string_view text, const app::RenameFailure&) override;
-    // The rename is written down, or refused when the journal takes no line.
+    // The batch's intents are written down and synced, or the batch is
+    // refused when the journal takes them not.
+    bool intend(const std::vector<app::DoneRename>& batch) override;
     bool renamed(const app::DoneRename& r) override;
-    // What became of a rename given back: the one the journal refused, or a
-    // .sub whose index file could not follow, marked undone.
+    // A .sub whose index file could not follow, given back: no longer done.
     void givenback(const app::DoneRename& r, platform::errcode back) override;
 
     // The user's yes, asked on the terminal (stderr, so that the question
@@ -51,8 +52,7 @@ public:
 private:
     void printrename(const app::DoneRename& r);
 
-    bool journalfailed_ = false;
-    bool headed_ = false;  // the renames' heading is out  // this rename's line could not be written
+    bool headed_ = false;  // the renames' heading is out
     const Options& o_;
     Output& out_;
     Output& err_;

@@ -86,7 +86,9 @@ private:
 // appended outlives a crash of the program. A line is never glued onto a
 // torn one: an append that fails part-way is cut back where it can be, and
 // a file that does not end in a line end (a crash or a full disk before)
-// gets one before the first new line.
+// gets one before the first new line. sync() makes what was appended
+// outlive a power loss too; lock() keeps every other writer that asks for it
+// out of the file until it is closed.
 class AppendFile {
 public:
     AppendFile() = default;
@@ -97,6 +99,14 @@ public:
     errcode open(std::u16string_view path);
     bool isopen() const { return handle_ != -1; }
     errcode append(std::string_view bytes);
+    // What was appended is on the disk when this returns (fdatasync,
+    // FlushFileBuffers), not only handed to the system.
+    errcode sync();
+    // An exclusive hold on the file against any other AppendFile's lock()
+    // (another process, or another object in this one), until close():
+    // waits up to waitms for a holder to let go, then gives up with
+    // lockederror().
+    errcode lock(unsigned waitms);
     void close();
     // The open file's identity.
     FileId id() const;
@@ -105,6 +115,9 @@ private:
     std::intptr_t handle_ = -1;
     bool newline_ = false;  // the file's last byte was no line end
 };
+
+// The code of lock() given up on a file someone else holds (kind inuse).
+errcode lockederror();
 
 // A whole file's bytes; fails on a missing or unreadable file, and on
 // anything but a regular file without waiting on it.

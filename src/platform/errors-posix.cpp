@@ -11,6 +11,8 @@ errorkind kindoferror(errcode code) {
         return errorkind::reserved;
     case notthefileerror:
         return errorkind::notthefile;
+    case notlistederror:
+        return errorkind::notlisted;
     case EEXIST:
     case ENOTEMPTY:
         return errorkind::exists;
@@ -21,6 +23,7 @@ errorkind kindoferror(errcode code) {
         return errorkind::readonly;
     case EBUSY:
     case ETXTBSY:
+    case EWOULDBLOCK:
         return errorkind::inuse;
     case ENOENT:
     case ENOTDIR:

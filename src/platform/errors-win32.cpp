@@ -15,6 +15,8 @@ errorkind kindoferror(errcode code) {
         return errorkind::reserved;
     case notthefileerror:
         return errorkind::notthefile;
+    case notlistederror:
+        return errorkind::notlisted;
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
         return errorkind::exists;

@@ -24,6 +24,7 @@ enum class errorkind {
     badname,   // a name the system takes no file by
     reserved,  // a name Windows keeps for a device (CON, NUL, COM1, ...) or that ends in a dot or a space
     notthefile,  // another file than the one recorded holds the name
+    notlisted,   // another file than the one listed and asked about holds the name
     ioerror,   // the disk or the network failed
     other,
 };
@@ -34,9 +35,10 @@ errcode notfileerror();
 errcode existserror();
 
 // Codes of the program's own, which no system call gives (they are negative):
-// a name Windows does not allow, and a name that holds another file than the
-// one recorded for it.
+// a name Windows does not allow, a name that holds another file than the
+// one recorded for it, and one that holds another file than the one listed.
 inline constexpr errcode reservednameerror = -2;
 inline constexpr errcode notthefileerror = -3;
+inline constexpr errcode notlistederror = -4;
 
 }  // namespace platform

@@ -102,6 +102,10 @@ public:
     FileId id(std::u16string_view name);
     // Whether the name holds an entry; false too where that cannot be asked.
     bool has(std::u16string_view name);
+    // The name as the folder holds it, which where case does not count may
+    // differ in case from the name asked for (on POSIX it is that name);
+    // empty when there is none.
+    std::u16string storedname(std::u16string_view name);
 
 private:
     std::intptr_t handle_ = -1;

@@ -218,4 +218,6 @@ bool FolderHandle::has(std::u16string_view name) {
            ::fstatat(static_cast<int>(handle_), sys->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+std::u16string FolderHandle::storedname(std::u16string_view name) { return has(name) ? std::u16string(name) : u""; }
+
 }  // namespace platform

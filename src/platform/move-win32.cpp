@@ -109,4 +109,17 @@ bool FolderHandle::has(std::u16string_view name) {
            GetFileAttributesW(under(path_, name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::u16string FolderHandle::storedname(std::u16string_view name) {
+    // No pattern: a Windows name holds no "*" or "?".
+    if (path_.empty() || name.empty() || name.find_first_of(u"*?") != std::u16string_view::npos)
+        return {};
+    WIN32_FIND_DATAW data;
+    const HANDLE find =
+        FindFirstFileExW(under(path_, name).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return {};
+    FindClose(find);
+    return u16(data.cFileName, wcslen(data.cFileName));
+}
+
 }  // namespace platform

@@ -5,8 +5,11 @@
 #include "text/utf.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +98,32 @@ errcode AppendFile::append(std::string_view text) {
     newline_ = !text.empty() && text.back() != '\n';
     return success;
 }
+
+errcode AppendFile::sync() {
+    if (handle_ < 0)
+        return EBADF;
+    while (::fdatasync(static_cast<int>(handle_)) != 0)
+        if (errno != EINTR)
+            return errno;
+    return success;
+}
+
+errcode AppendFile::lock(unsigned waitms) {
+    if (handle_ < 0)
+        return EBADF;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitms);
+    for (;;) {
+        if (::flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) == 0)
+            return success;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return errno;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return lockederror();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+errcode lockederror() { return EWOULDBLOCK; }
 
 FileId AppendFile::id() const { return handle_ < 0 ? FileId{} : fileidat(static_cast<int>(handle_), "", true); }
 

@@ -78,6 +78,35 @@ errcode AppendFile::append(std::string_view text) {
     return success;
 }
 
+errcode AppendFile::sync() {
+    if (handle_ == -1)
+        return ERROR_INVALID_HANDLE;
+    return FlushFileBuffers(handleof(handle_)) ? success : lasterror();
+}
+
+errcode AppendFile::lock(unsigned waitms) {
+    if (handle_ == -1)
+        return ERROR_INVALID_HANDLE;
+    // One byte far beyond any content: a lock on Windows keeps others from
+    // reading what it covers, and a reader of the journal must read it.
+    const DWORD start = GetTickCount();
+    for (;;) {
+        OVERLAPPED at{};
+        at.Offset = 0xFFFFFFFE;
+        at.OffsetHigh = 0x7FFFFFFF;
+        if (LockFileEx(handleof(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return success;
+        const errcode err = lasterror();
+        if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING)
+            return err;
+        if (GetTickCount() - start >= waitms)
+            return lockederror();
+        Sleep(10);
+    }
+}
+
+errcode lockederror() { return ERROR_LOCK_VIOLATION; }
+
 FileId AppendFile::id() const { return handle_ == -1 ? FileId{} : win32::idofhandle(handleof(handle_)); }
 
 void AppendFile::close() {

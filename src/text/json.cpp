@@ -8,31 +8,81 @@ namespace {
 
 constexpr char16_t hexdigit(unsigned v) { return static_cast<char16_t>(v < 10 ? u'0' + v : u'a' + v - 10); }
 
-}  // namespace
-
-std::u16string jsonstring(std::u16string_view text) {
-    std::u16string out = u"\"";
+// Walks a string's code units: `put` takes each escape (ASCII), `plain`
+// each character that goes as it is (one code unit, or a surrogate pair).
+void escaped(std::u16string_view text, auto&& put, auto&& plain) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\') {
+            plain(text.substr(i, 1));
+            continue;
+        }
         const bool pair = ishigh(c) && i + 1 < text.size() && islow(text[i + 1]);
         if (c == u'"') {
-            out += u"\\\"";
+            put("\\\"");
         } else if (c == u'\\') {
-            out += u"\\\\";
+            put("\\\\");
         } else if (c == u'\t') {
-            out += u"\\t";
+            put("\\t");
         } else if (c == u'\n') {
-            out += u"\\n";
+            put("\\n");
         } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (issurrogate(c) && !pair)) {
-            out += u"\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out.push_back(hexdigit((c >> shift) & 0xF));
+            const char hex[] = {'\\',
+                                'u',
+                                static_cast<char>(hexdigit((c >> 12) & 0xF)),
+                                static_cast<char>(hexdigit((c >> 8) & 0xF)),
+                                static_cast<char>(hexdigit((c >> 4) & 0xF)),
+                                static_cast<char>(hexdigit(c & 0xF)),
+                                '\0'};
+            put(hex);
         } else {
-            out.append(text.substr(i, pair ? 2 : 1));
+            plain(text.substr(i, pair ? 2 : 1));
             i += pair ? 1 : 0;
         }
     }
-    return out + u"\"";
+}
+
+}  // namespace
+
+std::u16string jsonstring(std::u16string_view text) {
+    std::u16string out;
+    appendjson(out, text);
+    return out;
+}
+
+void appendjson(std::u16string& out, std::u16string_view text) {
+    out.push_back(u'"');
+    escaped(
+        text, [&](const char* ascii) { for (; *ascii; ++ascii) out.push_back(static_cast<char16_t>(*ascii)); },
+        [&](std::u16string_view units) { out.append(units); });
+    out.push_back(u'"');
+}
+
+void appendjsonutf8(std::string& out, std::u16string_view text) {
+    out.push_back('"');
+    escaped(
+        text, [&](const char* ascii) { out.append(ascii); },
+        [&](std::u16string_view units) {
+            // One character: a code unit below 0x10000 or a surrogate pair.
+            const char32_t c = units.size() == 2 ? 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00)
+                                                 : units[0];
+            if (c < 0x80) {
+                out.push_back(static_cast<char>(c));
+            } else if (c < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else if (c < 0x10000) {
+                out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        });
+    out.push_back('"');
 }
 
 void JsonWriter::member() {
@@ -72,14 +122,15 @@ JsonWriter& JsonWriter::end() {
 
 JsonWriter& JsonWriter::key(std::u16string_view name) {
     member();
-    out_ += jsonstring(name) + u": ";
+    appendjson(out_, name);
+    out_ += u": ";
     afterkey_ = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::value(std::u16string_view text) {
     member();
-    out_ += jsonstring(text);
+    appendjson(out_, text);
     return *this;
 }
 

@@ -13,6 +13,10 @@ namespace text {
 
 // A JSON string of exactly these code units.
 std::u16string jsonstring(std::u16string_view text);
+// The same string added to the end of `out`, in UTF-16 or straight as UTF-8,
+// with nothing made in between: the journal writes thousands of them.
+void appendjson(std::u16string& out, std::u16string_view text);
+void appendjsonutf8(std::string& out, std::u16string_view text);
 
 // Objects and arrays built member by member; a key goes before each value
 // of an object.
