@@ -187,13 +187,12 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
     const auto now = std::chrono::steady_clock::now();
     if (pairs > 0) {
         const auto took = now - batchstart_;
-        if (batchpairs_ == 0)
-            batchpairs_ = 1;
-        else if (took < std::chrono::milliseconds(250))
+        if (batchpairs_ > 0 && took < std::chrono::milliseconds(250))
             batchpairs_ = std::min<std::size_t>(batchpairs_ * 2, maxbatch);
-        else if (took > std::chrono::milliseconds(500))
+        else if (batchpairs_ > 0 && took > std::chrono::milliseconds(500))
             batchpairs_ = std::max<std::size_t>(batchpairs_ / 2, 1);
         pairs = std::min(pairs, batchpairs_);
+        batchpairs_ = std::max<std::size_t>(batchpairs_, 1);
     }
     batchstart_ = now;
     const std::u16string folder = platform::getcurdir();

@@ -51,12 +51,14 @@ TEST_F(Recorders, AreToldEachBatchBeforeItMovesAndMayRefuseOrFailIt) {
         std::size_t leftinlists;      // pairs still listed
     } cases[] = {
         {"nothing refused", 0, 0, {u"a.avi", u"a.srt", u"b.avi", u"b.idx", u"b.sub", u"c.avi", u"c.srt"}, 4, 0},
-        // The second pair's batch (the .sub with its .idx): neither moves.
+        // The second batch (the asked pair was the first; the run's pairs
+        // ahead, the .sub with its .idx among them): none of it moves.
         {"the second batch refused", 2, 0, {u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"a.srt", u"b.avi", u"c.avi"}, 1, 2},
         // The .sub could not be recorded: it is given back, its .idx never moves.
         {"the .sub not recorded", 0, 2, {u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"a.srt", u"b.avi", u"c.avi"}, 1, 2},
-        // The .idx could not be recorded: given back, while the .sub stays renamed.
-        {"the .idx not recorded", 0, 3, {u"2.idx", u"3.srt", u"a.avi", u"a.srt", u"b.avi", u"b.sub", u"c.avi"}, 2, 1},
+        // The .idx could not be recorded: given back, and the .sub with it,
+        // so that the two are never apart.
+        {"the .idx not recorded", 0, 3, {u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"a.srt", u"b.avi", u"c.avi"}, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,15 +85,19 @@ TEST_F(Recorders, AreToldEachBatchBeforeItMovesAndMayRefuseOrFailIt) {
         EXPECT_EQ(remembered, c.undone);
         EXPECT_EQ(w.films().items.size(), c.leftinlists);
         EXPECT_EQ(view.films.size(), c.leftinlists);
-        // Announced with their index file and identities, before they moved.
+        // Announced with their index file and identities, before they moved:
+        // the asked pair alone, then the pairs ahead.
         ASSERT_GE(refuser.batches.size(), 2u);
-        EXPECT_EQ(refuser.batches[1].size(), 2u);
+        EXPECT_EQ(refuser.batches[0].size(), 1u);
+        ASSERT_EQ(refuser.batches[1].size(), 3u);
         EXPECT_EQ(refuser.batches[1][1].from, u"2.idx");
         EXPECT_EQ(refuser.batches[1][1].to, u"b.idx");
+        EXPECT_EQ(refuser.batches[1][2].from, u"3.srt");
         for (const std::u16string& s : refuser.seen)
             EXPECT_TRUE(s.ends_with(u"=yes")) << utf8(s);
-        EXPECT_EQ(refuser.backs, (c.refuserename ? std::vector<platform::errcode>{platform::success}
-                                                     : std::vector<platform::errcode>{}));
+        // The .idx given back takes its .sub back with it.
+        const std::size_t backs = c.refuserename == 0 ? 0 : c.refuserename == 3 ? 2 : 1;
+        EXPECT_EQ(refuser.backs, std::vector<platform::errcode>(backs, platform::success));
     }
 }
 

@@ -539,6 +539,11 @@ def journal_lines(path):
         return [json.loads(line) for line in f.read().decode("utf-8").splitlines()]
 
 
+def done_lines(path):
+    """The renames done: each one's "run" line, which follows its intent."""
+    return [line for line in journal_lines(path) if "run" in line]
+
+
 class JournalTest(unittest.TestCase):
     def test_written_and_read_back_exactly(self):
         subs = ["tab\there.srt", 'q"uote.srt', "Амели.srt"]
@@ -549,9 +554,17 @@ class JournalTest(unittest.TestCase):
             try:
                 r = run("rename-all", "--yes", "--quiet", "--journal", journal, f.path)
                 self.assertEqual(r.returncode, 0, r.stderr)
-                lines = journal_lines(journal)
+                # Each rename's intent, with the file's identity, comes before
+                # its line, which names the same rename.
+                every = journal_lines(journal)
+                lines = done_lines(journal)
+                intents = [line for line in every if "intent" in line]
                 self.assertEqual(len(lines), 4)
-                self.assertEqual(len({line["run"] for line in lines}), 1)
+                self.assertEqual([(i["old"], i["new"], i["file"]) for i in intents],
+                                 [(l["old"], l["new"], l["file"]) for l in lines])
+                for i, l in zip(intents, lines):
+                    self.assertLess(every.index(i), every.index(l))
+                self.assertEqual(len({line["run"] for line in lines} | {i["intent"] for i in intents}), 1)
                 for line in lines:
                     self.assertEqual(line["folder"], os.path.realpath(f.path))
                     self.assertRegex(line["time"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
@@ -572,7 +585,7 @@ class JournalTest(unittest.TestCase):
             for film, sub in [("a.avi", "1.srt"), ("b.avi", "2.sub"), ("c.avi", "3.srt")]:
                 r = run("rename", "--journal", "j.jsonl", film, sub, cwd=f.path)
                 self.assertEqual(r.returncode, 0, r.stderr)
-            self.assertEqual(len({line["run"] for line in journal_lines(journal)}), 3)
+            self.assertEqual(len({line["run"] for line in done_lines(journal)}), 3)
 
             r = run("undo", "--yes", journal)
             self.assertEqual(r.returncode, 0, r.stderr)
@@ -662,7 +675,7 @@ class JournalTest(unittest.TestCase):
             journal = os.path.join(f.path, "j.jsonl")
             self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
             self.assertEqual(run("rename-all", "--yes", "--journal", journal, gone).returncode, 0)
-            runs = [line["run"] for line in journal_lines(journal)]
+            runs = [line["run"] for line in done_lines(journal)]
             import shutil
             shutil.rmtree(gone)
 
@@ -709,11 +722,12 @@ class JournalTest(unittest.TestCase):
             journal = os.path.join(f.path, "j.jsonl")
             self.assertEqual(run("rename", "--journal", journal, "a.avi", "1.srt", f.path).returncode, 0)
             self.assertEqual(run("rename", "--journal", journal, "b.avi", "2.srt", f.path).returncode, 0)
+            torn = len(journal_lines(journal)) + 1
             with open(journal, "ab") as g:
                 g.write(b'{"run": "torn", "folder": "/x", "ol')
             r = run("undo", "--yes", "--all", journal)
             self.assertEqual(r.returncode, 0, r.stderr)
-            self.assertIn("строка 3", r.stderr.decode())
+            self.assertIn(f"строка {torn}", r.stderr.decode())
             self.assertEqual(f.names(), ["1.srt", "2.srt", "a.avi", "b.avi", "j.jsonl"])
             # The next line written starts on a line of its own.
             self.assertEqual(run("rename", "--journal", journal, "a.avi", "1.srt", f.path).returncode, 0)
@@ -737,7 +751,7 @@ class JournalTest(unittest.TestCase):
                 r = run(*command, "--journal", "a.idx", cwd=f.path)
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertEqual(f.names(), ["Film.avi", "Film.sub", "a.idx"])
-                self.assertEqual([(l["old"], l["new"]) for l in journal_lines(os.path.join(f.path, "a.idx"))],
+                self.assertEqual([(l["old"], l["new"]) for l in done_lines(os.path.join(f.path, "a.idx"))],
                                  [("a.sub", "Film.sub")])
                 r = run("undo", "--yes", "a.idx", cwd=f.path)
                 self.assertEqual(r.returncode, 0, r.stderr)

@@ -119,6 +119,53 @@ class KillTest(unittest.TestCase):
                     self.assertEqual(f.state(), before)
                     self.assertIn("Отменять нечего", run("undo", "--yes", "--all", journal).stdout.decode())
 
+    def test_a_run_killed_after_any_of_its_first_renames_is_given_back_whole(self):
+        # The kill comes after the rename, before its line: the intent,
+        # synced before it, is what undo knows it by. The no-replace rename,
+        # and the claim of the new name that leaves a moment with both.
+        for way in ({}, {"RENAMEAT2": "EINVAL", "LINK": "EPERM"}):
+            for k in range(1, 6):
+                with self.subTest(way=way, kill_after=k), Folder(*FILES) as f:
+                    before = f.state()
+                    journal = os.path.join(f.path, "j.jsonl")
+                    r = run("rename-all", "--yes", "--journal", journal, f.path,
+                            faults=dict(way, SIGNAL=signal.SIGKILL, SIGNAL_AFTER=k))
+                    self.assertEqual(r.returncode, -signal.SIGKILL, r.stderr)
+                    self.assertEqual(len([n for n in before if n not in f.state()]), k)
+                    r = run("undo", "--yes", "--all", journal)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(f.state(), before)
+                    self.assertIn("Отменять нечего", run("undo", "--yes", "--all", journal).stdout.decode())
+
+    def test_the_intents_are_on_the_disk_before_their_renames(self):
+        # Traced as it runs: every file's rename comes after a write that
+        # holds its intent and after an fdatasync that follows that write.
+        if not shutil.which("strace"):
+            self.skipTest("no strace")
+        names = [f"e{k:02}" for k in range(12)]
+        with Folder(*[n + ".avi" for n in names], *[f"s{k:02}.srt" for k in range(12)]) as f:
+            journal = os.path.join(f.path, "j.jsonl")
+            trace = os.path.join(f.path, "trace")
+            r = subprocess.run(["strace", "-f", "-qq", "-s", "100000", "-o", trace, "-e",
+                                "trace=write,fdatasync,fsync,rename,renameat,renameat2", CLI, "rename-all", "--yes",
+                                "--quiet", "--journal", journal, f.path], stdin=subprocess.DEVNULL,
+                               capture_output=True)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(trace) as g:
+                calls = g.read().splitlines()
+            renamed = 0
+            for at, call in enumerate(calls):
+                if "rename" not in call.split("(")[0]:
+                    continue
+                old = call.split('"')[1]
+                intent = [i for i in range(at) if "write(" in calls[i] and '\\"intent\\"' in calls[i]
+                          and f'\\"old\\": \\"{old}\\"' in calls[i]]
+                self.assertTrue(intent, f"no intent written before {call}")
+                self.assertTrue(any("fdatasync(" in calls[i] for i in range(intent[-1], at)), call)
+                renamed += 1
+            self.assertEqual(renamed, 12)
+
+
     def test_a_stop_signal_finishes_the_rename_in_hand_and_writes_it_down(self):
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             for k in (1, 2, 3):
@@ -148,29 +195,85 @@ class KillTest(unittest.TestCase):
             self.assertEqual(f.state(), before)
 
 
-class FullDiskTest(unittest.TestCase):
-    def test_a_failed_line_stops_before_the_index_file_and_costs_nothing_else(self):
-        for error, why in [("ENOSPC", "нет места"), ("EIO", "ошибка ввода-вывода"), ("EDQUOT", "нет места")]:
-            with self.subTest(error=error), Folder("A.avi", "B.avi", "C.avi", "x.srt", "y.sub", "y.idx", "z.srt") as f:
+class SecondWriterTest(unittest.TestCase):
+    """One writer of a journal at a time: the second waits briefly, then
+    stops before it touches anything."""
+
+    def stopped(self, p):
+        # The shim stops the first writer after its first rename; it holds
+        # the journal meanwhile.
+        while True:
+            with open(f"/proc/{p.pid}/stat") as g:
+                if g.read().rsplit(")", 1)[1].split()[0] == "T":
+                    return
+            if p.poll() is not None:
+                self.fail(f"the first writer ended: {p.returncode}")
+            os.sched_yield()
+
+    def test_a_second_writer_stops_naming_the_journal(self):
+        for first, second in [("undo", "undo"), ("rename-all", "undo"), ("undo", "rename-all"),
+                              ("rename-all", "rename")]:
+            with self.subTest(first=first, second=second), Folder(*FILES) as f:
                 before = f.state()
                 journal = os.path.join(f.path, "j.jsonl")
-                r = run("rename-all", "--yes", "--journal", journal, f.path,
-                        faults={"WRITE": error, "WRITE_AFTER": 1})
-                self.assertEqual(r.returncode, 1, r.stderr)
-                self.assertIn(why, r.stderr.decode())
-                state = f.state()
-                self.assertIn("A.srt", state)  # renamed and written down
-                self.assertIn("y.sub", state)  # renamed, not written down: given its name back
-                self.assertNotIn("B.sub", state)
-                self.assertIn("y.idx", state)  # the index file did not follow
-                self.assertIn("z.srt", state)
-                with open(journal, "rb") as g:
-                    text = g.read()
-                self.assertTrue(text.endswith(b"\n"))  # the torn half was cut back
-                self.assertEqual(len(renames(journal)), 1)
-                r = run("undo", "--yes", journal)
+                if first == "undo":
+                    KillTest.journal_of_two_runs(self, f)
+                args = {"undo": ["undo", "--yes", "--all", journal],
+                        "rename-all": ["rename-all", "--yes", "--journal", journal, f.path],
+                        "rename": ["rename", "--journal", journal, "d.avi", "4.ass", f.path]}
+                env = dict(os.environ, LD_PRELOAD=SHIM, VELMORA_FAULT_SIGNAL=str(int(signal.SIGSTOP)),
+                           VELMORA_FAULT_SIGNAL_AFTER="1")
+                p = subprocess.Popen([CLI, *args[first]], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                try:
+                    self.stopped(p)
+                    held = f.state()
+                    with open(journal, "rb") as g:
+                        text = g.read()
+                    r = run(*args[second])
+                    self.assertEqual(r.returncode, 2, r.stderr)
+                    self.assertIn(f"журналом {journal} занят", r.stderr.decode())
+                    self.assertEqual(f.state(), held)
+                    with open(journal, "rb") as g:
+                        self.assertEqual(g.read(), text)
+                finally:
+                    p.send_signal(signal.SIGCONT)
+                    out, err = p.communicate(timeout=60)
+                self.assertEqual(p.returncode, 0, err)
+                # The journal is sound: the next undo takes everything back.
+                r = run("undo", "--yes", "--all", journal)
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertEqual(f.state(), before)
+
+class FullDiskTest(unittest.TestCase):
+    def test_a_batch_that_cannot_be_written_is_never_renamed(self):
+        # The writes of a run: the first pair's intent; the first pair's line
+        # with the intents of the pairs ahead (the .sub with its .idx, z.srt);
+        # the last lines. Whichever fails, nothing is renamed that has no
+        # intent on the disk, and undo gives back all that was renamed.
+        done = [("x.srt", "A.srt"), ("y.sub", "B.sub"), ("y.idx", "B.idx"), ("z.srt", "C.srt")]
+        for error, why in [("ENOSPC", "нет места"), ("EIO", "ошибка ввода-вывода"), ("EDQUOT", "нет места")]:
+            for k, renamed, status in [(0, 0, 1), (1, 1, 1), (2, 4, 0)]:
+                with self.subTest(error=error, failing_write=k + 1), \
+                        Folder("A.avi", "B.avi", "C.avi", "x.srt", "y.sub", "y.idx", "z.srt") as f:
+                    before = f.state()
+                    journal = os.path.join(f.path, "j.jsonl")
+                    r = run("rename-all", "--yes", "--journal", journal, f.path,
+                            faults={"WRITE": error, "WRITE_AFTER": k})
+                    self.assertEqual(r.returncode, status, r.stderr)
+                    if status:
+                        self.assertIn(f"не удалось записать в журнал {journal}", r.stderr.decode())
+                        self.assertIn(why, r.stderr.decode())
+                    expected = dict(before)
+                    for old, new in done[:renamed]:
+                        expected[new] = expected.pop(old)
+                    self.assertEqual(f.state(), expected)
+                    with open(journal, "rb") as g:
+                        text = g.read()
+                    self.assertTrue(text == b"" or text.endswith(b"\n"))  # the torn half was cut back
+                    r = run("undo", "--yes", "--all", journal)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertEqual(f.state(), before)
 
     def test_a_mark_that_cannot_be_written_is_recognised_next_time(self):
         with Folder(*FILES) as f:
@@ -182,33 +285,6 @@ class FullDiskTest(unittest.TestCase):
             r = run("undo", "--yes", "--all", journal)
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertEqual(f.state(), before)
-
-    def test_a_line_that_fails_at_any_point_of_a_run(self):
-        # The run stops at the rename whose line failed, names it and gives
-        # that file its name back; the journal holds exactly the renames
-        # before it, whole; undo gives those back and touches nothing else.
-        done = [("x.srt", "A.srt"), ("y.sub", "B.sub"), ("y.idx", "B.idx"), ("z.srt", "C.srt")]
-        for k in range(len(done)):
-            with self.subTest(failing_line=k + 1), \
-                    Folder("A.avi", "B.avi", "C.avi", "x.srt", "y.sub", "y.idx", "z.srt") as f:
-                before = f.state()
-                journal = os.path.join(f.path, "j.jsonl")
-                r = run("rename-all", "--yes", "--journal", journal, f.path, faults={"WRITE": "ENOSPC", "WRITE_AFTER": k})
-                self.assertEqual(r.returncode, 1, r.stderr)
-                old, new = done[k]
-                self.assertIn(f"Переименование {old} → {new} в нём не отмечено и потому отменено", r.stderr.decode())
-                renamed = dict(before)
-                for old, new in done[:k]:  # nothing from the one whose line failed on
-                    renamed[new] = renamed.pop(old)
-                self.assertEqual(f.state(), renamed)
-                with open(journal, "rb") as g:
-                    text = g.read()
-                self.assertTrue(text == b"" or text.endswith(b"\n"))
-                self.assertEqual([(line["old"], line["new"]) for line in renames(journal)], done[:k])
-                if k:
-                    r = run("undo", "--yes", journal)
-                    self.assertEqual((r.returncode, r.stderr), (0, b""))
-                self.assertEqual(f.state(), before)
 
     def test_a_mark_that_fails_at_any_point_of_an_undo(self):
         # Each rename's mark, and each run's mark once all of it is back: the
@@ -242,11 +318,12 @@ class FullDiskTest(unittest.TestCase):
             self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
             after = f.state()
             runid = renames(journal)[0]["run"]
+            written = len(lines(journal))
             r = run("undo", "--skip-run", runid, journal, faults={"WRITE": "ENOSPC"})
             self.assertEqual(r.returncode, 2, r.stderr)
             self.assertIn("нет места", r.stderr.decode())
             self.assertEqual(f.state(), after)
-            self.assertEqual(len(lines(journal)), 1)
+            self.assertEqual(len(lines(journal)), written)
             r = run("undo", "--yes", journal)
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertEqual(f.state(), before)
@@ -276,7 +353,7 @@ class FullDiskTest(unittest.TestCase):
                     os.remove(os.path.join(mount, "filler"))
                     r = run("undo", "--yes", "--all", journal)
                     self.assertEqual(r.returncode, 0, r.stderr)
-                    # The rename whose line did not fit was given back at once.
+                    # Nothing was renamed without its intent on the disk.
                     self.assertEqual(f.state(), before)
             finally:
                 subprocess.run(["umount", mount])
