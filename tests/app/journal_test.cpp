@@ -1,6 +1,9 @@
 // The journal's lines written and read back, and undo of its runs on real folders.
 #include "app/journal.h"
+#include "app/journalline.h"
 #include "testsupport.h"
+#include "text/json.h"
+#include "text/utf.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,61 @@ protected:
 
     TempFolder dir_;
 };
+
+// Intents written ahead of their renames: one renamed and written down, one
+// renamed with its line lost (a kill), one never reached, one whose new
+// name another file held. Undo gives back exactly the two renamed.
+TEST_F(JournalUndo, IntentsAreUndoneExactlyWhenTheirFileIsUnderTheNewName) {
+    const std::vector<std::pair<std::u16string, std::u16string>> names{
+        {u"1.srt", u"a.srt"}, {u"2.srt", u"b.srt"}, {u"3.srt", u"c.srt"}, {u"4.srt", u"d.srt"}};
+    std::vector<app::DoneRename> batch;
+    for (const auto& [from, to] : names) {
+        writefile(dir_.path() / "films" / pathof(from), utf8(from));
+        batch.push_back({films(), from, to, platform::fileid((dir_.path() / "films" / pathof(from)).u16string())});
+    }
+    writefile(dir_.path() / "films" / "d.srt", "a stranger");
+    {
+        app::JournalWriter writer(u"ahead");
+        ASSERT_EQ(writer.open(path()), platform::success);
+        ASSERT_EQ(writer.intend(batch), platform::success);
+        moveback(u"1.srt", u"a.srt");
+        writer.confirm(batch[0]);
+        moveback(u"2.srt", u"b.srt");
+    }
+    app::Journal journal;
+    ASSERT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
+    ASSERT_EQ(journal.runs.size(), 1u);
+    ASSERT_EQ(journal.runs[0].renames.size(), 4u);
+    EXPECT_FALSE(journal.runs[0].renames[0].intended);  // its line came
+    EXPECT_TRUE(journal.runs[0].renames[1].intended);
+    batch[0].intended = batch[1].intended = batch[2].intended = batch[3].intended = true;
+    EXPECT_EQ(std::vector<bool>({app::isdone(batch[0]), app::isdone(batch[1]), app::isdone(batch[2]),
+                                 app::isdone(batch[3])}),
+              std::vector<bool>({true, true, false, false}));
+
+    const auto result = undo(false);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.undone, 2u);
+    EXPECT_TRUE(has(u"1.srt") && has(u"2.srt") && has(u"3.srt") && has(u"4.srt"));
+    EXPECT_FALSE(has(u"a.srt") || has(u"b.srt") || has(u"c.srt"));
+    EXPECT_EQ(readfile(dir_.path() / "films" / "d.srt"), "a stranger");
+    // The marks read back past the intents never done: nothing is left.
+    ASSERT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
+    EXPECT_TRUE(app::runstoundo(journal, true).empty());
+}
+
+// Lines are written straight as UTF-8: byte for byte what the JSON writer
+// and the UTF-8 conversion make of the same fields.
+TEST(Journal, LinesAreWhatTheJsonWriterWrites) {
+    const std::u16string nasty = u"tab\t\"q\"\\ \x7f\x85 \u202e Амели \U0001F600 \xDCFF\xD800x";
+    text::JsonWriter json;
+    json.object().key(u"run").value(nasty).key(u"file").value(u"fd01:1a2b:17d3").end();
+    std::string expected;
+    text::toutf8(json.text() + u"\n", expected, text::utf8mode::lenient);
+    std::string line;
+    app::LineWriter(line).field(u"run", nasty).field(u"file", platform::FileId{0xfd01, 0x1a2b, 0x17d3, true}).end();
+    EXPECT_EQ(line, expected);
+}
 
 TEST_F(JournalUndo, TheLastRunThenTheOneBefore) {
     run(u"one", {{u"1.srt", u"a.srt"}});

@@ -112,6 +112,35 @@ TEST_F(Renames, AnExistingTargetFailsAndLeavesBothFiles) {
     expectShown();
 }
 
+// A file put under an asked name while the question is open is not the one
+// the user said yes to: refused, and it keeps its name, as a lone question
+// and as the first of a run.
+TEST_F(Renames, AFileSwappedInWhileAskedIsRefused) {
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "the run of all pairs" : "the selected pair");
+        app::Window& w = open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+        view_.errors.clear();
+        view_.whileopen = [](app::Question& q) {
+            q.checkboxticked = true;
+            // Made first, so that it cannot take the old file's inode.
+            writefile("other", "another file");
+            fs::rename("other", "x.srt");
+        };
+        if (all)
+            w.batchrename();
+        else
+            w.dorename();
+        EXPECT_EQ(view_.errors,
+                  Names{u"Не удалось переименовать x.srt. Под этим именем уже другой файл, а не тот, что был в списке."});
+        EXPECT_EQ(readfile("x.srt"), "another file");
+        EXPECT_FALSE(fs::exists("A.srt") || fs::exists("B.srt"));
+        EXPECT_TRUE(w.undolist().empty());
+        view_.whileopen = {};
+        fs::remove("x.srt");
+        writefile("x.srt", "x.srt");
+    }
+}
+
 // A pair that could not be renamed is still unmatched on disk, so it stays in
 // the lists at its places, selected; the message says why, in the window's
 // words and never a guess where the system tells.
