@@ -57,6 +57,7 @@ std::vector<std::u16string> filesof(const PairList& list, std::size_t k) {
 bool UndoMemory::intend(const std::vector<DoneRename>& batch) {
     // What an earlier batch of the command did not reach was never done.
     group_.resize(reached_);
+    group_.reserve(group_.size() + batch.size());
     for (const DoneRename& r : batch) {
         group_.push_back(r);
         group_.back().intended = true;

@@ -59,6 +59,7 @@ void appendjson(std::u16string& out, std::u16string_view text) {
 }
 
 void appendjsonutf8(std::string& out, std::u16string_view text) {
+    out.reserve(out.size() + text.size() * 3 + 2);
     out.push_back('"');
     escaped(
         text, [&](const char* ascii) { out.append(ascii); },
