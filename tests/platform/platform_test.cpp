@@ -334,6 +334,35 @@ TEST(RecordFile, CreateReplacesAtClose) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// The journal's file: held by one writer at a time while others still read
+// it, and synced to the disk.
+TEST(AppendFile, OneWriterHoldsItAndReadersStillRead) {
+    TempFolder dir;
+    const std::u16string path = dir.u16() + platform::pathseparator() + u"j.jsonl";
+    platform::AppendFile first, second;
+    ASSERT_EQ(first.open(path), platform::success);
+    ASSERT_EQ(first.lock(0), platform::success);
+    ASSERT_EQ(first.append("one\n"), platform::success);
+    EXPECT_EQ(first.sync(), platform::success);
+    ASSERT_EQ(second.open(path), platform::success);
+    const platform::errcode held = second.lock(20);
+    EXPECT_EQ(held, platform::lockederror());
+    EXPECT_EQ(platform::kindoferror(held), platform::errorkind::inuse);
+    std::string bytes;
+    ASSERT_EQ(platform::readwhole(path, bytes), platform::success);
+    EXPECT_EQ(bytes, "one\n");
+    ASSERT_EQ(first.append("two\n"), platform::success);
+    first.close();
+    EXPECT_EQ(second.lock(0), platform::success);
+    ASSERT_EQ(second.append("three\n"), platform::success);
+    EXPECT_EQ(second.sync(), platform::success);
+    ASSERT_EQ(platform::readwhole(path, bytes), platform::success);
+    EXPECT_EQ(bytes, "one\ntwo\nthree\n");
+    platform::AppendFile closed;
+    EXPECT_NE(closed.sync(), platform::success);
+    EXPECT_NE(closed.lock(0), platform::success);
+}
+
 TEST(UpperFull, EveryLetterOneForOne) {
     struct Case {
         std::u16string in, out;
