@@ -57,7 +57,6 @@ std::vector<std::u16string> filesof(const PairList& list, std::size_t k) {
 bool UndoMemory::intend(const std::vector<DoneRename>& batch) {
     // What an earlier batch of the command did not reach was never done.
     group_.resize(reached_);
-    group_.reserve(group_.size() + batch.size());
     for (const DoneRename& r : batch) {
         group_.push_back(r);
         group_.back().intended = true;
@@ -183,19 +182,15 @@ bool Session::announced(const core::RenamePlan& plan) const {
 }
 
 bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t from, std::size_t pairs) {
-    // Run by run, a batch grows while its renames go fast, so that a slow
-    // disk syncs its intents about every half second.
-    const auto now = std::chrono::steady_clock::now();
+    // A run's batch takes in as many pairs as the last one's pace does in
+    // about half a second (its sync left out), up to maxbatch renames; the
+    // pair asked about first is a batch of its own.
     if (pairs > 0) {
-        const auto took = now - batchstart_;
-        if (batchpairs_ > 0 && took < std::chrono::milliseconds(250))
-            batchpairs_ = std::min<std::size_t>(batchpairs_ * 2, maxbatch);
-        else if (batchpairs_ > 0 && took > std::chrono::milliseconds(500))
-            batchpairs_ = std::max<std::size_t>(batchpairs_ / 2, 1);
-        pairs = std::min(pairs, batchpairs_);
-        batchpairs_ = std::max<std::size_t>(batchpairs_, 1);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - batchstart_).count();
+        const double pace = batchpairs_ == 0 ? 0 : static_cast<double>(batchpairs_) * 0.5 / std::max(took, 1e-6);
+        pairs = std::min<std::size_t>(pairs, static_cast<std::size_t>(std::min<double>(pace, maxbatch)));
     }
-    batchstart_ = now;
+    batchpairs_ = plans.empty() ? 0 : 1;
     const std::u16string folder = platform::getcurdir();
     batch_.clear();
     isindex_.clear();
@@ -211,9 +206,11 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
     for (const core::RenamePlan& plan : plans)
         add(plan);
     const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
-    for (std::size_t k = from; k < n && k < from + pairs && batch_.size() < maxbatch; ++k)
+    for (std::size_t k = from; k < n && k < from + pairs && batch_.size() < maxbatch; ++k) {
         for (const core::RenamePlan& plan : plansof(k, k))
             add(plan);
+        ++batchpairs_;
+    }
     for (Recorder* recorder : recorders_)
         if (!recorder->intend(batch_)) {
             batch_.clear();
@@ -221,6 +218,7 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
             stopped_ = true;
             return false;
         }
+    batchstart_ = std::chrono::steady_clock::now();
     return true;
 }
 

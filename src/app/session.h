@@ -208,8 +208,8 @@ private:
     // The files the last question named, as they were when it was asked: a
     // file put under such a name before the answer is not renamed.
     std::vector<DoneRename> asked_;
-    // The pairs the next batch of a run takes in beyond its first, by how
-    // fast the last one went (0: the command's first).
+    // The pairs of the last batch (0: none yet in this command), and when
+    // its renames began, by which the next one is sized.
     std::size_t batchpairs_ = 0;
     std::chrono::steady_clock::time_point batchstart_;
     std::size_t leftout_ = 0;

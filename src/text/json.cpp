@@ -59,31 +59,47 @@ void appendjson(std::u16string& out, std::u16string_view text) {
 }
 
 void appendjsonutf8(std::string& out, std::u16string_view text) {
-    out.reserve(out.size() + text.size() * 3 + 2);
-    out.push_back('"');
-    escaped(
-        text, [&](const char* ascii) { out.append(ascii); },
-        [&](std::u16string_view units) {
-            // One character: a code unit below 0x10000 or a surrogate pair.
-            const char32_t c = units.size() == 2 ? 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00)
-                                                 : units[0];
-            if (c < 0x80) {
-                out.push_back(static_cast<char>(c));
-            } else if (c < 0x800) {
-                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            } else if (c < 0x10000) {
-                out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            } else {
-                out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-                out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
-        });
-    out.push_back('"');
+    // Written through a pointer into room for the worst case (a \\u escape
+    // a unit), then cut to what was written: one line is many such strings.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 6 + 2);
+    char* p = out.data() + start;
+    *p++ = '"';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\') {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        const bool pair = ishigh(c) && i + 1 < text.size() && islow(text[i + 1]);
+        if (c == u'"' || c == u'\\') {
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
+        } else if (c == u'\t' || c == u'\n') {
+            *p++ = '\\';
+            *p++ = c == u'\t' ? 't' : 'n';
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (issurrogate(c) && !pair)) {
+            *p++ = '\\';
+            *p++ = 'u';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *p++ = static_cast<char>(hexdigit((c >> shift) & 0xF));
+        } else if (pair) {
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[++i] - 0xDC00);
+            *p++ = static_cast<char>(0xF0 | (u >> 18));
+            *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    *p++ = '"';
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void JsonWriter::member() {
