@@ -89,7 +89,7 @@ errcode AppendFile::lock(unsigned waitms) {
         return ERROR_INVALID_HANDLE;
     // One byte far beyond any content: a lock on Windows keeps others from
     // reading what it covers, and a reader of the journal must read it.
-    const DWORD start = GetTickCount();
+    const ULONGLONG start = GetTickCount64();
     for (;;) {
         OVERLAPPED at{};
         at.Offset = 0xFFFFFFFE;
@@ -99,7 +99,7 @@ errcode AppendFile::lock(unsigned waitms) {
         const errcode err = lasterror();
         if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING)
             return err;
-        if (GetTickCount() - start >= waitms)
+        if (GetTickCount64() - start >= waitms)
             return lockederror();
         Sleep(10);
     }
