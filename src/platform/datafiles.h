@@ -114,6 +114,9 @@ public:
 private:
     std::intptr_t handle_ = -1;
     bool newline_ = false;  // the file's last byte was no line end
+    // POSIX: the folder of a file that open() made, whose entry for it
+    // reaches the disk with the first sync.
+    std::string madein_;
 };
 
 // The code of lock() given up on a file someone else holds (kind inuse).

@@ -53,11 +53,19 @@ AppendFile::~AppendFile() { close(); }
 
 errcode AppendFile::open(std::u16string_view path) {
     close();
+    std::string sys;
+    struct stat before {};
+    const bool existed = text::toutf8(path, sys, text::utf8mode::escaping) && ::stat(sys.c_str(), &before) == 0;
     int fd = -1;
     const errcode err = opensys(path, O_RDWR | O_APPEND | O_CREAT, fd);
     if (err != success)
         return err;
     handle_ = fd;
+    madein_.clear();
+    if (!existed) {
+        const std::size_t slash = sys.find_last_of('/');
+        madein_ = slash == std::string::npos ? "." : slash == 0 ? "/" : sys.substr(0, slash);
+    }
     struct stat st {};
     char last = '\n';
     newline_ = ::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
@@ -105,6 +113,18 @@ errcode AppendFile::sync() {
     while (::fdatasync(static_cast<int>(handle_)) != 0)
         if (errno != EINTR)
             return errno;
+    // A new file is found after a power loss only once its folder's entry
+    // for it is on the disk too.
+    if (!madein_.empty()) {
+        const int dir = ::open(madein_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return errno;
+        const errcode err = ::fsync(dir) == 0 ? success : errno;
+        ::close(dir);
+        if (err != success)
+            return err;
+        madein_.clear();
+    }
     return success;
 }
 
