@@ -149,7 +149,9 @@ class KillTest(unittest.TestCase):
             r = subprocess.run(["strace", "-f", "-qq", "-s", "100000", "-o", trace, "-e",
                                 "trace=write,fdatasync,fsync,rename,renameat,renameat2", CLI, "rename-all", "--yes",
                                 "--quiet", "--journal", journal, f.path], stdin=subprocess.DEVNULL,
-                               capture_output=True)
+                               capture_output=True,
+                               # A leak check cannot work under a tracer (the sanitizers' build).
+                               env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
             self.assertEqual(r.returncode, 0, r.stderr)
             with open(trace) as g:
                 calls = g.read().splitlines()
