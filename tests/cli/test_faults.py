@@ -151,7 +151,7 @@ class KillTest(unittest.TestCase):
                                 "--quiet", "--journal", journal, f.path], stdin=subprocess.DEVNULL,
                                capture_output=True,
                                # A leak check cannot work under a tracer (the sanitizers' build).
-                               env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+                               env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"))
             self.assertEqual(r.returncode, 0, r.stderr)
             with open(trace) as g:
                 calls = g.read().splitlines()
