@@ -195,12 +195,25 @@ LineWriter& LineWriter::field(std::u16string_view key, std::u16string_view value
 
 LineWriter& LineWriter::field(std::u16string_view key, const platform::FileId& id) {
     name(key);
-    char buf[64];
-    const int n = id.birth ? std::snprintf(buf, sizeof buf, "\"%llx:%llx:%llx\"", static_cast<unsigned long long>(id.volume),
-                                           static_cast<unsigned long long>(id.file), static_cast<unsigned long long>(id.birth))
-                           : std::snprintf(buf, sizeof buf, "\"%llx:%llx\"", static_cast<unsigned long long>(id.volume),
-                                           static_cast<unsigned long long>(id.file));
-    out_.append(buf, static_cast<std::size_t>(n));
+    auto hexof = [this](std::uint64_t v) {
+        char digits[16];
+        int n = 0;
+        do {
+            digits[n++] = "0123456789abcdef"[v & 0xF];
+            v >>= 4;
+        } while (v);
+        while (n)
+            out_.push_back(digits[--n]);
+    };
+    out_.push_back('"');
+    hexof(id.volume);
+    out_.push_back(':');
+    hexof(id.file);
+    if (id.birth) {
+        out_.push_back(':');
+        hexof(id.birth);
+    }
+    out_.push_back('"');
     return *this;
 }
 

@@ -91,6 +91,8 @@ void UndoMemory::endgroup() {
 
 Session::Session(SessionView& view) : view_(view) { recorders_.push_back(&memory_); }
 
+void Session::forgetrenames() { std::erase(recorders_, &memory_); }
+
 void Session::setrules(const core::RenameRules& rules) {
     if (!running_)
         rules_ = rules;

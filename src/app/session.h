@@ -131,6 +131,9 @@ public:
     const platform::FileId& leftoutfile() const { return leaveout_; }
     // Another recorder, told of every rename after the session's own.
     void record(Recorder& recorder) { recorders_.push_back(&recorder); }
+    // No memory of the renames for undo(), for a driver that has its own
+    // way back (velmora-cli's journal): a run of many renames keeps no copy.
+    void forgetrenames();
 
     // The current folder's lists, made anew.
     void list();

@@ -38,9 +38,12 @@ std::u16string_view signalname(int sig) {
 }  // namespace
 
 int Command::run() {
-    // Renames and undos stop between two renames, never inside one.
-    if (o_.command->renames)
+    // Renames and undos stop between two renames, never inside one. The
+    // way back is the journal: the session keeps no copy of the renames.
+    if (o_.command->renames) {
         platform::catchstops();
+        session_.forgetrenames();
+    }
     if (o_.command->folder)
         if (const std::optional<int> status = listfolder())
             return *status;
