@@ -179,6 +179,15 @@ platform::errcode Session::giveback(const DoneRename& r) {
     return back;
 }
 
+void Session::newcommand() {
+    // What an earlier command announced and never reached is no intent of
+    // this one.
+    batch_.clear();
+    isindex_.clear();
+    reached_ = 0;
+    batchpairs_ = 0;
+}
+
 bool Session::announced(const core::RenamePlan& plan) const {
     return reached_ < batch_.size() && batch_[reached_].from == plan.from && batch_[reached_].to == plan.to;
 }
@@ -376,7 +385,7 @@ void Session::renameselected() {
     const std::vector<core::RenamePlan> plans = plansof(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
     if (ask(plans, false) == SessionView::Answer::no)
         return;
-    batchpairs_ = 0;
+    newcommand();
     if (!announce(plans, 0, 0)) {
         memory_.endgroup();
         return;
@@ -424,7 +433,7 @@ void Session::renameall() {
     const Running running(running_);
     stopped_ = false;
     bool all = false;
-    batchpairs_ = 0;
+    newcommand();
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const std::vector<core::RenamePlan> plans = plansof(done, done);
         if (!all) {

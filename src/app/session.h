@@ -171,6 +171,8 @@ private:
     // identity taken here and only here (a rename keeps it); false when a
     // recorder refused it.
     bool announce(const std::vector<core::RenamePlan>& plans, std::size_t from, std::size_t pairs);
+    // A command begins: no batch announced, none of its pace known.
+    void newcommand();
     // Whether the plan's rename is the next of the batch announced.
     bool announced(const core::RenamePlan& plan) const;
     // Gives a rename done its former name back and tells the recorders.

@@ -101,6 +101,28 @@ TEST_F(Recorders, AreToldEachBatchBeforeItMovesAndMayRefuseOrFailIt) {
     }
 }
 
+// A run stopped part-way leaves the rest of its batch unreached: the next
+// run announces its own, with the identities the files have then.
+TEST_F(Recorders, ARunAgainAfterAStopAnnouncesItsOwnBatch) {
+    Refuser refuser;
+    window_.session().record(refuser);
+    app::Window& w = open({u"a.avi", u"b.avi", u"c.avi", u"d.avi", u"1.srt", u"2.srt", u"3.srt", u"4.srt"});
+    view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+    view_.whilerunning = [](std::size_t done, std::size_t) { return done < 2; };
+    w.batchrename();
+    ASSERT_EQ(onDisk(), (Names{u"3.srt", u"4.srt", u"a.avi", u"a.srt", u"b.avi", u"b.srt", u"c.avi", u"d.avi"}));
+    // Another file under 3.srt meanwhile, from another program.
+    writefile("other", "another file");
+    fs::rename("other", "3.srt");
+    const std::size_t before = refuser.batches.size();
+    view_.whilerunning = {};
+    w.batchrename();
+    ASSERT_GT(refuser.batches.size(), before);
+    EXPECT_EQ(refuser.batches[before].front().from, u"3.srt");
+    EXPECT_EQ(refuser.batches[before].front().file, platform::fileid(u"c.srt"));
+    EXPECT_EQ(readfile("c.srt"), "another file");
+}
+
 // The window's own Ctrl+Z gives back what stayed renamed, and only that.
 TEST_F(Recorders, AnUndoAfterAFailedRecordGivesBackWhatStayedRenamed) {
     Refuser refuser;
