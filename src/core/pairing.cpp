@@ -23,13 +23,40 @@ std::vector<std::uint32_t> hashes(const unsigned char* keys, const Grow<Entry>& 
 // whole list's, and they stay in the cache while they are sorted.
 constexpr unsigned groupwidth = 16;
 
-// The places of the group whose hashes begin with `group`'s `groupbits` bits.
-void gather(const std::vector<std::uint32_t>& hashes, std::uint32_t group, unsigned groupbits,
+// Each list's places by group, in one pass: `order` holds the entries group
+// after group (in list order within one), and group g's are those from
+// starts[g] to starts[g + 1].
+struct ByGroup {
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> starts;
+};
+
+ByGroup bygroup(const std::vector<std::uint32_t>& hashes, unsigned groupbits) {
+    ByGroup out;
+    const std::size_t groups = std::size_t{1} << groupbits;
+    out.starts.assign(groups + 1, 0);
+    auto groupof = [groupbits](std::uint32_t hash) {
+        return groupbits == 0 ? 0 : static_cast<std::size_t>(hash >> (32 - groupbits));
+    };
+    for (const std::uint32_t h : hashes)
+        ++out.starts[groupof(h) + 1];
+    for (std::size_t g = 0; g < groups; ++g)
+        out.starts[g + 1] += out.starts[g];
+    std::vector<std::uint32_t> next(out.starts.begin(), out.starts.end() - 1);
+    out.order.resize(hashes.size());
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+        out.order[next[groupof(hashes[i])]++] = static_cast<std::uint32_t>(i);
+    return out;
+}
+
+// The places of group g.
+void gather(const std::vector<std::uint32_t>& hashes, const ByGroup& groups, std::size_t g,
             std::vector<Place>& places) {
     places.clear();
-    for (std::size_t i = 0; i < hashes.size(); ++i)
-        if (std::uint64_t{hashes[i]} >> (32 - groupbits) == group)
-            places.push_back({hashes[i], static_cast<std::uint32_t>(i)});
+    for (std::uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
+        const std::uint32_t i = groups.order[k];
+        places.push_back({hashes[i], i});
+    }
 }
 
 }  // namespace
@@ -43,6 +70,7 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
     const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
     const unsigned groupbits = bits > groupwidth ? bits - groupwidth : 0;
     const std::vector<std::uint32_t> filmhashes = hashes(keys, films), subhashes = hashes(keys, subtitles);
+    const ByGroup filmgroups = bygroup(filmhashes, groupbits), subgroups = bygroup(subhashes, groupbits);
     std::vector<Place> f, s, scratch;
     // Within a crowded bucket, by match key and then in list order: the
     // k-th film of a key takes the k-th subtitle of it.
@@ -55,8 +83,8 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
     };
     auto bucket = [bits](const Place& p) { return p.hash >> (32 - bits); };
     for (std::uint32_t group = 0; group < std::uint32_t{1} << groupbits; ++group) {
-        gather(filmhashes, group, groupbits, f);
-        gather(subhashes, group, groupbits, s);
+        gather(filmhashes, filmgroups, group, f);
+        gather(subhashes, subgroups, group, s);
         sortbybits(f, 32 - bits, 32 - groupbits, scratch);
         sortbybits(s, 32 - bits, 32 - groupbits, scratch);
         for (std::size_t i = 0, j = 0; i < f.size() && j < s.size();) {
