@@ -224,6 +224,16 @@ int Command::list() {
         return done;
     }
     const std::size_t rows = std::max(films().size(), subtitles().size());
+    // The rows go out through one buffer, a block at a time, not a write a name.
+    std::u16string block;
+    constexpr std::size_t blocksize = std::size_t{1} << 15;
+    block.reserve(blocksize + 512);
+    auto spill = [&](bool last) {
+        if (block.size() >= blocksize || (last && !block.empty())) {
+            out_.control(block);
+            block.clear();
+        }
+    };
     if (out_.terminal()) {
         // On a terminal the two columns line up, the names escaped as they
         // show; a pipe or a file gets the tab-separated form.
@@ -234,23 +244,29 @@ int Command::list() {
             width = std::max(width, Output::columns(shown.back()));
         }
         for (std::size_t k = 0; k < rows; ++k) {
-            std::u16string line = k < shown.size() ? shown[k] : u"";
+            const std::size_t start = block.size();
+            if (k < shown.size())
+                block += shown[k];
             if (k < subtitles().size()) {
-                line.append(width - Output::columns(line) + 2, u' ');
-                line += Output::visible(subtitles()[k]);
+                block.append(width - Output::columns(std::u16string_view(block).substr(start)) + 2, u' ');
+                block += Output::visible(subtitles()[k]);
             }
-            out_.control(line + u"\n");
+            block += u'\n';
+            spill(false);
         }
+        spill(true);
         return done;
     }
     for (std::size_t k = 0; k < rows; ++k) {
         if (k < films().size())
-            out_.name(films()[k]);
-        out_ << u"\t";
+            block += films()[k];
+        block += u'\t';
         if (k < subtitles().size())
-            out_.name(subtitles()[k]);
-        out_ << u"\n";
+            block += subtitles()[k];
+        block += u'\n';
+        spill(false);
     }
+    spill(true);
     return done;
 }
 
