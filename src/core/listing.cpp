@@ -109,6 +109,30 @@ public:
         (kind == Kind::film ? films_ : subtitles_).push_back(e);
     }
 
+    // The lists left in the arena's own bytes: the arena becomes their block.
+    FolderBytes bytelists() {
+        detail::pairup(arena_.data(), films_, subtitles_);
+        compact();
+        detail::sortlists(arena_.data(), films_, subtitles_);
+        auto refsof = [this](Grow<Entry>& list) {
+            std::vector<ByteNames::Ref> refs(list.size());
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                const Entry& e = list[k];
+                refs[k] = {static_cast<std::uint32_t>(first(e)),
+                           static_cast<std::uint32_t>(e.own ? e.size : namesize(e))};
+            }
+            list.release();
+            return refs;
+        };
+        std::vector<ByteNames::Ref> films = refsof(films_), subtitles = refsof(subtitles_);
+        auto block = std::make_shared<Arena>(std::move(arena_));
+        const char* bytes = reinterpret_cast<const char*>(block->data());
+        FolderBytes out;
+        out.films = ByteNames(block, bytes, std::move(films));
+        out.subtitles = ByteNames(block, bytes, std::move(subtitles));
+        return out;
+    }
+
     FolderLists lists() {
         detail::pairup(arena_.data(), films_, subtitles_);
         compact();
@@ -243,25 +267,43 @@ namespace {
 FolderLists readwithoptions(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file);
 }  // namespace
 
-FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
-    if (rules.keeplanguage || rules.subfolders)
-        return readwithoptions(rules, leaveout, file);
-    Collector collector(rules);
+namespace {
+
+// The folder's names into the collector, the entry left out aside.
+platform::errcode collect(Collector& collector, const std::u16string* leaveout, platform::FileId file) {
     // Only a name as long as the one left out is looked at more closely, and
     // only one that is that name is asked which file it is.
     const std::u16string upper = leaveout ? platform::upperfull(*leaveout) : std::u16string();
     const std::size_t bytes = leaveout ? platform::tooutput(*leaveout).size() : 0;
     std::u16string name16;
-    const platform::errcode error =
-        platform::listfolderbytes(u"", platform::maskall, [&](std::string_view name) {
-            if (leaveout && name.size() == bytes) {
-                platform::namefrombytes(name, name16);
-                if (platform::upperfull(name16) == upper && platform::fileid(name16, true) == file)
-                    return;
-            }
-            collector.add(name);
-        });
+    return platform::listfolderbytes(u"", platform::maskall, [&](std::string_view name) {
+        if (leaveout && name.size() == bytes) {
+            platform::namefrombytes(name, name16);
+            if (platform::upperfull(name16) == upper && platform::fileid(name16, true) == file)
+                return;
+        }
+        collector.add(name);
+    });
+}
+
+}  // namespace
+
+FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
+    if (rules.keeplanguage || rules.subfolders)
+        return readwithoptions(rules, leaveout, file);
+    Collector collector(rules);
+    const platform::errcode error = collect(collector, leaveout, file);
     FolderLists lists = collector.lists();
+    lists.error = error;
+    return lists;
+}
+
+FolderBytes readfolderbytes(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
+    RenameRules plain = rules;
+    plain.keeplanguage = plain.subfolders = false;
+    Collector collector(plain);
+    const platform::errcode error = collect(collector, leaveout, file);
+    FolderBytes lists = collector.bytelists();
     lists.error = error;
     return lists;
 }
