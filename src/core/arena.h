@@ -57,6 +57,13 @@ public:
             }
         }
     }
+    // Hands over the values' block, to be freed with std::free; the array
+    // is left empty.
+    T* take() {
+        fit();
+        size_ = capacity_ = 0;
+        return std::exchange(data_, nullptr);
+    }
     // Frees every value, as soon as they are done with.
     void release() {
         std::free(std::exchange(data_, nullptr));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -114,22 +115,28 @@ public:
         detail::pairup(arena_.data(), films_, subtitles_);
         compact();
         detail::sortlists(arena_.data(), films_, subtitles_);
+        // Each entry becomes its name's place, in the entry's own eight bytes.
+        static_assert(sizeof(ByteNames::Ref) == sizeof(Entry));
         auto refsof = [this](Grow<Entry>& list) {
-            std::vector<ByteNames::Ref> refs(list.size());
-            for (std::size_t k = 0; k < list.size(); ++k) {
-                const Entry& e = list[k];
-                refs[k] = {static_cast<std::uint32_t>(first(e)),
-                           static_cast<std::uint32_t>(e.own ? e.size : namesize(e))};
+            for (Entry& e : list) {
+                const ByteNames::Ref r{static_cast<std::uint32_t>(first(e)),
+                                       static_cast<std::uint32_t>(e.own ? e.size : namesize(e))};
+                ::new (static_cast<void*>(&e)) ByteNames::Ref(r);
             }
-            list.release();
-            return refs;
+            const std::size_t n = list.size();
+            auto* refs = reinterpret_cast<const ByteNames::Ref*>(list.take());
+            return std::pair{std::shared_ptr<const ByteNames::Ref>(refs, [](const ByteNames::Ref* p) {
+                                 std::free(const_cast<ByteNames::Ref*>(p));
+                             }),
+                             n};
         };
-        std::vector<ByteNames::Ref> films = refsof(films_), subtitles = refsof(subtitles_);
+        auto [films, nfilms] = refsof(films_);
+        auto [subtitles, nsubtitles] = refsof(subtitles_);
         auto block = std::make_shared<Arena>(std::move(arena_));
         const char* bytes = reinterpret_cast<const char*>(block->data());
         FolderBytes out;
-        out.films = ByteNames(block, bytes, std::move(films));
-        out.subtitles = ByteNames(block, bytes, std::move(subtitles));
+        out.films = ByteNames(block, bytes, std::move(films), nfilms);
+        out.subtitles = ByteNames(block, bytes, std::move(subtitles), nsubtitles);
         return out;
     }
 

@@ -36,16 +36,20 @@ public:
         std::uint32_t size;
     };
     ByteNames() = default;
-    ByteNames(std::shared_ptr<const void> block, const char* bytes, std::vector<Ref> refs)
-        : block_(std::move(block)), bytes_(bytes), refs_(std::move(refs)) {}
-    std::size_t size() const { return refs_.size(); }
-    bool empty() const { return refs_.empty(); }
-    std::string_view operator[](std::size_t i) const { return {bytes_ + refs_[i].at, refs_[i].size}; }
+    ByteNames(std::shared_ptr<const void> block, const char* bytes, std::shared_ptr<const Ref> refs, std::size_t n)
+        : block_(std::move(block)), bytes_(bytes), refs_(std::move(refs)), size_(n) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view operator[](std::size_t i) const {
+        const Ref& r = refs_.get()[i];
+        return {bytes_ + r.at, r.size};
+    }
 
 private:
     std::shared_ptr<const void> block_;
     const char* bytes_ = nullptr;
-    std::vector<Ref> refs_;
+    std::shared_ptr<const Ref> refs_;
+    std::size_t size_ = 0;
 };
 
 struct FolderBytes {
