@@ -58,6 +58,10 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
             step.outcome = PlanStep::exists;
         if (step.outcome == PlanStep::ok && s.withindex) {
             step.indexfrom = core::findindex(s, isindex);
+            // Where case does not count, the name as the folder holds it, as
+            // the rename will find it.
+            if (!step.indexfrom.empty() && !renamed.count(step.indexfrom))
+                step.indexfrom = platform::storedname(step.indexfrom);
             if (!step.indexfrom.empty() && step.indexfrom != s.indexto && there(s.indexto))
                 step.outcome = PlanStep::indextaken;
         }
