@@ -267,6 +267,8 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
         const platform::errorkind kind = platform::kindoferror(code);
         return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
     }
+    // A rename keeps the file's identity, taken before it: an undo knows it
+    // by that under the new name, and the rename asks the system no more.
     if (!recorded(file))
         return {};
     if (!view_.goon()) {

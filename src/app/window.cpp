@@ -35,6 +35,7 @@ void Window::setstart(std::u16string arg, std::u16string exedir) {
 void Window::togglekeeplanguage() {
     if (running())
         return;
+    settle();
     core::RenameRules rules = session_.rules();
     rules.keeplanguage = !rules.keeplanguage;
     session_.setrules(rules);
@@ -44,6 +45,7 @@ void Window::togglekeeplanguage() {
 void Window::togglesubfolders() {
     if (running())
         return;
+    settle();
     core::RenameRules rules = session_.rules();
     rules.subfolders = !rules.subfolders;
     session_.setrules(rules);
@@ -90,11 +92,28 @@ void Window::setdirection(core::Direction dir) {
     session_.setrules(rules);
 }
 
+void Window::shown() {
+    if (running())
+        return;
+    startwaits_ = true;
+    display_.listing();
+}
+
+void Window::startnow() {
+    if (!startwaits_)
+        return;
+    readdir(Sender::form);
+}
+
 void Window::readdir(Sender sender) {
     if (running())
         return;
-    if (sender == Sender::form)
+    if (sender == Sender::form) {
+        startwaits_ = false;
         startfolder();
+    } else {
+        settle();
+    }
     listonly();
 }
 
@@ -110,6 +129,7 @@ void Window::startfolder() {
 void Window::dorename() {
     if (running())
         return;
+    settle();
     question_.checkboxvisible = false;
     session_.renameselected();
 }
@@ -117,6 +137,7 @@ void Window::dorename() {
 void Window::batchrename() {
     if (running())
         return;
+    settle();
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
     session_.renameall();
@@ -162,6 +183,7 @@ int Window::entryof(std::u16string_view text) const {
 void Window::folderedited(std::u16string text, bool typedatend) {
     if (running())
         return;
+    settle();
     // A notice that leaves the text as it was (a selection made with the
     // keyboard, say) is no edit.
     if (text == box_.text)
@@ -184,6 +206,7 @@ void Window::folderedited(std::u16string text, bool typedatend) {
 void Window::folderpicked(int entry) {
     if (running())
         return;
+    settle();
     if (entry < 0 || static_cast<std::size_t>(entry) >= box_.entries.size())
         return;
     box_.selected = entry;
@@ -194,6 +217,7 @@ void Window::folderpicked(int entry) {
 void Window::trychangedir() {
     if (running())
         return;
+    settle();
     const platform::errcode code = platform::setcurdir(box_.text);
     if (code == platform::success) {
         saidcannotenter_ = false;
@@ -215,6 +239,7 @@ void Window::trychangedir() {
 void Window::chdirr() {
     if (running())
         return;
+    settle();
     const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
         return;
@@ -224,6 +249,7 @@ void Window::chdirr() {
 void Window::changefolder(std::u16string_view chosen) {
     if (running())
         return;
+    settle();
     // A folder that cannot be entered changes nothing, as for a typed one.
     if (platform::setcurdir(chosen) != platform::success)
         return;
@@ -244,6 +270,7 @@ void Window::changefolder(std::u16string_view chosen) {
 void Window::dropped(const std::vector<std::u16string>& paths) {
     if (running() || paths.empty() || paths.front().empty())
         return;
+    settle();
     const std::u16string& path = paths.front();
     // What cannot be entered is taken for a file: its folder is chosen.
     if (platform::setcurdir(path) == platform::success) {

@@ -67,24 +67,42 @@ public:
     void setdirection(core::Direction dir);
     // Every rule at once, for the next listing and every pair after it.
     void setrules(const core::RenameRules& rules) { session_.setrules(rules); }
-    void select(Side side, int index) { session_.select(side, index); }
+    void select(Side side, int index) {
+        settle();
+        session_.select(side, index);
+    }
     // The user edited the folder box's text; `typedatend` when the edit was
     // one character typed with the cursor at the end.
     void folderedited(std::u16string text, bool typedatend);
     // The user chose entry `entry` of the drop-down list.
     void folderpicked(int entry);
 
+    // The window is on the screen, its start not yet run: the busy cursor
+    // shows while the front end paints, and then hands the start over to
+    // startnow(). An act of the user that comes first runs the start before
+    // it, so that none acts on lists not yet filled.
+    void shown();
+    // The start step and the first listing, once, if they still wait.
+    void startnow();
+    bool startwaits() const { return startwaits_; }
+
     // The handlers.
     void readdir(Sender sender);
     // The refresh without the start step: the lists alone.
-    void listonly() { session_.list(); }
+    void listonly() {
+        settle();
+        session_.list();
+    }
     void dorename();
     void batchrename();
     void trychangedir();
     void chdirr();
     // F6: the episode view, only the films and subtitles that carry the same
     // season and episode, opposite each other, until the next refresh.
-    void byepisode() { session_.byepisode(); }
+    void byepisode() {
+        settle();
+        session_.byepisode();
+    }
     // What chdirr does once a folder is chosen.
     void changefolder(std::u16string_view chosen);
     // Paths dropped onto the window: the first of them, a folder or a
@@ -93,7 +111,10 @@ public:
 
     // Ctrl+Z: asks, then gives the files of the last group of renames their
     // former names, in the folder they were renamed in.
-    void undo() { session_.undo(); }
+    void undo() {
+        settle();
+        session_.undo();
+    }
     // Every rename the commands did while the window is open, one group per
     // command (a selected pair, a run of all pairs), the latest last; what an
     // undo gave back has left it.
@@ -118,6 +139,11 @@ private:
     };
 
     void startfolder();
+    // A start that waits runs before whatever the user asked.
+    void settle() {
+        if (startwaits_)
+            startnow();
+    }
     // The drop-down entry that is exactly `text`, or -1.
     int entryof(std::u16string_view text) const;
     // The caption, once it has been changed from the form's own.
@@ -132,6 +158,7 @@ private:
     std::u16string label1_ = u"Label1";
     std::u16string captionshown_;  // empty: the form's own
     bool saidcannotenter_ = false;  // since the box last entered a folder
+    bool startwaits_ = false;  // shown, its start not yet run
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;

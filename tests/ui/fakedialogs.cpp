@@ -1,9 +1,11 @@
 #include "fakedialogs.h"
 
+#include "patience.h"
 #include "ui/listbox.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 
 int FakeDialogs::confirm(TForm2& form) {
     questions.append({form.Label1->text(), form.Label3->text(), !form.CheckBox1->isHidden()});
@@ -26,6 +28,12 @@ QString FakeDialogs::pickfolder(QWidget*) {
 
 Window::Window(std::u16string exedir, std::u16string arg) : form1(form2, dialogs) {
     form1.setstart(std::move(arg), std::move(exedir));
+}
+
+void Window::show() {
+    form1.show();
+    if (!QTest::qWaitFor([this] { return !form1.window().startwaits(); }, patience))
+        qFatal("the window never listed its start folder");
 }
 
 QStringList Window::films() const { return form1.ListBox1->items(); }
