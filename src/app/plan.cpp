@@ -107,6 +107,22 @@ std::u16string whynot(const PlanStep& step) {
     return {};
 }
 
+forms::Size planfit(int widest, int heading, std::size_t rows, int rowheight, forms::Size most) {
+    const forms::Form& f = forms::planform;
+    const forms::Control& list = *f.find(u"ListBox1");
+    // Around the rows: the list's frame and scroll bars, and the window's
+    // room around the list, as the design has them.
+    constexpr int rowroom = 32;
+    const int aroundw = f.client.w - list.at.w;
+    const int aroundh = f.client.h - list.at.h;
+    const int needw = std::max(widest + rowroom, heading) + aroundw;
+    const long needh = static_cast<long>(rows) * rowheight + rowroom + aroundh;
+    auto fit = [](long need, int design, int room) {
+        return static_cast<int>(std::max<long>(design, std::min<long>(need, std::max(room, design))));
+    };
+    return {fit(needw, f.client.w, most.w), fit(needh, f.client.h, most.h)};
+}
+
 PlanShown planshown(const std::vector<PlanStep>& steps) {
     PlanShown out;
     std::size_t files = 0;

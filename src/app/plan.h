@@ -2,6 +2,7 @@
 // the folder holds now, without renaming anything.
 #pragma once
 
+#include "app/forms.h"
 #include "core/filenames.h"
 #include "core/rename.h"
 #include "platform/files.h"
@@ -48,6 +49,11 @@ struct PlanShown {
     bool canstart = false;  // there is something to rename before any mark
 };
 PlanShown planshown(const std::vector<PlanStep>& steps);
+// The plan window's client size for `rows` rows of `rowheight`, the widest
+// `widest` wide, and its heading `heading` wide: as large as they need,
+// from the form's design size up to `most` (the work area less the frame);
+// beyond that its list scrolls. All in the same pixels.
+forms::Size planfit(int widest, int heading, std::size_t rows, int rowheight, forms::Size most);
 // Why the step would fail, as velmora-cli's plan says it ("не выйдет, X уже
 // есть"), the name shown(); empty for a step that would go.
 std::u16string whynot(const PlanStep& step);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
 int FakeDialogs::confirm(TForm2& form) {
     questions.append({form.Label1->text(), form.Label3->text(), !form.CheckBox1->isHidden()});
@@ -15,6 +16,11 @@ int FakeDialogs::confirm(TForm2& form) {
 int FakeDialogs::confirmundo(UndoQuestion& form) {
     undoquestions.append(form.Label1->text());
     return answers.isEmpty() ? UndoQuestion::yes : answers.takeFirst();
+}
+
+int FakeDialogs::showplan(PlanWindow& form) {
+    plans.append(form.ListBox1->items());
+    return planstart && form.Button1->isEnabled() ? PlanWindow::yes : PlanWindow::no;
 }
 
 void FakeDialogs::error(QWidget*, const QString& text) { errors.append(text); }
