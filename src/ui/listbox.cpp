@@ -55,8 +55,10 @@ public:
                                    (ask ? Qt::ItemIsDragEnabled : Qt::NoItemFlags)
                                : f;
     }
-    bool canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const override {
-        return false;
+    // The view lets a row be dropped where this says yes, then moves it by
+    // moveRows.
+    bool canDropMimeData(const QMimeData*, Qt::DropAction action, int, int, const QModelIndex& parent) const override {
+        return ask && action == Qt::MoveAction && !parent.isValid();
     }
     bool dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) override { return false; }
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
