@@ -55,7 +55,7 @@ constexpr Control plancontrols[] = {
     {u"Button2", Kind::button, u"Закрыть", {491, 348, 137, 41}, right | bottom, Font::window, Sizing::fixed, {}, 0,
      no},
     // How many files, and whether the run stops on a marked row.
-    {u"Label1", Kind::label, u"", {12, 12, 0, 0}, left | top, Font::window, Sizing::totext},
+    {u"Label1", Kind::label, u"", {12, 12, 616, 17}, left | top | right, Font::window},
 };
 
 }  // namespace

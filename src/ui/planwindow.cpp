@@ -29,7 +29,6 @@ void PlanWindow::setplan(const app::PlanShown& plan) {
     ListBox1->setitemindex(rows.isEmpty() ? -1 : 0);
     ListBox1->setscrollwidth(widest + 2 * metrics.averageCharWidth());
     Label1->setText(qs(plan.heading));
-    Label1->adjustSize();
     Button1->setEnabled(plan.canstart);
 
     // The work area of the screen it shows on, less the frame it had when
