@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """The real window under a real X server, driven with real key presses and
 clicks (xdotool), as a user drives it."""
+import ctypes
 import os
 import shutil
+import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -13,6 +17,45 @@ VELMORA = None  # the program under test, from the command line
 # How long a state may take to come: a guard against a hang, not a
 # measurement. A loaded machine and a sanitized build start slowly.
 PATIENCE = 300.0
+
+
+def xconnect(display):
+    """A client connection to the display, set up as Xlib sets one up, and
+    the root window's id; None while the server refuses."""
+    path = "/tmp/.X11-unix/X" + display
+    for address in ("\0" + path, path):  # abstract first, as libxcb does
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            s.settimeout(PATIENCE)
+            s.connect(address)
+            s.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0))
+            head = recvall(s, 8)
+            if head[0] != 1:
+                raise OSError("refused")
+            body = recvall(s, struct.unpack_from("<H", head, 6)[0] * 4)
+            vendor, formats = struct.unpack_from("<H", body, 16)[0], body[21]
+            root = struct.unpack_from("<I", body, 32 + (vendor + 3) // 4 * 4 + 8 * formats)[0]
+            return s, root
+        except OSError:
+            s.close()
+    return None
+
+
+def dieswithtest():
+    """In the child: ends it with the test, so that a test killed by its
+    guard leaves no server or window behind."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def recvall(s, n):
+    data = b""
+    while len(data) < n:
+        more = s.recv(n - len(data))
+        if not more:
+            raise OSError("closed")
+        data += more
+    return data
 
 
 def wait_for(what, seconds=PATIENCE):
@@ -50,27 +93,47 @@ class WindowTest(unittest.TestCase):
         self.errors = os.path.join(self.root, "stderr")
 
     def startx(self):
-        """A fresh X server of the test's own, which no client has used yet."""
+        """A fresh X server of the test's own. The test holds a client of its
+        own on it for the whole case, so that the server never resets as a
+        program's last window goes: a program started in that moment could
+        be refused."""
         r, w = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                     pass_fds=(w,), stderr=subprocess.DEVNULL)
+        self.xlog = os.path.join(self.root, "xvfb.log")
+        with open(self.xlog, "wb") as log:
+            self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24",
+                                          "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                                         stderr=log, preexec_fn=dieswithtest)
         os.close(w)
         with os.fdopen(r) as f:
-            self.env = dict(os.environ, DISPLAY=":" + f.readline().strip(), LC_ALL="C.UTF-8")
+            display = f.readline().strip()
+        if not display:
+            self.xvfb.kill()
+            self.fail("the X server did not start" + self.xvfblog())
+        self.env = dict(os.environ, DISPLAY=":" + display, LC_ALL="C.UTF-8")
         self.env.pop("QT_QPA_PLATFORM", None)
+        held = wait_for(lambda: self.xvfb.poll() is None and xconnect(display), 30)
+        if not held:
+            self.xvfb.kill()
+            self.fail("the X server at :%s takes no client%s" % (display, self.xvfblog()))
+        self.holder, self.rootwindow = held
+
+    def xvfblog(self):
+        with open(self.xlog, errors="replace") as f:
+            return "\n--- Xvfb's stderr:\n" + f.read()
 
     def tearDown(self):
         try:
             self.stop()
         finally:
-            self.xvfb.kill()
+            self.holder.close()
+            self.xvfb.terminate()
             self.xvfb.wait()
             self.tmp.cleanup()
 
     def launch(self, *args):
         with open(self.errors, "ab") as log:
             self.app = subprocess.Popen([self.velmora, *args], cwd=self.start, env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=log)
+                                        stdout=subprocess.DEVNULL, stderr=log, preexec_fn=dieswithtest)
 
     def stop(self):
         """Ends the program; one that ended by itself, crashed or not, fails."""
@@ -89,7 +152,8 @@ class WindowTest(unittest.TestCase):
                 text = f.read()
         except FileNotFoundError:
             text = ""
-        return "\n--- velmora's stderr:\n" + text if text else "\n(velmora wrote nothing to stderr)"
+        said = "\n--- velmora's stderr:\n" + text if text else "\n(velmora wrote nothing to stderr)"
+        return said + (self.xvfblog() if self.xvfb.poll() is not None else "")
 
     def wait(self, what, state):
         """Waits for `state`, a function, to be true; fails with `what` (a
@@ -117,10 +181,11 @@ class WindowTest(unittest.TestCase):
         focus = self.xdotool("getwindowfocus", "-f").strip()
         if focus == win:
             return True
-        # With no window manager the focus may be the pointer's (PointerRoot):
-        # the keys go to the window under it.
+        # With no window manager the focus may be the pointer's (PointerRoot),
+        # or the root window's once an earlier program's window has gone: the
+        # keys go to the window under the pointer.
         pointer = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
-        return focus == "1" and pointer.get("WINDOW") == win
+        return focus in ("1", str(self.rootwindow)) and pointer.get("WINDOW") == win
 
     def gone(self, title):
         self.wait("the window %s stayed" % title, lambda: not self.shown(title))
@@ -249,12 +314,6 @@ class WindowTest(unittest.TestCase):
                     with open(os.path.join(folder, name), "w") as f:
                         f.write(name)
                 before = tree(folder)
-                if how == "switch":
-                    # A server that resets as its last client goes may refuse
-                    # a program started in that moment: a fresh one instead.
-                    self.xvfb.kill()
-                    self.xvfb.wait()
-                    self.startx()
                 switches = ["--keep-language", "--subfolders"] if how == "switch" else []
                 self.launch(*switches, folder)
                 title = "Велмора — метки языков, папки субтитров"
@@ -262,12 +321,15 @@ class WindowTest(unittest.TestCase):
                     win = self.window("Велмора")
                     self.assertTrue(wait_for(lambda: self.cwd() == folder))
                     x, y = self.geometry(win)
-                    # The menu's second and third entries, then F7 and F8
-                    # off and on again.
+                    # The menu's second and third entries, each once the menu
+                    # is up: from then on the program gives every key it gets
+                    # to the menu, grabbed or not. Then F7 off and on again.
                     for down in (2, 3):
+                        shown = self.visible()
                         self.xdotool("mousemove", str(x + 200), str(y + 64 + 100), "click", "3")
-                        time.sleep(0.5)
+                        menu = self.wait("no menu", lambda: self.visible() - shown)
                         self.xdotool("key", *["Down"] * down, "Return")
+                        self.wait("the menu stayed", lambda: not (self.visible() & menu))
                     self.window(title)
                     self.xdotool("key", "F7")
                     self.window("Велмора — папки субтитров")
@@ -277,13 +339,12 @@ class WindowTest(unittest.TestCase):
                     self.assertTrue(wait_for(lambda: self.cwd() == folder))
                     x, y = self.geometry(win)
                 win = self.window(title)
-                # "Переименовать все в этом порядке", yes to each question:
-                # one a film, the group's in one.
+                # "Переименовать все в этом порядке": "ДА для всех" ticked and
+                # "Да, давай уже" in its one question, the group's in one.
                 self.xdotool("mousemove", str(x + 210 + 100), str(y + 440 + 24), "click", "1")
-                for _ in films:
-                    self.window("Переименовать")
-                    self.xdotool("key", "Return")
-                    time.sleep(0.3)
+                dialog = self.window("Переименовать")
+                self.xdotool("mousemove", "--window", dialog, "30", "128", "click", "1")
+                self.xdotool("mousemove", "--window", dialog, "176", "128", "click", "1")
                 want = sorted(films + renamed + ["Subs"])
                 self.assertTrue(wait_for(lambda: tree(folder) == want), tree(folder))
                 with open(os.path.join(folder, "Alpha.2009.1080p.rus.srt")) as f:

@@ -406,6 +406,57 @@ TEST_F(Form1, RenamesAllPairsAfterOneQuestionWithYesForAllTicked) {
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
+// A .sub with its .idx: the question names both. An older index under the
+// new name stops the pair after "Да", before anything moves; with that one
+// gone, both move.
+TEST_F(Form1, ASubAndItsIndexAreAskedAndRenamedTogetherOrNotAtAll) {
+    const fs::path dvd = fs::path(path(u"dvd"));
+    fs::create_directory(dvd);
+    for (const char* name : {"Rublev.avi", "rublev_rus.sub", "rublev_rus.idx"})
+        writefile(dvd / name, name);
+    writefile(dvd / "Rublev.idx", "older");
+    open(dvd.u16string());
+    auto names = [&] {
+        Names found;
+        for (const auto& e : fs::directory_iterator(dvd))
+            found.push_back(e.path().filename().wstring());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    std::wstring label1, label3;
+    auto answer = [&] {
+        whileopen([&] {
+            if (!IsWindowVisible(form2_.hwnd()))
+                return false;
+            label1 = win32::textof(form2_.control(TForm2::Label1));
+            label3 = win32::textof(form2_.control(TForm2::Label3));
+            click(form2_.control(TForm2::Button1));
+            return true;
+        });
+    };
+
+    answer();
+    click(c(TForm1::Button1));
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(label1, L"rublev_rus.sub и rublev_rus.idx");
+    EXPECT_EQ(dialogs_.errors, std::vector<std::u16string>{u"Не удалось переименовать rublev_rus.sub вместе с его индексом "
+                                                           u"rublev_rus.idx → Rublev.idx. Файл с таким именем уже есть."});
+    EXPECT_EQ(names(), (Names{L"Rublev.avi", L"Rublev.idx", L"rublev_rus.idx", L"rublev_rus.sub"}));
+    EXPECT_EQ(readfile(dvd / "Rublev.idx"), "older");
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), Names{L"rublev_rus.sub"});
+
+    fs::remove(dvd / "Rublev.idx");
+    label1.clear();
+    answer();
+    click(c(TForm1::Button1));
+    EXPECT_TRUE(stepsdone());
+    EXPECT_EQ(label1, L"rublev_rus.sub и rublev_rus.idx");
+    EXPECT_EQ(label3, L"Rublev.sub и Rublev.idx ?");
+    EXPECT_EQ(names(), (Names{L"Rublev.avi", L"Rublev.idx", L"Rublev.sub"}));
+    EXPECT_EQ(readfile(dvd / "Rublev.idx"), "rublev_rus.idx");
+    EXPECT_EQ(dialogs_.errors.size(), 1u);
+}
+
 TEST_F(Form1, EnterPressesOnlyAFocusedButton) {
     open(path(u"work"));
     dialogs_.answers = {TForm2::no};
