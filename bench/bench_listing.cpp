@@ -3,6 +3,7 @@
 // sizes, the mixed names of each size being the baseline of the others; and
 // the original quadratic method on a small folder.
 #include "benchfolder.h"
+#include "ratios.h"
 
 #include "core/listing.h"
 #include "listingreference.h"
@@ -206,4 +207,10 @@ static void OriginalMethodSmall(benchmark::State& state) {
 }
 BENCHMARK(OriginalMethodSmall)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ratios::run(argc, argv,
+                       {{"Listing/100000", "Enumeration/100000"},
+                        {"Listing/1000000", "Enumeration/1000000"},
+                        {"ListingLong/100000", "EnumerationLong/100000"},
+                        {"ListingSmall", "OriginalMethodSmall"}});
+}

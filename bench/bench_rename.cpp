@@ -2,6 +2,7 @@
 // shown in the window's caption, against a bare loop of the same
 // never-replacing renames.
 #include "benchfolder.h"
+#include "ratios.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -83,3 +84,7 @@ static void RenameAllInOrder(benchmark::State& state) {
     }
 }
 BENCHMARK(RenameAllInOrder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::vector<ratios::Pair> ratios::pairs() {
+    return {{"RenameAllInOrder/iterations:5", "BareRenames/iterations:5"}};
+}

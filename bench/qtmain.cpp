@@ -1,14 +1,11 @@
 // The entry of the benchmarks that need the windows: Qt on its offscreen
-// platform, then the benchmarks.
-#include <QApplication>
+// platform, then the benchmarks, then each one's ratio against its floor.
+#include "ratios.h"
 
-#include <benchmark/benchmark.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ratios::run(argc, argv, ratios::pairs());
 }

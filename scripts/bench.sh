@@ -11,6 +11,10 @@ for b in listing window rename history plan journal; do
   build-bench/bench/bench_$b "$@"
 done
 
+# The window's start up to its first paint against a bare window's.
+echo "== the window's first paint against a bare window"
+BENCH_MAKEFOLDER=build-bench/bench/bench_makefolder scripts/bench-window.sh build-bench/bench/bench_firstpaint
+
 # The command-line program as a whole process against ls -f on the same folders.
 echo "== velmora-cli list against ls -f"
 scripts/bench-process.sh

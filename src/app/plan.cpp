@@ -7,7 +7,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace app {
 
@@ -32,33 +32,21 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
             renames.push_back(std::move(r));
     }
 
-    // Only the names the plan asks about are kept from the folder, not the
-    // whole folder: the renames' own names and the index files.
-    std::unordered_set<std::u16string> wanted;
-    for (const auto& r : renames) {
-        wanted.insert(r.from);
-        wanted.insert(r.to);
-        if (r.withindex)
-            wanted.insert(r.indexto);
-    }
-    std::unordered_set<std::u16string> names;
+    // The folder is not listed again: the command's one listing made the
+    // lists, and the few names the plan asks about are asked of the system
+    // one by one, over what the steps before have renamed.
+    std::unordered_map<std::u16string, bool> renamed;  // a name an earlier step took or freed
+    auto there = [&](const std::u16string& name) {
+        if (const auto at = renamed.find(name); at != renamed.end())
+            return at->second;
+        return platform::fileid(name).known;
+    };
     // The file left out (the journal) is no index file, whatever it is called.
-    std::unordered_set<std::u16string> notindex;
-    platform::listfolder(u"", platform::maskall, [&](std::u16string&& name) {
-        const bool isindex = core::upperascii(core::fileext(name)) == u".IDX";
-        if (isindex && leaveout.known && platform::fileid(name) == leaveout)
-            notindex.insert(name);
-        if (wanted.count(name) || isindex)
-            names.insert(std::move(name));
-    });
-    // The subtitles of the Subs folders, and their index files, by their paths.
-    if (rules.subfolders)
-        for (const auto& r : renames)
-            if (const std::u16string_view folder = core::folderof(r.from); !folder.empty()) {
-                names.insert(r.from);
-                if (const std::u16string index = core::indexfile(r); !index.empty())
-                    names.insert(index);
-            }
+    auto isindex = [&](const std::u16string& name) {
+        if (!there(name))
+            return false;
+        return renamed.count(name) != 0 || !leaveout.known || platform::fileid(name) != leaveout;
+    };
 
     std::vector<PlanStep> steps;
     for (core::RenamePlan& r : renames) {
@@ -68,20 +56,23 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
         if (const platform::errcode code = platform::checkname(s.to); code != platform::success)
             step.outcome = platform::kindoferror(code) == platform::errorkind::reserved ? PlanStep::reserved
                                                                                       : PlanStep::badname;
-        else if (names.count(s.to))
+        else if (there(s.to))
             step.outcome = PlanStep::exists;
         if (step.outcome == PlanStep::ok && s.withindex) {
-            step.indexfrom = core::findindex(
-                s, [&](const std::u16string& name) { return names.count(name) != 0 && notindex.count(name) == 0; });
-            if (!step.indexfrom.empty() && step.indexfrom != s.indexto && names.count(s.indexto))
+            step.indexfrom = core::findindex(s, isindex);
+            // Where case does not count, the name as the folder holds it, as
+            // the rename will find it.
+            if (!step.indexfrom.empty() && !renamed.count(step.indexfrom))
+                step.indexfrom = platform::storedname(step.indexfrom);
+            if (!step.indexfrom.empty() && step.indexfrom != s.indexto && there(s.indexto))
                 step.outcome = PlanStep::indextaken;
         }
         if (step.outcome == PlanStep::ok) {
-            names.erase(s.from);
-            names.insert(s.to);
+            renamed[s.from] = false;
+            renamed[s.to] = true;
             if (!step.indexfrom.empty()) {
-                names.erase(step.indexfrom);
-                names.insert(s.indexto);
+                renamed[step.indexfrom] = false;
+                renamed[s.indexto] = true;
             }
         }
         steps.push_back(std::move(step));

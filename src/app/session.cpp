@@ -185,8 +185,8 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
         const platform::errorkind kind = platform::kindoferror(code);
         return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
     }
-    // Known by its identity under the new name, for an undo to know it by.
-    batch[0].file = platform::fileid(plan.to);
+    // A rename keeps the file's identity, taken before it: an undo knows it
+    // by that under the new name, and the rename asks the system no more.
     if (!recorded(batch[0]))
         return {};
     if (!view_.goon()) {
@@ -210,7 +210,6 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan, const std
             }
             return outcome;
         }
-        batch[1].file = platform::fileid(batch[1].to);
         if (!recorded(batch[1]) || !view_.goon())
             stopped_ = true;
     }

@@ -60,6 +60,7 @@ void Window::runended() {
 void Window::listonly() {
     if (running())
         return;
+    settle();
     newcommand();
     session_.list();
 }
@@ -67,6 +68,7 @@ void Window::listonly() {
 void Window::byepisode() {
     if (running())
         return;
+    settle();
     newcommand();
     session_.byepisode();
 }
@@ -74,6 +76,7 @@ void Window::byepisode() {
 void Window::undo() {
     if (running())
         return;
+    settle();
     newcommand();
     session_.undo();
     runended();
@@ -82,6 +85,7 @@ void Window::undo() {
 void Window::moveselected(Side side, int by) {
     if (running())
         return;
+    settle();
     newcommand();
     session_.moveselected(side, by);
 }
@@ -89,6 +93,7 @@ void Window::moveselected(Side side, int by) {
 void Window::move(Side side, std::size_t from, std::size_t before) {
     if (running())
         return;
+    settle();
     newcommand();
     session_.move(side, from, before);
 }
@@ -96,6 +101,7 @@ void Window::move(Side side, std::size_t from, std::size_t before) {
 void Window::takeout(Side side) {
     if (running())
         return;
+    settle();
     newcommand();
     session_.takeout(side);
 }
@@ -103,6 +109,7 @@ void Window::takeout(Side side) {
 void Window::showplan() {
     if (running())
         return;
+    settle();
     newcommand();
     if (films().items.empty() || subtitles().items.empty())
         return;
@@ -117,6 +124,7 @@ void Window::showplan() {
 void Window::togglekeeplanguage() {
     if (running())
         return;
+    settle();
     core::RenameRules rules = session_.rules();
     rules.keeplanguage = !rules.keeplanguage;
     session_.setrules(rules);
@@ -126,6 +134,7 @@ void Window::togglekeeplanguage() {
 void Window::togglesubfolders() {
     if (running())
         return;
+    settle();
     core::RenameRules rules = session_.rules();
     rules.subfolders = !rules.subfolders;
     session_.setrules(rules);
@@ -171,11 +180,28 @@ void Window::setdirection(core::Direction dir) {
     session_.setrules(rules);
 }
 
+void Window::shown() {
+    if (running())
+        return;
+    startwaits_ = true;
+    display_.listing();
+}
+
+void Window::startnow() {
+    if (!startwaits_)
+        return;
+    readdir(Sender::form);
+}
+
 void Window::readdir(Sender sender) {
     if (running())
         return;
-    if (sender == Sender::form)
+    if (sender == Sender::form) {
+        startwaits_ = false;
         startfolder();
+    } else {
+        settle();
+    }
     listonly();
 }
 
@@ -191,6 +217,7 @@ void Window::startfolder() {
 void Window::dorename() {
     if (running())
         return;
+    settle();
     newcommand();
     question_.checkboxvisible = false;
     session_.renameselected();
@@ -199,6 +226,7 @@ void Window::dorename() {
 void Window::batchrename() {
     if (running())
         return;
+    settle();
     newcommand();
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
@@ -250,6 +278,7 @@ int Window::entryof(std::u16string_view text) const {
 void Window::folderedited(std::u16string text, bool typedatend) {
     if (running())
         return;
+    settle();
     // A notice that leaves the text as it was (a selection made with the
     // keyboard, say) is no edit.
     if (text == box_.text)
@@ -272,6 +301,7 @@ void Window::folderedited(std::u16string text, bool typedatend) {
 void Window::folderpicked(int entry) {
     if (running())
         return;
+    settle();
     if (entry < 0 || static_cast<std::size_t>(entry) >= box_.entries.size())
         return;
     box_.selected = entry;
@@ -282,6 +312,7 @@ void Window::folderpicked(int entry) {
 void Window::trychangedir() {
     if (running())
         return;
+    settle();
     const platform::errcode code = platform::setcurdir(box_.text);
     if (code == platform::success) {
         saidcannotenter_ = false;
@@ -303,6 +334,7 @@ void Window::trychangedir() {
 void Window::chdirr() {
     if (running())
         return;
+    settle();
     newcommand();
     const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
@@ -313,6 +345,7 @@ void Window::chdirr() {
 void Window::changefolder(std::u16string_view chosen) {
     if (running())
         return;
+    settle();
     // A folder that cannot be entered changes nothing, as for a typed one.
     if (platform::setcurdir(chosen) != platform::success)
         return;
@@ -333,6 +366,7 @@ void Window::changefolder(std::u16string_view chosen) {
 void Window::dropped(const std::vector<std::u16string>& paths) {
     if (running() || paths.empty() || paths.front().empty())
         return;
+    settle();
     const std::u16string& path = paths.front();
     // What cannot be entered is taken for a file: its folder is chosen.
     if (platform::setcurdir(path) == platform::success) {

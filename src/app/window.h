@@ -73,7 +73,10 @@ public:
     void setdirection(core::Direction dir);
     // Every rule at once, for the next listing and every pair after it.
     void setrules(const core::RenameRules& rules) { session_.setrules(rules); }
-    void select(Side side, int index) { session_.select(side, index); }
+    void select(Side side, int index) {
+        settle();
+        session_.select(side, index);
+    }
     // Alt+Up and Alt+Down: the selected entry of a list one place up (-1)
     // or down (1); a drag: the entry at `from` put before the one at
     // `before`. The order lasts until the next refresh; nothing on disk
@@ -88,6 +91,15 @@ public:
     void folderedited(std::u16string text, bool typedatend);
     // The user chose entry `entry` of the drop-down list.
     void folderpicked(int entry);
+
+    // The window is on the screen, its start not yet run: the busy cursor
+    // shows while the front end paints, and then hands the start over to
+    // startnow(). An act of the user that comes first runs the start before
+    // it, so that none acts on lists not yet filled.
+    void shown();
+    // The start step and the first listing, once, if they still wait.
+    void startnow();
+    bool startwaits() const { return startwaits_; }
 
     // The handlers.
     void readdir(Sender sender);
@@ -137,6 +149,11 @@ private:
     };
 
     void startfolder();
+    // A start that waits runs before whatever the user asked.
+    void settle() {
+        if (startwaits_)
+            startnow();
+    }
     // The drop-down entry that is exactly `text`, or -1.
     int entryof(std::u16string_view text) const;
     // The caption, once it has been changed from the form's own.
@@ -156,6 +173,7 @@ private:
     std::u16string captionshown_;  // empty: the form's own
     std::u16string summary_;       // how the last run ended, until the next command
     bool saidcannotenter_ = false;  // since the box last entered a folder
+    bool startwaits_ = false;  // shown, its start not yet run
 
     platform::RecordFile historyfile_;
     std::u16string startarg_;

@@ -55,13 +55,18 @@ std::optional<int> Command::listfolder() {
     // the files renamed: the listing leaves it out by its identity, and
     // plan, which writes nothing, leaves out the same file.
     if (o_.journal && !o_.command->renames) {
-        if (const platform::FileId id = platform::fileid(*o_.journal, true); id.known)
-            session_.leaveout(lastname(*o_.journal), id);
+        if (const platform::FileId id = platform::fileid(*o_.journal, true); id.known) {
+            leaveoutname_ = lastname(*o_.journal);
+            leaveout_ = id;
+            session_.leaveout(leaveoutname_, id);
+        }
     } else if (o_.journal) {
         if (const platform::errcode code = journal_.open(*o_.journal); code != platform::success)
             return journalerror(u"записать", code);
         view_.journal = &journal_;
-        session_.leaveout(lastname(*o_.journal), journal_.id());
+        leaveoutname_ = lastname(*o_.journal);
+        leaveout_ = journal_.id();
+        session_.leaveout(leaveoutname_, leaveout_);
     }
     if (!folder.empty() && platform::setcurdir(folder) != platform::success) {
         err_ << u"velmora-cli: не удалось открыть каталог ";
@@ -71,8 +76,15 @@ std::optional<int> Command::listfolder() {
     session_.setrules({.direction = o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm,
                        .keeplanguage = o_.keeplanguage,
                        .subfolders = o_.subfolders});
-    session_.list();  // the history and the start folder are the window's
-    if (session_.listerror() != platform::success) {
+    platform::errcode listed;
+    if (bytelisting()) {
+        bytes_ = core::readfolderbytes(session_.rules(), leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
+        listed = bytes_.error;
+    } else {
+        session_.list();  // the history and the start folder are the window's
+        listed = session_.listerror();
+    }
+    if (listed != platform::success) {
         err_ << u"velmora-cli: не удалось прочитать каталог ";
         err_.name(folder.empty() ? platform::getcurdir() : folder) << u"\n";
         return usage;
@@ -210,7 +222,69 @@ int Command::skiprun(app::Journal& journal) {
     return done;
 }
 
+bool Command::bytelisting() const {
+    return o_.command->handler == &Command::list && !o_.asjson && !o_.byepisode && !o_.keeplanguage &&
+           !o_.subfolders;
+}
+
+int Command::listbytes() {
+    const core::ByteNames& films = bytes_.films;
+    const core::ByteNames& subtitles = bytes_.subtitles;
+    const std::size_t rows = std::max(films.size(), subtitles.size());
+    if (out_.terminal()) {
+        // On a terminal the two columns line up, the names escaped as they
+        // show, which takes their text.
+        std::vector<std::u16string> shown;
+        std::size_t width = 0;
+        std::u16string name;
+        for (std::size_t k = 0; k < films.size(); ++k) {
+            platform::namefrombytes(films[k], name);
+            shown.push_back(Output::visible(name));
+            width = std::max(width, Output::columns(shown.back()));
+        }
+        std::u16string block;
+        for (std::size_t k = 0; k < rows; ++k) {
+            const std::size_t start = block.size();
+            if (k < shown.size())
+                block += shown[k];
+            if (k < subtitles.size()) {
+                block.append(width - Output::columns(std::u16string_view(block).substr(start)) + 2, u' ');
+                platform::namefrombytes(subtitles[k], name);
+                block += Output::visible(name);
+            }
+            block += u'\n';
+            if (block.size() >= std::size_t{1} << 15) {
+                out_.control(block);
+                block.clear();
+            }
+        }
+        out_.control(block);
+        return done;
+    }
+    // A pipe or a file: the tab-separated rows, the names' own bytes, through
+    // one buffer a block at a time.
+    constexpr std::size_t blocksize = std::size_t{1} << 16;
+    std::string block;
+    block.reserve(blocksize + 1024);
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (k < films.size())
+            block += films[k];
+        block += '\t';
+        if (k < subtitles.size())
+            block += subtitles[k];
+        block += '\n';
+        if (block.size() >= blocksize) {
+            platform::writebytes(platform::stream::out, block);
+            block.clear();
+        }
+    }
+    platform::writebytes(platform::stream::out, block);
+    return done;
+}
+
 int Command::list() {
+    if (bytelisting())
+        return listbytes();
     if (o_.asjson) {
         text::JsonWriter json;
         json.object().key(u"folder").value(platform::getcurdir());
@@ -225,6 +299,16 @@ int Command::list() {
         return done;
     }
     const std::size_t rows = std::max(films().size(), subtitles().size());
+    // The rows go out through one buffer, a block at a time, not a write a name.
+    std::u16string block;
+    constexpr std::size_t blocksize = std::size_t{1} << 15;
+    block.reserve(blocksize + 512);
+    auto spill = [&](bool last) {
+        if (block.size() >= blocksize || (last && !block.empty())) {
+            out_.control(block);
+            block.clear();
+        }
+    };
     if (out_.terminal()) {
         // On a terminal the two columns line up, the names escaped as they
         // show; a pipe or a file gets the tab-separated form.
@@ -235,23 +319,29 @@ int Command::list() {
             width = std::max(width, Output::columns(shown.back()));
         }
         for (std::size_t k = 0; k < rows; ++k) {
-            std::u16string line = k < shown.size() ? shown[k] : u"";
+            const std::size_t start = block.size();
+            if (k < shown.size())
+                block += shown[k];
             if (k < subtitles().size()) {
-                line.append(width - Output::columns(line) + 2, u' ');
-                line += Output::visible(subtitles()[k]);
+                block.append(width - Output::columns(std::u16string_view(block).substr(start)) + 2, u' ');
+                block += Output::visible(subtitles()[k]);
             }
-            out_.control(line + u"\n");
+            block += u'\n';
+            spill(false);
         }
+        spill(true);
         return done;
     }
     for (std::size_t k = 0; k < rows; ++k) {
         if (k < films().size())
-            out_.name(films()[k]);
-        out_ << u"\t";
+            block += films()[k];
+        block += u'\t';
         if (k < subtitles().size())
-            out_.name(subtitles()[k]);
-        out_ << u"\n";
+            block += subtitles()[k];
+        block += u'\n';
+        spill(false);
     }
+    spill(true);
     return done;
 }
 

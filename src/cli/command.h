@@ -9,6 +9,7 @@
 #include "cli/output.h"
 #include "cli/terminalview.h"
 #include "core/filenames.h"
+#include "core/listing.h"
 
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ private:
     void printplan(const std::vector<app::PlanStep>& steps, Output& to);
     int finish();
 
+    // list's plain form: the names written out as their bytes, no session's
+    // lists made of them.
+    bool bytelisting() const;
+    int listbytes();
+
     const core::FileNames& films() const { return session_.films().items; }
     const core::FileNames& subtitles() const { return session_.subtitles().items; }
 
@@ -54,6 +60,9 @@ private:
     TerminalView view_;
     app::Session session_;
     app::JournalWriter journal_;
+    core::FolderBytes bytes_;
+    std::u16string leaveoutname_;  // the journal, when a command leaves it out
+    platform::FileId leaveout_;
 };
 
 }  // namespace cli

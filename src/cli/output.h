@@ -32,7 +32,7 @@ public:
     // The program's own terminal control (the progress line's carriage
     // returns), which holds no name and goes out as it is.
     Output& control(std::u16string_view text) {
-        platform::writetext(s_, std::u16string(text));
+        platform::writetext(s_, text);
         return *this;
     }
 

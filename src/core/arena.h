@@ -24,6 +24,10 @@ public:
     Grow() = default;
     Grow(const Grow&) = delete;
     Grow& operator=(const Grow&) = delete;
+    Grow(Grow&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
     ~Grow() { std::free(data_); }
 
     // Room for n more values at the end, valid until the next call.
@@ -52,6 +56,13 @@ public:
                 capacity_ = size_;
             }
         }
+    }
+    // Hands over the values' block, to be freed with std::free; the array
+    // is left empty.
+    T* take() {
+        fit();
+        size_ = capacity_ = 0;
+        return std::exchange(data_, nullptr);
     }
     // Frees every value, as soon as they are done with.
     void release() {

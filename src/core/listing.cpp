@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -107,6 +108,36 @@ public:
                              upper_);
         }
         (kind == Kind::film ? films_ : subtitles_).push_back(e);
+    }
+
+    // The lists left in the arena's own bytes: the arena becomes their block.
+    FolderBytes bytelists() {
+        detail::pairup(arena_.data(), films_, subtitles_);
+        compact();
+        detail::sortlists(arena_.data(), films_, subtitles_);
+        // Each entry becomes its name's place, in the entry's own eight bytes.
+        static_assert(sizeof(ByteNames::Ref) == sizeof(Entry));
+        auto refsof = [this](Grow<Entry>& list) {
+            for (Entry& e : list) {
+                const ByteNames::Ref r{static_cast<std::uint32_t>(first(e)),
+                                       static_cast<std::uint32_t>(e.own ? e.size : namesize(e))};
+                ::new (static_cast<void*>(&e)) ByteNames::Ref(r);
+            }
+            const std::size_t n = list.size();
+            auto* refs = reinterpret_cast<const ByteNames::Ref*>(list.take());
+            return std::pair{std::shared_ptr<const ByteNames::Ref>(refs, [](const ByteNames::Ref* p) {
+                                 std::free(const_cast<ByteNames::Ref*>(p));
+                             }),
+                             n};
+        };
+        auto [films, nfilms] = refsof(films_);
+        auto [subtitles, nsubtitles] = refsof(subtitles_);
+        auto block = std::make_shared<Arena>(std::move(arena_));
+        const char* bytes = reinterpret_cast<const char*>(block->data());
+        FolderBytes out;
+        out.films = ByteNames(block, bytes, std::move(films), nfilms);
+        out.subtitles = ByteNames(block, bytes, std::move(subtitles), nsubtitles);
+        return out;
     }
 
     FolderLists lists() {
@@ -243,25 +274,43 @@ namespace {
 FolderLists readwithoptions(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file);
 }  // namespace
 
-FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
-    if (rules.keeplanguage || rules.subfolders)
-        return readwithoptions(rules, leaveout, file);
-    Collector collector(rules);
+namespace {
+
+// The folder's names into the collector, the entry left out aside.
+platform::errcode collect(Collector& collector, const std::u16string* leaveout, platform::FileId file) {
     // Only a name as long as the one left out is looked at more closely, and
     // only one that is that name is asked which file it is.
     const std::u16string upper = leaveout ? platform::upperfull(*leaveout) : std::u16string();
     const std::size_t bytes = leaveout ? platform::tooutput(*leaveout).size() : 0;
     std::u16string name16;
-    const platform::errcode error =
-        platform::listfolderbytes(u"", platform::maskall, [&](std::string_view name) {
-            if (leaveout && name.size() == bytes) {
-                platform::namefrombytes(name, name16);
-                if (platform::upperfull(name16) == upper && platform::fileid(name16, true) == file)
-                    return;
-            }
-            collector.add(name);
-        });
+    return platform::listfolderbytes(u"", platform::maskall, [&](std::string_view name) {
+        if (leaveout && name.size() == bytes) {
+            platform::namefrombytes(name, name16);
+            if (platform::upperfull(name16) == upper && platform::fileid(name16, true) == file)
+                return;
+        }
+        collector.add(name);
+    });
+}
+
+}  // namespace
+
+FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
+    if (rules.keeplanguage || rules.subfolders)
+        return readwithoptions(rules, leaveout, file);
+    Collector collector(rules);
+    const platform::errcode error = collect(collector, leaveout, file);
     FolderLists lists = collector.lists();
+    lists.error = error;
+    return lists;
+}
+
+FolderBytes readfolderbytes(const RenameRules& rules, const std::u16string* leaveout, platform::FileId file) {
+    RenameRules plain = rules;
+    plain.keeplanguage = plain.subfolders = false;
+    Collector collector(plain);
+    const platform::errcode error = collect(collector, leaveout, file);
+    FolderBytes lists = collector.bytelists();
     lists.error = error;
     return lists;
 }

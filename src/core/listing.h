@@ -6,6 +6,8 @@
 #include "core/rules.h"
 #include "platform/files.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,38 @@ struct FolderLists {
     std::vector<std::vector<std::u16string>> groups;
 };
 
+// A list of names in the bytes the listing read them in (the platform's
+// byte form), which refer into the listing's own block: for what only
+// writes them out, with no text made of them.
+class ByteNames {
+public:
+    struct Ref {
+        std::uint32_t at;
+        std::uint32_t size;
+    };
+    ByteNames() = default;
+    ByteNames(std::shared_ptr<const void> block, const char* bytes, std::shared_ptr<const Ref> refs, std::size_t n)
+        : block_(std::move(block)), bytes_(bytes), refs_(std::move(refs)), size_(n) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view operator[](std::size_t i) const {
+        const Ref& r = refs_.get()[i];
+        return {bytes_ + r.at, r.size};
+    }
+
+private:
+    std::shared_ptr<const void> block_;
+    const char* bytes_ = nullptr;
+    std::shared_ptr<const Ref> refs_;
+    std::size_t size_ = 0;
+};
+
+struct FolderBytes {
+    ByteNames films;
+    ByteNames subtitles;
+    platform::errcode error = platform::success;
+};
+
 enum class Kind { other, film, subtitle };
 
 // Judged by the extension alone, so a folder named like a film is a film.
@@ -37,6 +71,11 @@ Kind kindof(std::u16string_view name);
 // file `file`.
 FolderLists readfolder(const RenameRules& rules, const std::u16string* leaveout = nullptr,
                        platform::FileId file = {});
+
+// readfolder's lists as their bytes, for rules without the options
+// (keeplanguage, subfolders), which need the lists' text.
+FolderBytes readfolderbytes(const RenameRules& rules, const std::u16string* leaveout = nullptr,
+                            platform::FileId file = {});
 
 // With the options of `rules` on, the lists differ: subfolders: the subtitles in the folders below whose name holds "sub" or
 // "суб" in any case, and in the folders right below those, join the list as

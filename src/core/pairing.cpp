@@ -11,25 +11,45 @@ namespace core::detail {
 
 namespace {
 
-// Each hash once, in the order the keys lie in the arena.
-std::vector<std::uint32_t> hashes(const unsigned char* keys, const Grow<Entry>& list) {
-    std::vector<std::uint32_t> out(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        out[i] = matchhash(keys, list[i]);
-    return out;
-}
-
 // Groups of about 2^16 places: one group's places are held at a time, not a
 // whole list's, and they stay in the cache while they are sorted.
 constexpr unsigned groupwidth = 16;
 
-// The places of the group whose hashes begin with `group`'s `groupbits` bits.
-void gather(const std::vector<std::uint32_t>& hashes, std::uint32_t group, unsigned groupbits,
+// Each list's entries by group, in one pass and not one a group: `order`
+// holds them group after group (in list order within one), and group g's
+// are those from starts[g] to starts[g + 1]. The hashes are not kept but
+// made again where they are needed, which costs less than their memory.
+struct ByGroup {
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> starts;
+};
+
+ByGroup bygroup(const unsigned char* keys, const Grow<Entry>& list, unsigned groupbits) {
+    ByGroup out;
+    const std::size_t groups = std::size_t{1} << groupbits;
+    out.starts.assign(groups + 1, 0);
+    auto groupof = [groupbits](std::uint32_t hash) {
+        return groupbits == 0 ? 0 : static_cast<std::size_t>(hash >> (32 - groupbits));
+    };
+    for (const Entry& e : list)
+        ++out.starts[groupof(matchhash(keys, e)) + 1];
+    for (std::size_t g = 0; g < groups; ++g)
+        out.starts[g + 1] += out.starts[g];
+    std::vector<std::uint32_t> next(out.starts.begin(), out.starts.end() - 1);
+    out.order.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.order[next[groupof(matchhash(keys, list[i]))]++] = static_cast<std::uint32_t>(i);
+    return out;
+}
+
+// The places of group g.
+void gather(const unsigned char* keys, const Grow<Entry>& list, const ByGroup& groups, std::size_t g,
             std::vector<Place>& places) {
     places.clear();
-    for (std::size_t i = 0; i < hashes.size(); ++i)
-        if (std::uint64_t{hashes[i]} >> (32 - groupbits) == group)
-            places.push_back({hashes[i], static_cast<std::uint32_t>(i)});
+    for (std::uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
+        const std::uint32_t i = groups.order[k];
+        places.push_back({matchhash(keys, list[i]), i});
+    }
 }
 
 }  // namespace
@@ -42,7 +62,7 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
         return;
     const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
     const unsigned groupbits = bits > groupwidth ? bits - groupwidth : 0;
-    const std::vector<std::uint32_t> filmhashes = hashes(keys, films), subhashes = hashes(keys, subtitles);
+    const ByGroup filmgroups = bygroup(keys, films, groupbits), subgroups = bygroup(keys, subtitles, groupbits);
     std::vector<Place> f, s, scratch;
     // Within a crowded bucket, by match key and then in list order: the
     // k-th film of a key takes the k-th subtitle of it.
@@ -55,8 +75,8 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
     };
     auto bucket = [bits](const Place& p) { return p.hash >> (32 - bits); };
     for (std::uint32_t group = 0; group < std::uint32_t{1} << groupbits; ++group) {
-        gather(filmhashes, group, groupbits, f);
-        gather(subhashes, group, groupbits, s);
+        gather(keys, films, filmgroups, group, f);
+        gather(keys, subtitles, subgroups, group, s);
         sortbybits(f, 32 - bits, 32 - groupbits, scratch);
         sortbybits(s, 32 - bits, 32 - groupbits, scratch);
         for (std::size_t i = 0, j = 0; i < f.size() && j < s.size();) {

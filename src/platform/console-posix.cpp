@@ -27,6 +27,8 @@ void writetext(stream s, std::u16string_view text) {
     std::fwrite(bytes.data(), 1, bytes.size(), fileof(s));
 }
 
+void writebytes(stream s, std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), fileof(s)); }
+
 void flush(stream s) { std::fflush(fileof(s)); }
 
 bool readline(std::u16string& line) {

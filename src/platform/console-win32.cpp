@@ -4,6 +4,7 @@
 // pipe gets and gives UTF-8 bytes through the C library, as on POSIX.
 #include "platform/console.h"
 
+#include "platform/files.h"
 #include "platform/lineinput.h"
 #include "platform/text.h"
 
@@ -136,6 +137,12 @@ void writetext(stream s, std::u16string_view text) {
     consolewriter().flush();
     const std::string bytes = tooutput(text);
     std::fwrite(bytes.data(), 1, bytes.size(), fileof(s));
+}
+
+void writebytes(stream s, std::string_view bytes) {
+    // The byte form keeps a lone surrogate's three bytes, which the output's
+    // UTF-8 shows as writetext does.
+    writetext(s, namefrombytes(bytes));
 }
 
 void flush(stream s) {

@@ -158,7 +158,15 @@ void TForm1::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;  // back from the taskbar: no new start
     centreonscreen(this);
-    readdir(this);
+    // The folder is read once the window has painted itself.
+    window_.shown();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Queued, so that the painted window reaches the screen first.
+    if (window_.startwaits())
+        QMetaObject::invokeMethod(this, [this] { window_.startnow(); }, Qt::QueuedConnection);
 }
 
 void TForm1::readdir(QObject* sender) {

@@ -52,7 +52,8 @@ public:
     QAction* takeoutitem;  // "Убрать из списка"
 
     // The handlers. readdir runs the start-folder step first when its sender
-    // is none of Button3, Button4 and ComboBox1, which is the show event.
+    // is none of Button3, Button4 and ComboBox1; the show event leaves the
+    // start to app::Window, which runs it after the first paint.
     void readdir(QObject* sender);
     void dorename() { window_.dorename(); }
     void batchrename() { run_.run(&app::Window::batchrename); }
@@ -68,6 +69,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // During a run: stops it after the pair in hand, then closes.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

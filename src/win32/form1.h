@@ -68,7 +68,8 @@ public:
     const app::Window& window() const { return window_; }
 
     // The handlers. readdir runs the start-folder step first when its sender
-    // is none of Button3, Button4 and ComboBox1, which is the show.
+    // is none of Button3, Button4 and ComboBox1; the show leaves the start
+    // to app::Window, which runs it after the first paint.
     void readdir(HWND sender);
     void dorename() { window_.dorename(); }
     void batchrename() { run_.run(&app::Window::batchrename); }
@@ -98,6 +99,8 @@ private:
     // keyboard asked for it.
     void contextmenu(HWND list, POINT at);
     LRESULT handle(UINT msg, WPARAM wparam, LPARAM lparam);
+    // Posted by the show: the window paints, then its start runs.
+    static constexpr UINT startmessage = WM_APP + 1;
     void command(int id, int code);
     void scaletodpi();
     // The fonts and places anew for a monitor of another DPI.

@@ -293,10 +293,19 @@ LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
             // The show from the program, not from the taskbar: a new start.
             DefWindowProcW(hwnd_, msg, wparam, lparam);
             centre(hwnd_);
-            readdir(hwnd_);
+            // The folder is read once the window has painted itself: a
+            // posted message comes before the paint, which it makes now.
+            window_.shown();
+            PostMessageW(hwnd_, startmessage, 0, 0);
             return 0;
         }
         break;
+    case startmessage:
+        if (window_.startwaits()) {
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            window_.startnow();
+        }
+        return 0;
     case WM_SIZE:
         if (wparam != SIZE_MINIMIZED)
             layout_.apply(hwnd_);

@@ -46,6 +46,49 @@ protected:
     app::Window window_{view_};
 };
 
+// The window shows itself before its start; whatever the user does first
+// runs the start, on the remembered folder, and then acts on its lists.
+TEST_F(Folders, AnActBeforeTheStartRunsTheStartFirst) {
+    remember({path(u"series")});
+    writefile(dir_.path() / "series" / "rus.srt");
+    const struct Case {
+        const char* what;
+        void (*act)(app::Window&);
+    } cases[] = {
+        {"refresh", [](app::Window& w) { w.readdir(app::Sender::button4); }},
+        {"the selected pair", [](app::Window& w) { w.dorename(); }},
+        {"all pairs", [](app::Window& w) { w.batchrename(); }},
+        {"a selection", [](app::Window& w) { w.select(app::Side::films, 0); }},
+        {"the episode view", [](app::Window& w) { w.byepisode(); }},
+        {"an option", [](app::Window& w) { w.togglesubfolders(); }},
+        {"undo", [](app::Window& w) { w.undo(); }},
+        {"an edit of the folder box", [](app::Window& w) { w.folderedited(u"x", true); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        fs::current_path(dir_.path() / "start");
+        RecordingView view;
+        view.answers = {false};
+        app::Window w(view);
+        w.setstart(u"", dir_.u16() + u"/exe/");
+        w.shown();
+        EXPECT_TRUE(w.startwaits());
+        EXPECT_TRUE(view.films.empty());
+        k.act(w);
+        EXPECT_FALSE(w.startwaits());
+        EXPECT_EQ(view.label, u"[" + path(u"series") + u"]");
+        // The episode view leaves out what carries no episode.
+        if (std::string_view(k.what) != "the episode view")
+            EXPECT_EQ(view.films, Names{u"ep1.mkv"});
+        // The question, when one was asked, named the start folder's pair.
+        for (const app::Question& q : view.questions)
+            EXPECT_EQ(q.label1, u"rus.srt");
+        w.startnow();  // the front end's own start comes too late: nothing more
+        EXPECT_EQ(view.label, u"[" + path(u"series") + u"]");
+    }
+    EXPECT_TRUE(fs::exists(dir_.path() / "series" / "rus.srt"));
+}
+
 TEST_F(Folders, StartsInTheFirstRememberedFolderThatExists) {
     remember({path(u"gone"), path(u"series"), path(u"films")});
     app::Window& w = open();

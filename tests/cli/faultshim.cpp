@@ -11,12 +11,15 @@
 //                                    first one to fail writes half its bytes
 //   VELMORA_FAULT_SIGNAL=9           this signal is raised right after
 //   VELMORA_FAULT_SIGNAL_AFTER=N     the N-th rename that worked
+//   VELMORA_FAULT_LISTINGS=PATH      a line is added to PATH for each folder
+//                                    read to its end (no fault: a count)
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include <dlfcn.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -123,6 +126,21 @@ ssize_t write(int fd, const void* buf, size_t count) {
         }
     }
     return real(fd, buf, count);
+}
+
+ssize_t getdents64(int fd, void* buf, size_t count) {
+    static const auto real = next<ssize_t (*)(int, void*, size_t)>("getdents64");
+    const ssize_t got = real(fd, buf, count);
+    const char* path = std::getenv("VELMORA_FAULT_LISTINGS");
+    if (got == 0 && path && *path) {
+        static const auto realwrite = next<ssize_t (*)(int, const void*, size_t)>("write");
+        const int out = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (out >= 0) {
+            realwrite(out, "listed\n", 7);
+            ::close(out);
+        }
+    }
+    return got;
 }
 
 }  // extern "C"

@@ -65,6 +65,35 @@ def renames(path):
 FILES = ["a.avi", "b.avi", "c.avi", "d.avi", "1.srt", "2.sub", "2.idx", "3.srt", "4.ass"]
 
 
+class OneListingTest(unittest.TestCase):
+    """Each command reads the folder once: rename-all's plan is made from the
+    lists its renames then follow, and is what they do."""
+
+    def test_each_command_reads_the_folder_once(self):
+        import pty
+        for args in (["list"], ["plan"], ["rename-all"], ["rename-all", "--yes"]):
+            with self.subTest(args=args), Folder(*FILES) as f, tempfile.TemporaryDirectory() as out:
+                count = os.path.join(out, "listings")
+                env = dict(os.environ, LD_PRELOAD=SHIM, VELMORA_FAULT_LISTINGS=count)
+                master, slave = pty.openpty()  # the question is asked on a terminal
+                try:
+                    os.write(master, "д\n".encode())
+                    r = subprocess.run([CLI, *args, f.path], env=env, stdin=slave, capture_output=True, timeout=60)
+                finally:
+                    os.close(master)
+                    os.close(slave)
+                self.assertEqual(r.returncode, 0, r.stderr.decode())
+                with open(count) as c:
+                    self.assertEqual(c.read().count("listed"), 1)
+                if args == ["rename-all"]:
+                    plan = [line.split(" -> ") for line in r.stderr.decode().splitlines() if " -> " in line]
+                    self.assertTrue(plan)
+                    names = set(os.listdir(f.path))
+                    for old, new in plan:
+                        self.assertIn(new, names)
+                        self.assertNotIn(old, names)
+
+
 class JournalInTheFolderTest(unittest.TestCase):
     def test_the_journal_is_never_one_of_the_renamed_files(self):
         # The journal made before the listing, or there already under a

@@ -1,6 +1,7 @@
 // The listing of names that only POSIX has: bytes that are not UTF-8, in the
 // base name and in the extension.
 #include "core/listing.h"
+#include "platform/text.h"
 #include "listingreference.h"
 #include "testsupport.h"
 
@@ -37,5 +38,13 @@ TEST(PosixListing, NamesThatAreNotUtf8GiveWhatTheOriginalMethodGives) {
         const FolderLists lists = readfolder({});
         ASSERT_EQ(lists.films, literal.films) << "round " << round;
         ASSERT_EQ(lists.subtitles, literal.subtitles) << "round " << round;
+        // The byte form holds the names' own bytes, each as the folder has it.
+        const FolderBytes bytes = readfolderbytes({});
+        ASSERT_EQ(bytes.films.size(), lists.films.size());
+        ASSERT_EQ(bytes.subtitles.size(), lists.subtitles.size());
+        for (std::size_t k = 0; k < bytes.films.size(); ++k)
+            ASSERT_EQ(std::string(bytes.films[k]), platform::tooutput(lists.films[k])) << "round " << round;
+        for (std::size_t k = 0; k < bytes.subtitles.size(); ++k)
+            ASSERT_EQ(std::string(bytes.subtitles[k]), platform::tooutput(lists.subtitles[k])) << "round " << round;
     }
 }

@@ -60,6 +60,17 @@ TEST(Listing, RealFolders) {
         EXPECT_EQ(lists.films, c.films);
         EXPECT_EQ(lists.subtitles, c.subtitles);
         EXPECT_EQ(lists.error, platform::success);
+        // The same lists as the bytes the listing read.
+        const FolderBytes bytes = readfolderbytes({});
+        auto textof = [](const ByteNames& list) {
+            Names names;
+            for (std::size_t k = 0; k < list.size(); ++k)
+                names.push_back(platform::namefrombytes(list[k]));
+            return names;
+        };
+        EXPECT_EQ(textof(bytes.films), c.films);
+        EXPECT_EQ(textof(bytes.subtitles), c.subtitles);
+        EXPECT_EQ(bytes.error, platform::success);
     }
 }
 

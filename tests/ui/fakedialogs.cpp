@@ -1,10 +1,12 @@
 #include "fakedialogs.h"
 
+#include "patience.h"
 #include "ui/listbox.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 int FakeDialogs::confirm(TForm2& form) {
     questions.append({form.Label1->text(), form.Label3->text(), !form.CheckBox1->isHidden()});
@@ -32,6 +34,11 @@ QString FakeDialogs::pickfolder(QWidget*) {
 
 Window::Window(std::u16string exedir, std::u16string arg) : form1(form2, dialogs) {
     form1.setstart(std::move(arg), std::move(exedir));
+}
+
+void Window::show() {
+    form1.show();
+    QTest::qWaitFor([this] { return !form1.window().startwaits(); }, patience);
 }
 
 QStringList Window::films() const { return form1.ListBox1->items(); }

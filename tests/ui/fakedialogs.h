@@ -47,6 +47,8 @@ struct Window {
     TForm2 form2;
     FakeDialogs dialogs;
     TForm1 form1;
+    // Shows the main window and waits for its start: the lists filled.
+    void show();
     QStringList films() const;
     QStringList subtitles() const;
 };

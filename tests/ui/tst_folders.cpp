@@ -50,7 +50,7 @@ private:
     std::u16string exedir() const { return dir_->u16() + u"/exe/"; }
     void open(std::u16string arg = u"") {
         w_ = std::make_unique<Window>(exedir(), arg);
-        w_->form1.show();
+        w_->show();
     }
 
     std::unique_ptr<TempFolder> dir_;

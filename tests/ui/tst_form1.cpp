@@ -1,9 +1,11 @@
 // The main window: its controls, its resizing, and its refresh.
 #include "patience.h"
 #include "fakedialogs.h"
+#include "ui/convert.h"
 #include "ui/listbox.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +29,9 @@ private slots:
     void aClickNeverLeavesAListWithoutSelection();
     void enterPressesTheFocusedButton();
     void theHiddenLabelStaysUnderTheFolderBox();
+    void theWindowPaintsBeforeItsListing();
+    void anActBeforeTheListsWaitsForThem_data();
+    void anActBeforeTheListsWaitsForThem();
 
 private:
     std::unique_ptr<TempFolder> dir_;
@@ -65,7 +70,7 @@ void TestForm1::controls() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    w_->form1.show();
+    w_->show();
     auto* widget = w_->form1.findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
@@ -84,7 +89,7 @@ void TestForm1::window() {
     QVERIFY(f.RadioButton1->isChecked());
     QVERIFY(!f.RadioButton2->isChecked());
     QCOMPARE(f.Label1->text(), QString("Label1"));
-    f.show();
+    w_->show();
     QCOMPARE(f.size(), QSize(934, 489));
     QCOMPARE(f.minimumSize(), QSize(934, 489));
     QCOMPARE(f.Label1->pos(), QPoint(8, 8));
@@ -99,7 +104,7 @@ void TestForm1::taborder() {
     TForm1& f = w_->form1;
     const QList<QWidget*> expected = {f.ListBox1, f.ListBox2, f.Button1, f.Button2, f.Button3,
                                       f.RadioButton1, f.Button4, f.ComboBox1};
-    f.show();
+    w_->show();
     QList<QWidget*> order;
     QWidget* at = f.ListBox1;
     for (int k = 0; k < 40 && order.size() < expected.size(); ++k, at = at->nextInFocusChain())
@@ -114,7 +119,7 @@ void TestForm1::taborder() {
 
 void TestForm1::resizing() {
     TForm1& f = w_->form1;
-    f.show();
+    w_->show();
     const int dw = 300, dh = 100;
     f.resize(934 + dw, 489 + dh);
     QTRY_COMPARE_WITH_TIMEOUT(f.ListBox1->geometry(), QRect(9, 64, 456 + dw, 361 + dh), patience);
@@ -139,7 +144,7 @@ void TestForm1::resizing() {
 void TestForm1::refreshShowsTheFolderAnew() {
     touch({u"A.avi", u"B.avi", u"x.srt"});
     TForm1& f = w_->form1;
-    f.show();
+    w_->show();
     QCOMPARE(w_->films(), QStringList({"A.avi", "B.avi"}));
     QCOMPARE(w_->subtitles(), QStringList({"x.srt"}));
     // Renamed and added outside the program.
@@ -165,14 +170,14 @@ void TestForm1::selection() {
     QFETCH(int, subtitle);
     for (const QString& name : files)
         writefile(name.toStdString());
-    w_->form1.show();
+    w_->show();
     QCOMPARE(w_->form1.ListBox1->itemindex(), film);
     QCOMPARE(w_->form1.ListBox2->itemindex(), subtitle);
 }
 
 void TestForm1::aClickNeverLeavesAListWithoutSelection() {
     touch({u"a.avi", u"b.avi"});
-    w_->form1.show();
+    w_->show();
     ListBox* list = w_->form1.ListBox1;
     const QRect first = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
@@ -185,7 +190,7 @@ void TestForm1::aClickNeverLeavesAListWithoutSelection() {
 }
 
 void TestForm1::enterPressesTheFocusedButton() {
-    w_->form1.show();
+    w_->show();
     QVERIFY(QTest::qWaitForWindowActive(&w_->form1, patience));
     touch({u"new.avi"});
     w_->form1.Button4->setFocus();
@@ -201,11 +206,85 @@ void TestForm1::theHiddenLabelStaysUnderTheFolderBox() {
     fs::create_directories(deep);
     fs::current_path(deep);
     TForm1& f = w_->form1;
-    f.show();
+    w_->show();
     QTest::mouseClick(f.Button4, Qt::LeftButton);
     QVERIFY(f.Label1->text().size() > 300);
     QTRY_VERIFY_WITH_TIMEOUT(f.Label1->width() > 100, patience);  // laid out for its new text
     QVERIFY(f.ComboBox1->geometry().contains(f.Label1->geometry()));
+}
+
+namespace {
+
+// What the window showed when it first painted.
+struct FirstPaint : QObject {
+    TForm1* form = nullptr;
+    int films = -1;
+    bool busy = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form && event->type() == QEvent::Paint && films < 0) {
+            films = form->ListBox1->count();
+            const QCursor* c = QGuiApplication::overrideCursor();
+            busy = c && c->shape() == Qt::WaitCursor;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void TestForm1::theWindowPaintsBeforeItsListing() {
+    fs::create_directory("../series");
+    writefile("../series/ep1.mkv");
+    const std::u16string series = dir_->u16() + u"/series";
+    Window w(dir_->u16() + u"/exe/", series);
+    FirstPaint first;
+    first.form = &w.form1;
+    w.form1.installEventFilter(&first);
+    w.form1.show();
+    QTRY_VERIFY_WITH_TIMEOUT(first.films >= 0, patience);
+    QCOMPARE(first.films, 0);
+    QVERIFY(first.busy);
+    // Then the start folder's lists, the cursor back.
+    QTRY_COMPARE_WITH_TIMEOUT(w.films(), QStringList{"ep1.mkv"}, patience);
+    QCOMPARE(w.form1.ComboBox1->currentText(), qs(series));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestForm1::anActBeforeTheListsWaitsForThem_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("F5") << "F5";
+    QTest::newRow("Перечитать") << "Button4";
+    QTest::newRow("Переименовать все") << "Button2";
+}
+
+// The act comes right after the show, before any paint: the start step runs
+// first, on the start folder, and the act on its lists.
+void TestForm1::anActBeforeTheListsWaitsForThem() {
+    QFETCH(QString, act);
+    fs::create_directory("../series");
+    writefile("../series/ep1.mkv");
+    writefile("../series/rus.srt");
+    Window w(dir_->u16() + u"/exe/", dir_->u16() + u"/series");
+    w.dialogs.answers = {TForm2::no};
+    TForm1& f = w.form1;
+    f.show();
+    QVERIFY(f.window().startwaits());
+    if (act == "F5")
+        QTest::keyClick(&f, Qt::Key_F5);
+    else if (act == "Button4")
+        QTest::mouseClick(f.Button4, Qt::LeftButton);
+    else
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+    QVERIFY(!f.window().startwaits());
+    QCOMPARE(w.films(), QStringList{"ep1.mkv"});
+    QCOMPARE(w.subtitles(), QStringList{"rus.srt"});
+    if (act == "Button2") {
+        QCOMPARE(w.dialogs.questions.size(), 1);
+        QCOMPARE(w.dialogs.questions[0].label1, QString("rus.srt"));
+    } else {
+        QVERIFY(w.dialogs.questions.isEmpty());
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestForm1)

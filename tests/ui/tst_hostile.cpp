@@ -59,7 +59,7 @@ void TestHostile::cleanup() {
 void TestHostile::open(const std::vector<std::u16string>& files) {
     touch(files);
     w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
-    w_->form1.show();
+    w_->show();
 }
 
 void TestHostile::rowsQuestionsAndMessagesShowMarks() {

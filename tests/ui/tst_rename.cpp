@@ -49,7 +49,7 @@ void TestRename::cleanup() {
 void TestRename::open(const std::vector<std::u16string>& files) {
     touch(files);
     w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
-    w_->form1.show();
+    w_->show();
 }
 
 void TestRename::selectedPair() {

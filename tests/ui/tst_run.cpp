@@ -69,7 +69,7 @@ void TestRun::open() {
     w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
     // "ДА для всех" ticked at the first question.
     w_->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
-    w_->form1.show();
+    w_->show();
     QVERIFY(QTest::qWaitForWindowExposed(&w_->form1, patience));
 }
 

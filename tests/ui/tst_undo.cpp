@@ -36,7 +36,7 @@ private:
     void open(const std::vector<std::u16string>& files) {
         touch(files);
         w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
-        w_->form1.show();
+        w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(&w_->form1, patience));
     }
     QString films() const { return QString::fromStdU16String((dir_->path() / "films").u16string()); }

@@ -3,6 +3,7 @@
 #include "harness.h"
 #include "testsupport.h"
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -284,6 +285,45 @@ TEST_F(Form1, StartsOnTheFolderGivenAndListsItWithTheFirstEntriesSelected) {
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"amelie.rus.srt", L"readme.txt", L"stalker.srt"}));
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox1), LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(SendMessageW(c(TForm1::ListBox2), LB_GETCURSEL, 0, 0), 0);
+}
+
+// What a list showed when it first painted: its count of entries.
+LRESULT CALLBACK firstpaint(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    auto* count = reinterpret_cast<LRESULT*>(data);
+    if (msg == WM_PAINT && *count < 0)
+        *count = SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
+    return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+// The window shows and paints itself before it reads its folder, the lists
+// empty meanwhile; a key that comes before the lists are filled runs the
+// start first and acts on its lists.
+TEST_F(Form1, TheWindowPaintsBeforeItsListingAndAKeyBeforeItWaitsForIt) {
+    LRESULT painted = -1;
+    SetWindowSubclass(c(TForm1::ListBox1), firstpaint, 1, reinterpret_cast<DWORD_PTR>(&painted));
+    form1_.setstart(path(u"work"), path(u"exe") + u"\\");
+    form1_.show();
+    EXPECT_TRUE(IsWindowVisible(top()));
+    EXPECT_TRUE(form1_.window().startwaits());
+    EXPECT_TRUE(itemsof(c(TForm1::ListBox1)).empty());
+    pump(top());
+    RemoveWindowSubclass(c(TForm1::ListBox1), firstpaint, 1);
+    EXPECT_EQ(painted, 0);
+    EXPECT_FALSE(form1_.window().startwaits());
+    EXPECT_EQ(itemsof(c(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
+
+    // F5 before anything was handed out: the start's folder, then its refresh.
+    fs::current_path(dir_.path() / "films");
+    TForm2 form2;
+    TForm1 form1(form2, dialogs_);
+    form1.setstart(path(u"work"), path(u"exe") + u"\\");
+    form1.show();
+    SendMessageW(form1.control(TForm1::ListBox2), WM_KEYDOWN, VK_F5, 1);
+    EXPECT_FALSE(form1.window().startwaits());
+    EXPECT_EQ(itemsof(form1.control(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
+    EXPECT_EQ(win32::textof(form1.control(TForm1::ComboBox1)), wstr(path(u"work")));
+    pump(form1.hwnd());
+    EXPECT_EQ(itemsof(form1.control(TForm1::ListBox1)), (Names{L"Амели.2001.avi", L"Сталкер.mkv"}));
 }
 
 // The folder box names the folder the lists show: the argument's, in full,
