@@ -78,8 +78,9 @@ TEST_F(Folders, AnActBeforeTheStartRunsTheStartFirst) {
         EXPECT_FALSE(w.startwaits());
         EXPECT_EQ(view.label, u"[" + path(u"series") + u"]");
         // The episode view leaves out what carries no episode.
-        if (std::string_view(k.what) != "the episode view")
+        if (std::string_view(k.what) != "the episode view") {
             EXPECT_EQ(view.films, Names{u"ep1.mkv"});
+        }
         // The question, when one was asked, named the start folder's pair.
         for (const app::Question& q : view.questions)
             EXPECT_EQ(q.label1, u"rus.srt");

@@ -167,8 +167,9 @@ TEST(MoveFile, ARaceWithAnotherProgramCreatingTheNameLosesNothing) {
                 if (creator.joinable())
                     creator.join();
                 platform::setmovehook({});
-                if (kind == round::before || kind == round::swapped)
+                if (kind == round::before || kind == round::swapped) {
                     ASSERT_TRUE(came) << "round " << n;
+                }
                 if (came) {
                     ++refused;
                     ASSERT_TRUE(isexists(err)) << "round " << n << ": " << err;

@@ -38,7 +38,8 @@ Window::Window(std::u16string exedir, std::u16string arg) : form1(form2, dialogs
 
 void Window::show() {
     form1.show();
-    QTest::qWaitFor([this] { return !form1.window().startwaits(); }, patience);
+    if (!QTest::qWaitFor([this] { return !form1.window().startwaits(); }, patience))
+        qFatal("the window never listed its start folder");
 }
 
 QStringList Window::films() const { return form1.ListBox1->items(); }
