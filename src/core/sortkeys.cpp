@@ -49,11 +49,21 @@ private:
     std::array<std::uint32_t, 64> secret_;
 };
 
+const KeyHash& keyhash() {
+    static const KeyHash hash;
+    return hash;
+}
+
 }  // namespace
 
 std::uint32_t matchhash(const unsigned char* keys, const Entry& e) {
-    static const KeyHash hash;
-    return static_cast<std::uint32_t>(hash(keys + e.at, e.matchsize) >> 32);
+    return static_cast<std::uint32_t>(keyhash()(keys + e.at, e.matchsize) >> 32);
+}
+
+void matchhashes(const unsigned char* keys, const Entry* entries, std::size_t n, std::uint32_t* out) {
+    const KeyHash& hash = keyhash();
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint32_t>(hash(keys + entries[i].at, entries[i].matchsize) >> 32);
 }
 
 void writekey(std::u16string_view name, std::size_t keyunits, Arena& arena, Entry& e, std::u16string& upper) {
