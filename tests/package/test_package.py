@@ -267,9 +267,10 @@ class ToolsTest(unittest.TestCase):
             ("velmora-cli ", ["list", "plan", "rename", "rename-all", "undo"]),
             ("velmora-cli re", ["rename", "rename-all"]),
             ("velmora-cli -", ["--help", "--version", "-h"]),
-            ("velmora-cli plan -", ["--by-episode", "--film-as-subs", "--help", "--journal", "--json", "--version", "-h"]),
-            ("velmora-cli rename-all --", ["--by-episode", "--film-as-subs", "--help", "--journal", "--quiet",
-                                           "--version", "--yes"]),
+            ("velmora-cli plan -", ["--by-episode", "--film-as-subs", "--help", "--journal", "--json",
+                                    "--keep-language", "--subfolders", "--version", "-h"]),
+            ("velmora-cli rename-all --", ["--by-episode", "--film-as-subs", "--help", "--journal",
+                                           "--keep-language", "--quiet", "--subfolders", "--version", "--yes"]),
             ("velmora-cli list --b", ["--by-episode"]),
             ("velmora-cli rename --b", []),  # one pair named: no order to choose
             ("velmora-cli undo --a", ["--all"]),
