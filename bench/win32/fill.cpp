@@ -25,6 +25,7 @@ double seconds(auto&& what) {
 struct NoDialogs : win32::Dialogs {
     int confirm(win32::TForm2&, HWND) override { return 2; }
     int confirmundo(win32::UndoQuestion&, HWND) override { return 2; }
+    int showplan(win32::PlanWindow&, HWND) override { return 2; }
     void error(HWND, std::u16string_view) override {}
     std::optional<std::u16string> pickfolder(HWND) override { return std::nullopt; }
 };

@@ -48,14 +48,27 @@ constexpr Control undocontrols[] = {
     {u"Label1", Kind::label, u"", {16, 16, 0, 0}, left | top, Font::namebold, Sizing::totext, {}, 0, none, true},
 };
 
+constexpr Control plancontrols[] = {
+    {u"ListBox1", Kind::listbox, u"", {12, 36, 616, 300}, left | top | right | bottom, Font::name},
+    {u"Button1", Kind::button, u"Переименовать все в этом порядке", {12, 348, 209, 41}, left | bottom, Font::window,
+     Sizing::fixed, {}, 0, yes},
+    {u"Button2", Kind::button, u"Закрыть", {491, 348, 137, 41}, right | bottom, Font::window, Sizing::fixed, {}, 0,
+     no},
+    // How many files, and whether the run stops on a marked row.
+    {u"Label1", Kind::label, u"", {12, 12, 616, 17}, left | top | right, Font::window},
+};
+
 }  // namespace
 
 constinit const Form form1{u"Form1", u"Велмора", {934, 489}, form1controls};
 constinit const MenuItem menuitem1{u"MenuItem1", u"Выстроить по номерам серий\tF6"};
 constinit const MenuItem menuitem2{u"MenuItem2", u"Оставлять метки языков\tF7"};
 constinit const MenuItem menuitem3{u"MenuItem3", u"Субтитры из папок Subs\tF8"};
+constinit const MenuItem menuitem4{u"MenuItem4", u"Что будет переименовано…\tF9"};
+constinit const MenuItem menuitem5{u"MenuItem5", u"Убрать из списка"};
 constinit const Form form2{u"Form2", u"Переименовать", question, form2controls};
 constinit const Form undoquestion{u"UndoQuestion", u"Отменить переименование", question, undocontrols};
+constinit const Form planform{u"PlanForm", u"Что будет переименовано", {640, 401}, plancontrols};
 
 const Control* Form::find(std::u16string_view control) const {
     for (const Control& c : controls)

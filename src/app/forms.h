@@ -74,10 +74,17 @@ struct MenuItem {
 extern const MenuItem menuitem1;
 extern const MenuItem menuitem2;  // --keep-language
 extern const MenuItem menuitem3;  // --subfolders
+// After a separator: the plan window, and the selected entry out of its list.
+extern const MenuItem menuitem4;
+extern const MenuItem menuitem5;
 
 // The question before a rename.
 extern const Form form2;
 // The question before an undo.
 extern const Form undoquestion;
+// The plan window: what the run of all pairs would rename, one row a rename,
+// under a line that says how much; the run starts from it, or it closes.
+// It grows from its design size to show its rows (app/plan.h, planfit).
+extern const Form planform;
 
 }  // namespace app::forms

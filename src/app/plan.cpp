@@ -1,5 +1,7 @@
 #include "app/plan.h"
 
+#include "app/progress.h"
+#include "app/shown.h"
 #include "core/langtag.h"
 #include "core/names.h"
 #include "platform/files.h"
@@ -78,6 +80,64 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
             break;
     }
     return steps;
+}
+
+std::u16string whynot(const PlanStep& step) {
+    switch (step.outcome) {
+    case PlanStep::ok:
+        break;
+    case PlanStep::exists:
+        return u"не выйдет, " + shown(step.rename.to) + u" уже есть";
+    case PlanStep::badname:
+        return u"не выйдет, такое имя файла система не примет";
+    case PlanStep::indextaken:
+        return u"не выйдет, " + shown(step.rename.indexto) + u" уже есть";
+    case PlanStep::reserved:
+        return u"не выйдет, такое имя Windows не разрешает";
+    }
+    return {};
+}
+
+forms::Size planfit(int widest, int heading, std::size_t rows, int rowheight, forms::Size most) {
+    const forms::Form& f = forms::planform;
+    const forms::Control& list = *f.find(u"ListBox1");
+    // Around the rows: the list's frame and scroll bars, and the window's
+    // room around the list, as the design has them.
+    constexpr int rowroom = 32;
+    const int aroundw = f.client.w - list.at.w;
+    const int aroundh = f.client.h - list.at.h;
+    const int needw = std::max(widest + rowroom, heading) + aroundw;
+    const long needh = static_cast<long>(rows) * rowheight + rowroom + aroundh;
+    auto fit = [](long need, int design, int room) {
+        return static_cast<int>(std::max<long>(design, std::min<long>(need, std::max(room, design))));
+    };
+    return {fit(needw, f.client.w, most.w), fit(needh, f.client.h, most.h)};
+}
+
+PlanShown planshown(const std::vector<PlanStep>& steps) {
+    PlanShown out;
+    std::size_t files = 0;
+    bool stops = false;
+    for (const PlanStep& s : steps) {
+        const bool marked = s.outcome != PlanStep::ok;
+        PlanRow row{shown(s.rename.from) + u" → " + shown(s.rename.to), marked};
+        if (marked)
+            row.text += u": " + whynot(s);
+        out.rows.push_back(std::move(row));
+        // The index file that would follow, or that cannot.
+        if (!s.indexfrom.empty())
+            out.rows.push_back({shown(s.indexfrom) + u" → " + shown(s.rename.indexto), marked});
+        if (marked) {
+            stops = true;
+            break;
+        }
+        files += s.indexfrom.empty() ? 1 : 2;
+    }
+    out.canstart = files > 0;
+    out.heading = u"Будет переименовано по порядку, файлов: " + grouped(files);
+    if (stops)
+        out.heading += u"; на отмеченном всё остановится";
+    return out;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // the folder holds now, without renaming anything.
 #pragma once
 
+#include "app/forms.h"
 #include "core/filenames.h"
 #include "core/rename.h"
 #include "platform/files.h"
@@ -33,5 +34,28 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
                                const core::RenameRules& rules,
                                const std::vector<std::vector<std::u16string>>& groups,
                                const platform::FileId& leaveout = {});
+
+// The plan as the window shows it before the run: one row a rename, in the
+// order the run makes them, an index file's on its own row after its
+// subtitle's; a rename that would fail is marked and ends the plan, as it
+// ends the run.
+struct PlanRow {
+    std::u16string text;  // "old → new", and why it would fail; names shown()
+    bool marked = false;  // it would fail: the run stops here
+};
+struct PlanShown {
+    std::u16string heading;  // how many files, and whether it stops on a marked one
+    std::vector<PlanRow> rows;
+    bool canstart = false;  // there is something to rename before any mark
+};
+PlanShown planshown(const std::vector<PlanStep>& steps);
+// The plan window's client size for `rows` rows of `rowheight`, the widest
+// `widest` wide, and its heading `heading` wide: as large as they need,
+// from the form's design size up to `most` (the work area less the frame);
+// beyond that its list scrolls. All in the same pixels.
+forms::Size planfit(int widest, int heading, std::size_t rows, int rowheight, forms::Size most);
+// Why the step would fail, as velmora-cli's plan says it ("не выйдет, X уже
+// есть"), the name shown(); empty for a step that would go.
+std::u16string whynot(const PlanStep& step);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/episodes.h"
 #include "app/failreason.h"
+#include "app/progress.h"
 #include "core/langtag.h"
 #include "core/listing.h"
 #include "core/names.h"
@@ -314,12 +315,61 @@ void Session::renameselected() {
     removeentries(Side::subtitles, static_cast<std::size_t>(j), 1, j);
 }
 
-void Session::renameall() {
+void Session::moveselected(Side side, int by) {
+    const PairList& list = side == Side::films ? films_ : subtitles_;
+    const long to = static_cast<long>(list.selected) + by;
+    if (list.selected < 0 || to < 0 || to >= static_cast<long>(list.items.size()))
+        return;
+    // Down one place is before the entry after the next.
+    move(side, static_cast<std::size_t>(list.selected), static_cast<std::size_t>(by > 0 ? to + 1 : to));
+}
+
+void Session::move(Side side, std::size_t from, std::size_t before) {
+    if (running_)
+        return;
+    PairList& list = side == Side::films ? films_ : subtitles_;
+    const std::size_t n = list.items.size();
+    if (from >= n || before > n)
+        return;
+    const std::size_t to = before > from ? before - 1 : before;
+    if (to == from)
+        return;
+    list.items.move(from, to);
+    if (!list.groups.empty()) {
+        const auto at = [&](std::size_t k) { return list.groups.begin() + static_cast<std::ptrdiff_t>(k); };
+        if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+        else
+            std::rotate(at(to), at(from), at(from + 1));
+    }
+    list.selected = static_cast<int>(to);
+    view_.entrymoved(side, from, to, list.selected);
+}
+
+void Session::takeout(Side side) {
+    if (running_)
+        return;
+    const PairList& list = side == Side::films ? films_ : subtitles_;
+    if (list.selected < 0)
+        return;
+    removeentries(side, static_cast<std::size_t>(list.selected), 1, list.selected);
+}
+
+std::vector<PlanStep> Session::plan() const {
+    return makeplan(films_.items, subtitles_.items, rules_, subtitles_.groups, leaveout_);
+}
+
+void Session::renameall() { runall(nullptr); }
+
+void Session::renameall(const std::vector<PlanStep>& shown) { runall(&shown); }
+
+void Session::runall(const std::vector<PlanStep>* shown) {
     if (running_)
         return;
     if (films_.items.empty() || subtitles_.items.empty())
         return;
     const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
+    lastrun_.reset();
 
     // Pairs done but still in the lists go out in one step before anything
     // is shown and at the end, so the lists do not shrink a row at a time
@@ -332,6 +382,8 @@ void Session::renameall() {
         removeentries(Side::subtitles, 0, done, 0);
         done = 0;
     };
+    std::size_t renamed = 0;  // pairs, of the whole run
+    auto ended = [&](RunEnd::How how) { lastrun_ = RunEnd{how, renamed, n, false}; };
 
     struct Group {
         UndoMemory& memory;
@@ -339,14 +391,29 @@ void Session::renameall() {
     } group{memory_};
     const Running running(running_);
     stopped_ = false;
-    bool all = false;
+    // What the user saw in the plan is the question, answered for all.
+    bool all = shown != nullptr;
+    std::size_t step = 0;  // the next rename of those shown
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const std::vector<core::RenamePlan> plans = plansof(done, done);
+        if (shown) {
+            if (std::optional<PairOutcome> refused = unlikeshown(plans, *shown, step)) {
+                takeout();
+                view_.error(refused->message, *refused->failure);
+                ended(RunEnd::failed);
+                return;
+            }
+        }
         if (!all) {
             takeout();
             const SessionView::Answer answer = ask(plans, true);
-            if (answer == SessionView::Answer::no)
+            if (answer == SessionView::Answer::no) {
+                // A "no" after some pairs stops the run; at the first one
+                // nothing was run.
+                if (renamed > 0)
+                    ended(RunEnd::stopped);
                 return;
+            }
             all = answer == SessionView::Answer::all;
         }
         std::size_t moved = 0;
@@ -354,21 +421,56 @@ void Session::renameall() {
         if (!outcome.moved || outcome.failure) {
             // The pair stays at the top of both lists, unless its file moved.
             done += outcome.moved ? 1 : 0;
+            renamed += outcome.moved ? 1 : 0;
             takeout();
             memory_.endgroup();
             if (!outcome.moved)
                 keepunrenamed(0, moved);
+            ended(RunEnd::failed);
             if (outcome.failure)
                 view_.error(outcome.message, *outcome.failure);
             return;
         }
         ++done;
+        ++renamed;
         // Once nothing is asked, the progress is the sign of life, and the
         // user's way to stop after this pair.
         if (all && !view_.progress(k + 1, n))
             break;
     }
     takeout();
+    ended(renamed == n ? RunEnd::whole : RunEnd::stopped);
+}
+
+std::optional<Session::PairOutcome> Session::unlikeshown(const std::vector<core::RenamePlan>& plans,
+                                                         const std::vector<PlanStep>& shown, std::size_t& step) const {
+    for (const core::RenamePlan& p : plans) {
+        const std::u16string index = indexof(p);
+        const PlanStep* s = step < shown.size() ? &shown[step] : nullptr;
+        if (s && s->rename.from == p.from && s->rename.to == p.to) {
+            if (s->outcome != PlanStep::ok) {
+                // Marked in the plan: not tried, said as the rename would say it.
+                const platform::errcode code =
+                    s->outcome == PlanStep::exists || s->outcome == PlanStep::indextaken ? platform::existserror()
+                                                                                        : platform::checkname(p.to);
+                const platform::errorkind kind = platform::kindoferror(code);
+                if (s->outcome == PlanStep::indextaken)
+                    return PairOutcome{false, RenameFailure{s->indexfrom, p.indexto, code, kind},
+                                       indexerror(p.from, s->indexfrom, p.indexto, kind)};
+                return PairOutcome{false, RenameFailure{p.from, p.to, code, kind}, renameerror(p.from, p.to, kind)};
+            }
+            if (s->indexfrom == index && (index.empty() || s->rename.indexto == p.indexto)) {
+                ++step;
+                continue;
+            }
+        }
+        // The folder changed since the plan was shown (an index file came or
+        // went): what was not shown is not done.
+        return PairOutcome{false, RenameFailure{p.from, p.to, platform::success, platform::errorkind::other},
+                           u"Не удалось переименовать " + app::shown(p.from) +
+                               u". Файлы в папке изменились, пока был открыт план."};
+    }
+    return std::nullopt;
 }
 
 void Session::undo() {
@@ -383,11 +485,9 @@ void Session::undo() {
     const std::size_t shown = n <= 3 ? n : 2;
     for (std::size_t k = 0; k < shown; ++k)
         text += u"\n" + app::shown(last[k].to) + u" → " + app::shown(last[k].from);
-    if (shown < n) {
-        text += u"\nи ещё ";
-        for (const char c : std::to_string(n - shown))
-            text.push_back(static_cast<char16_t>(c));
-    }
+    if (shown < n)
+        text += u"\nи ещё " + grouped(n - shown);
+    lastrun_.reset();
     if (!view_.confirm(text))
         return;
     std::optional<RenameFailure> failure;
@@ -395,6 +495,7 @@ void Session::undo() {
         const Running running(running_);
         std::size_t done = 0;
         failure = undorenames(last, [&](const DoneRename&) { return view_.progress(++done, n); });
+        lastrun_ = RunEnd{failure ? RunEnd::failed : done == n ? RunEnd::whole : RunEnd::stopped, done, n, true};
     }
     if (last.empty())
         memory_.groups().pop_back();

@@ -4,6 +4,7 @@
 // state on top of it; velmora-cli drives it directly.
 #pragma once
 
+#include "app/plan.h"
 #include "app/state.h"
 #include "app/undo.h"
 #include "core/rename.h"
@@ -34,6 +35,11 @@ public:
     // `count` entries from `first` on left a list; its selection is now `selected`.
     virtual void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
         (void)side, (void)first, (void)count, (void)selected;
+    }
+    // The entry at `from` of a list moved to `to`, those between closing
+    // up; the list's selection is now `selected`.
+    virtual void entrymoved(Side side, std::size_t from, std::size_t to, int selected) {
+        (void)side, (void)from, (void)to, (void)selected;
     }
 
     enum class Answer { no, yes, all };
@@ -96,6 +102,17 @@ private:
     std::vector<DoneRename> group_;  // the running command's renames
 };
 
+// How the last run of all pairs or undo ended: all of it done, stopped by
+// the user (or a "no" after some pairs), or stopped at a failure; `done` of
+// `total` pairs, or files given back.
+struct RunEnd {
+    enum How { whole, stopped, failed };
+    How how = whole;
+    std::size_t done = 0;
+    std::size_t total = 0;
+    bool undo = false;
+};
+
 class Session {
 public:
     explicit Session(SessionView& view);
@@ -132,12 +149,29 @@ public:
     void byepisode();
     // A list that is not empty keeps one entry selected.
     void select(Side side, int index);
+    // The user's order, until the next listing: the selected entry one
+    // place up (-1) or down (1), nothing at the list's end; the entry at
+    // `from` put before the one at `before` (the list's size: at its end).
+    // The selection follows the entry; nothing on disk changes.
+    void moveselected(Side side, int by);
+    void move(Side side, std::size_t from, std::size_t before);
+    // The selected entry leaves its list, until the next listing.
+    void takeout(Side side);
 
     // The selected pair, asked first; a renamed pair leaves the lists.
     void renameselected();
     // All pairs from the top, each asked until the answer is all; stops at
     // the first that fails, or where the view says stop.
     void renameall();
+    // The same run after the user saw `shown` (the plan of the lists as
+    // they are): nothing asked, and only the renames shown are made; it
+    // stops before a pair that would fail or that differs from the plan.
+    void renameall(const std::vector<PlanStep>& shown);
+    // What the run of all pairs would do now, as velmora-cli's plan says it.
+    std::vector<PlanStep> plan() const;
+    // How the last run of all pairs or undo ended; none before the first,
+    // nor for one declined before anything was done.
+    const std::optional<RunEnd>& lastrun() const { return lastrun_; }
     // Asks, then gives the files of the last group of renames their former
     // names, in the folder they were renamed in, and lists the folder anew.
     void undo();
@@ -176,6 +210,12 @@ private:
     // it, which then is given back.
     bool recorded(const DoneRename& r);
     void removeentries(Side side, std::size_t first, std::size_t count, int select);
+    void runall(const std::vector<PlanStep>* shown);
+    // Why the pair's renames are not to be made as the next of those
+    // shown from `step` on (one marked there, or none such shown); none
+    // when they are, `step` then past them.
+    std::optional<PairOutcome> unlikeshown(const std::vector<core::RenamePlan>& plans,
+                                           const std::vector<PlanStep>& shown, std::size_t& step) const;
 
     SessionView& view_;
     core::RenameRules rules_;
@@ -184,6 +224,7 @@ private:
     platform::errcode listerror_ = platform::success;
     UndoMemory memory_;
     std::vector<Recorder*> recorders_;
+    std::optional<RunEnd> lastrun_;
     bool running_ = false;
     bool stopped_ = false;  // the command ends after the rename in hand
     bool episodeview_ = false;

@@ -1,5 +1,7 @@
 #include "app/undo.h"
 
+#include "app/progress.h"
+
 #include "platform/files.h"
 #include "app/failreason.h"
 #include "app/shown.h"
@@ -53,9 +55,7 @@ std::u16string undoerrortext(const RenameFailure& failure) {
 }
 
 std::u16string filecount(std::size_t n) {
-    std::u16string digits;
-    for (const char c : std::to_string(n))
-        digits.push_back(static_cast<char16_t>(c));
+    const std::u16string digits = grouped(n);
     const bool one = n % 10 == 1 && n % 100 != 11;
     return digits + (one ? u" файлу" : u" файлам");
 }

@@ -4,6 +4,7 @@
 // front end only shows what they say and answers the questions a user would.
 #pragma once
 
+#include "app/plan.h"
 #include "app/state.h"
 
 #include <cstddef>
@@ -22,6 +23,9 @@ public:
     virtual void listsfilled(const PairList& films, const PairList& subtitles) = 0;
     // `count` entries from `first` on left a list; its selection is now `selected`.
     virtual void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) = 0;
+    // The entry at `from` of a list moved to `to`, those between closing
+    // up; the list's selection is now `selected`.
+    virtual void entrymoved(Side side, std::size_t from, std::size_t to, int selected) = 0;
     // The hidden caption under the folder box.
     virtual void folderlabel(std::u16string_view caption) = 0;
 
@@ -61,6 +65,14 @@ public:
     // only for yes. One that cannot ask says no.
     virtual bool confirm(std::u16string_view text) {
         (void)text;
+        return false;
+    }
+
+    // The plan window: every rename the run of all pairs would make now, in
+    // order, marked where it would fail. True when the user starts the run
+    // from it (only while `plan.canstart`); one that cannot show it says no.
+    virtual bool showplan(const PlanShown& plan) {
+        (void)plan;
         return false;
     }
 

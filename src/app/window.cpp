@@ -32,6 +32,95 @@ void Window::setstart(std::u16string arg, std::u16string exedir) {
     exedir_ = std::move(exedir);
 }
 
+std::u16string runsummary(const RunEnd& end) {
+    const std::u16string counted = progresstext(end.done, end.total);
+    switch (end.how) {
+    case RunEnd::whole:
+        return (end.undo ? u"возвращено " : u"переименовано ") + counted;
+    case RunEnd::stopped:
+        return u"остановлено: " + counted;
+    case RunEnd::failed:
+        break;
+    }
+    return counted + u", дальше ошибка";
+}
+
+void Window::newcommand() {
+    if (summary_.empty())
+        return;
+    summary_.clear();
+    showcaption();
+}
+
+void Window::runended() {
+    summary_ = session_.lastrun() ? runsummary(*session_.lastrun()) : std::u16string();
+    showcaption();
+}
+
+void Window::listonly() {
+    if (running())
+        return;
+    settle();
+    newcommand();
+    session_.list();
+}
+
+void Window::byepisode() {
+    if (running())
+        return;
+    settle();
+    newcommand();
+    session_.byepisode();
+}
+
+void Window::undo() {
+    if (running())
+        return;
+    settle();
+    newcommand();
+    session_.undo();
+    runended();
+}
+
+void Window::moveselected(Side side, int by) {
+    if (running())
+        return;
+    settle();
+    newcommand();
+    session_.moveselected(side, by);
+}
+
+void Window::move(Side side, std::size_t from, std::size_t before) {
+    if (running())
+        return;
+    settle();
+    newcommand();
+    session_.move(side, from, before);
+}
+
+void Window::takeout(Side side) {
+    if (running())
+        return;
+    settle();
+    newcommand();
+    session_.takeout(side);
+}
+
+void Window::showplan() {
+    if (running())
+        return;
+    settle();
+    newcommand();
+    if (films().items.empty() || subtitles().items.empty())
+        return;
+    const std::vector<PlanStep> steps = session_.plan();
+    const PlanShown shown = planshown(steps);
+    if (!prompter_.showplan(shown) || !shown.canstart)
+        return;
+    session_.renameall(steps);
+    runended();
+}
+
 void Window::togglekeeplanguage() {
     if (running())
         return;
@@ -62,11 +151,10 @@ std::u16string Window::status() const {
         add(u"метки языков");
     if (r.subfolders)
         add(u"папки субтитров");
-    if (session_.episodeview()) {
-        on += u"; не показано файлов: ";
-        for (const char c : std::to_string(session_.leftout()))
-            on.push_back(static_cast<char16_t>(c));
-    }
+    if (session_.episodeview())
+        on += u"; не показано файлов: " + grouped(session_.leftout());
+    if (!summary_.empty())
+        on += (on.empty() ? u"" : u"; ") + summary_;
     return on;
 }
 
@@ -130,6 +218,7 @@ void Window::dorename() {
     if (running())
         return;
     settle();
+    newcommand();
     question_.checkboxvisible = false;
     session_.renameselected();
 }
@@ -138,9 +227,11 @@ void Window::batchrename() {
     if (running())
         return;
     settle();
+    newcommand();
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
     session_.renameall();
+    runended();
 }
 
 void Window::Shown::listing() {
@@ -156,6 +247,10 @@ void Window::Shown::listsfilled(const PairList& films, const PairList& subtitles
 
 void Window::Shown::entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
     w_.display_.entriesremoved(side, first, count, selected);
+}
+
+void Window::Shown::entrymoved(Side side, std::size_t from, std::size_t to, int selected) {
+    w_.display_.entrymoved(side, from, to, selected);
 }
 
 SessionView::Answer Window::Shown::ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) {
@@ -240,6 +335,7 @@ void Window::chdirr() {
     if (running())
         return;
     settle();
+    newcommand();
     const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
         return;

@@ -22,6 +22,11 @@
 
 namespace app {
 
+// How a run ended, for the caption: "переименовано 12 из 12",
+// "остановлено: 574 из 30 000", "3 из 10, дальше ошибка"; an undo's
+// "возвращено 5 из 5".
+std::u16string runsummary(const RunEnd& end);
+
 class Window {
 public:
     explicit Window(View& view) : Window(view, view) {}
@@ -58,8 +63,9 @@ public:
     // files it leaves out.
     bool episodeview() const { return session_.episodeview(); }
     std::size_t leftout() const { return session_.leftout(); }
-    // What is on and what the view leaves out, empty when nothing is on;
-    // and the window's caption with it.
+    // What is on and what the view leaves out, and how the last run ended
+    // until the next command; empty when there is nothing to say. And the
+    // window's caption with it.
     std::u16string status() const;
     std::u16string caption() const;
 
@@ -71,6 +77,15 @@ public:
         settle();
         session_.select(side, index);
     }
+    // Alt+Up and Alt+Down: the selected entry of a list one place up (-1)
+    // or down (1); a drag: the entry at `from` put before the one at
+    // `before`. The order lasts until the next refresh; nothing on disk
+    // changes.
+    void moveselected(Side side, int by);
+    void move(Side side, std::size_t from, std::size_t before);
+    // "Убрать из списка": the selected entry leaves its list until the next
+    // refresh.
+    void takeout(Side side);
     // The user edited the folder box's text; `typedatend` when the edit was
     // one character typed with the cursor at the end.
     void folderedited(std::u16string text, bool typedatend);
@@ -89,20 +104,17 @@ public:
     // The handlers.
     void readdir(Sender sender);
     // The refresh without the start step: the lists alone.
-    void listonly() {
-        settle();
-        session_.list();
-    }
+    void listonly();
     void dorename();
     void batchrename();
     void trychangedir();
     void chdirr();
     // F6: the episode view, only the films and subtitles that carry the same
     // season and episode, opposite each other, until the next refresh.
-    void byepisode() {
-        settle();
-        session_.byepisode();
-    }
+    void byepisode();
+    // "Что будет переименовано…": the plan window, from which the user may
+    // start the run of all pairs, which then asks nothing more.
+    void showplan();
     // What chdirr does once a folder is chosen.
     void changefolder(std::u16string_view chosen);
     // Paths dropped onto the window: the first of them, a folder or a
@@ -111,10 +123,7 @@ public:
 
     // Ctrl+Z: asks, then gives the files of the last group of renames their
     // former names, in the folder they were renamed in.
-    void undo() {
-        settle();
-        session_.undo();
-    }
+    void undo();
     // Every rename the commands did while the window is open, one group per
     // command (a selected pair, a run of all pairs), the latest last; what an
     // undo gave back has left it.
@@ -129,6 +138,7 @@ private:
         void listing() override;
         void listsfilled(const PairList& films, const PairList& subtitles) override;
         void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) override;
+        void entrymoved(Side side, std::size_t from, std::size_t to, int selected) override;
         Answer ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) override;
         void error(std::u16string_view text, const RenameFailure& failure) override;
         bool confirm(std::u16string_view text) override;
@@ -148,6 +158,10 @@ private:
     int entryof(std::u16string_view text) const;
     // The caption, once it has been changed from the form's own.
     void showcaption();
+    // A command begins: the last run's summary leaves the caption.
+    void newcommand();
+    // A run ended: its summary in the caption.
+    void runended();
 
     Display& display_;
     Prompter& prompter_;
@@ -157,6 +171,7 @@ private:
     Question question_;
     std::u16string label1_ = u"Label1";
     std::u16string captionshown_;  // empty: the form's own
+    std::u16string summary_;       // how the last run ended, until the next command
     bool saidcannotenter_ = false;  // since the box last entered a folder
     bool startwaits_ = false;  // shown, its start not yet run
 

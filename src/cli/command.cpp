@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include "app/failreason.h"
+#include "app/progress.h"
 #include "cli/cli.h"
 #include "platform/console.h"
 #include "platform/datafiles.h"
@@ -188,7 +189,7 @@ int Command::undo() {
                                << u" Дальше не отменяю, а следующий undo узнает уже возвращённое.\n";
     }
     if (!o_.quiet || !result.failures.empty() || result.stopped)
-        out_ << u"Возвращено имён: " << std::to_string(result.undone) << u"\n";
+        out_ << u"Возвращено имён: " << app::grouped(result.undone) << u"\n";
     if (result.stopped)
         return stoppedby(platform::stopsignal());
     if (!result.failures.empty() || result.writeerror != platform::success)
@@ -215,7 +216,7 @@ int Command::skiprun(app::Journal& journal) {
         return journalerror(u"записать", code);
     if (!o_.quiet) {
         out_ << u"Запуск ";
-        out_.name(run->id) << u" отложен; его файлы (" << std::to_string(run->left())
+        out_.name(run->id) << u" отложен; его файлы (" << app::grouped(run->left())
                            << u") остаются под новыми именами.\n";
     }
     return done;
@@ -395,13 +396,13 @@ int Command::plan() {
 
 int Command::finish() {
     if (const int sig = platform::stopsignal()) {
-        out_ << u"Переименовано файлов: " << std::to_string(view_.renames) << u"\n";
+        out_ << u"Переименовано файлов: " << app::grouped(view_.renames) << u"\n";
         return stoppedby(sig);
     }
     if (view_.failed || view_.declined)
         return failed;
     if (!o_.quiet)
-        out_ << u"Переименовано файлов: " << std::to_string(view_.renames) << u"\n";
+        out_ << u"Переименовано файлов: " << app::grouped(view_.renames) << u"\n";
     return done;
 }
 

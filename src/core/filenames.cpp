@@ -73,6 +73,14 @@ void FileNames::erase(std::size_t first, std::size_t count) {
                 refs_.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
+void FileNames::move(std::size_t from, std::size_t to) {
+    const auto at = [&](std::size_t k) { return refs_.begin() + static_cast<std::ptrdiff_t>(k); };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else if (to < from)
+        std::rotate(at(to), at(from), at(from + 1));
+}
+
 FileNames FileNames::picked(const std::vector<std::size_t>& places) const {
     FileNames out;
     out.block_ = block_;

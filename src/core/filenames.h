@@ -88,6 +88,8 @@ public:
 
     // The `count` names from `first` on leave the list; the rest keep their order.
     void erase(std::size_t first, std::size_t count);
+    // The name at `from` moves to `to`; those between close up.
+    void move(std::size_t from, std::size_t to);
     // The names at `places`, in that order, in a list over the same block.
     FileNames picked(const std::vector<std::size_t>& places) const;
 

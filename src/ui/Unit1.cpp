@@ -9,6 +9,7 @@
 #include "ui/formcontrols.h"
 #include "ui/icon.h"
 #include "ui/listbox.h"
+#include "ui/planwindow.h"
 #include "ui/undoquestion.h"
 #include "ui/windowlook.h"
 
@@ -38,6 +39,7 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       form2_(form2),
       undoquestion_(new UndoQuestion(this)),
+      planwindow_(new PlanWindow(this)),
       dialogs_(dialogs),
       window_(*this) {
     const app::forms::Form& form = app::forms::form1;
@@ -82,6 +84,14 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     };
     selection(ListBox1, app::Side::films);
     selection(ListBox2, app::Side::subtitles);
+    // A drag within a list, and Alt+Up and Alt+Down there, ask the
+    // commands to move the entry.
+    for (auto [box, side] : {std::pair{ListBox1, app::Side::films}, std::pair{ListBox2, app::Side::subtitles}}) {
+        box->setmoves([this, side = side](int from, int before) {
+            window_.move(side, static_cast<std::size_t>(from), static_cast<std::size_t>(before));
+        });
+        box->installEventFilter(this);
+    }
 
     // The lists' context menu, with the key that does the same.
     PopupMenu1 = new QMenu(this);
@@ -97,6 +107,13 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     subfoldersitem->setObjectName(qs(app::forms::menuitem3.name));
     subfoldersitem->setCheckable(true);
     connect(subfoldersitem, &QAction::triggered, this, [this] { togglesubfolders(); });
+    PopupMenu1->addSeparator();
+    planitem = PopupMenu1->addAction(qs(app::forms::menuitem4.text));
+    planitem->setObjectName(qs(app::forms::menuitem4.name));
+    connect(planitem, &QAction::triggered, this, [this] { showplan(); });
+    takeoutitem = PopupMenu1->addAction(qs(app::forms::menuitem5.text));
+    takeoutitem->setObjectName(qs(app::forms::menuitem5.name));
+    connect(takeoutitem, &QAction::triggered, this, [this] { window_.takeout(menuside_); });
     // The ticks show the window's options, whatever turned them on.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         keeplanguageitem->setChecked(window_.rules().keeplanguage);
@@ -105,6 +122,7 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     for (ListBox* box : {ListBox1, ListBox2}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
+            menuside_ = box == ListBox1 ? app::Side::films : app::Side::subtitles;
             PopupMenu1->exec(box->viewport()->mapToGlobal(at));
         });
     }
@@ -185,6 +203,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         togglesubfolders();
         return;
     }
+    if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier) {
+        showplan();
+        return;
+    }
     // Enter presses the button that has the focus, as Space does; a held
     // key's repeats press nothing.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -229,6 +251,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         default:
             return false;
+        }
+    }
+    if ((watched == ListBox1 || watched == ListBox2) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            window_.moveselected(watched == ListBox1 ? app::Side::films : app::Side::subtitles,
+                                 key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
         }
     }
     if (watched == ComboBox1->view() && event->type() == QEvent::KeyPress) {
@@ -332,6 +362,14 @@ void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count
     box->setitemindex(selected);
 }
 
+void TForm1::entrymoved(app::Side side, std::size_t from, std::size_t to, int selected) {
+    const QScopedValueRollback guard(updating_, true);
+    ListBox* box = side == app::Side::films ? ListBox1 : ListBox2;
+    box->moveitem(static_cast<int>(from), static_cast<int>(to));
+    box->setitemindex(selected);
+    box->scrollTo(box->model()->index(selected, 0));
+}
+
 void TForm1::folderlabel(std::u16string_view caption) { Label1->setText(qs(app::shown(caption))); }
 
 void TForm1::caption(std::u16string_view text) {
@@ -413,6 +451,11 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::error(std::u16string_view text, const app::RenameFailure&) {
     dialogs_.error(this, qs(app::shown(text, true)));
+}
+
+bool TForm1::showplan(const app::PlanShown& plan) {
+    planwindow_->setplan(plan);
+    return dialogs_.showplan(*planwindow_) == PlanWindow::yes;
 }
 
 std::optional<std::u16string> TForm1::pickfolder() {

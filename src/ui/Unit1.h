@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class PlanWindow;
 class TForm2;
 class UndoQuestion;
 
@@ -47,6 +48,8 @@ public:
     QMenu* PopupMenu1;  // the lists' context menu
     QAction* keeplanguageitem;  // its checkable entries
     QAction* subfoldersitem;
+    QAction* planitem;     // "Что будет переименовано…"
+    QAction* takeoutitem;  // "Убрать из списка"
 
     // The handlers. readdir runs the start-folder step first when its sender
     // is none of Button3, Button4 and ComboBox1; the show event leaves the
@@ -60,6 +63,7 @@ public:
     void byepisode() { window_.byepisode(); }
     void togglekeeplanguage() { window_.togglekeeplanguage(); }
     void togglesubfolders() { window_.togglesubfolders(); }
+    void showplan() { run_.run(&app::Window::showplan); }
 
     const app::Window& window() const { return window_; }
 
@@ -79,6 +83,7 @@ private:
     // What the commands show and ask.
     void listsfilled(const app::PairList& films, const app::PairList& subtitles) override;
     void entriesremoved(app::Side side, std::size_t first, std::size_t count, int selected) override;
+    void entrymoved(app::Side side, std::size_t from, std::size_t to, int selected) override;
     void folderlabel(std::u16string_view caption) override;
     void foldertext(std::u16string_view text) override;
     void folderentries(const std::vector<std::u16string>& entries) override;
@@ -90,6 +95,7 @@ private:
     bool confirm(std::u16string_view text) override;
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
+    bool showplan(const app::PlanShown& plan) override;
     bool progress(std::size_t done, std::size_t total) override { return run_.progress(done, total); }
 
     // A command that may run long: its progress in the caption, Escape or
@@ -104,6 +110,8 @@ private:
 
     TForm2& form2_;
     UndoQuestion* undoquestion_;  // made once like the rename question
+    PlanWindow* planwindow_;
+    app::Side menuside_ = app::Side::films;  // the list the context menu was opened on
     Dialogs& dialogs_;
     app::Window window_;
     bool updating_ = false;  // the lists are being set from the commands

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "ui/Unit2.h"
+#include "ui/planwindow.h"
 #include "ui/undoquestion.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 int ModalDialogs::confirm(TForm2& form) { return form.exec(); }
 
 int ModalDialogs::confirmundo(UndoQuestion& form) { return form.exec(); }
+
+int ModalDialogs::showplan(PlanWindow& form) { return form.exec(); }
 
 void ModalDialogs::error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class PlanWindow;
 class QWidget;
 class TForm2;
 class UndoQuestion;
@@ -15,6 +16,8 @@ public:
     virtual int confirm(TForm2& form) = 0;
     // Shows the undo question as filled in and returns its result.
     virtual int confirmundo(UndoQuestion& form) = 0;
+    // Shows the plan window as filled in and returns its result.
+    virtual int showplan(PlanWindow& form) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;
     // The chosen folder in the system's own form, or empty when cancelled.
     virtual QString pickfolder(QWidget* parent) = 0;
@@ -24,6 +27,7 @@ class ModalDialogs : public Dialogs {
 public:
     int confirm(TForm2& form) override;
     int confirmundo(UndoQuestion& form) override;
+    int showplan(PlanWindow& form) override;
     void error(QWidget* parent, const QString& text) override;
     QString pickfolder(QWidget* parent) override;
 };

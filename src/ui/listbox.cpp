@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -26,7 +27,50 @@ public:
 
 }  // namespace
 
-ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
+// The names; a row dragged within the list is not moved by the model but
+// asked for, and moved only when the window's commands say so.
+class ListModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    std::function<void(int from, int before)> ask;
+
+    bool move(int from, int to) {
+        const QScopedValueRollback guard(moving_, true);
+        return QStringListModel::moveRows({}, from, 1, {}, to > from ? to + 1 : to);
+    }
+    bool moveRows(const QModelIndex& source, int row, int count, const QModelIndex& target, int before) override {
+        if (moving_)
+            return QStringListModel::moveRows(source, row, count, target, before);
+        if (!ask || count != 1 || source.isValid() || target.isValid())
+            return false;
+        moved_ = false;
+        ask(row, before);
+        return moved_;
+    }
+    // A row is dropped between rows, never onto one; and nothing of the
+    // drag is taken as data to insert.
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = QStringListModel::flags(index) & ~Qt::ItemIsEditable;
+        return index.isValid() ? (f & ~(Qt::ItemIsDropEnabled | Qt::ItemIsDragEnabled)) |
+                                   (ask ? Qt::ItemIsDragEnabled : Qt::NoItemFlags)
+                               : f;
+    }
+    // The view lets a row be dropped where this says yes, then moves it by
+    // moveRows.
+    bool canDropMimeData(const QMimeData*, Qt::DropAction action, int, int, const QModelIndex& parent) const override {
+        return ask && action == Qt::MoveAction && !parent.isValid();
+    }
+    bool dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) override { return false; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    void markmoved() { moved_ = true; }
+    bool moving() const { return moving_; }
+
+private:
+    bool moving_ = false;
+    bool moved_ = false;
+};
+
+ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListModel(this)) {
     setModel(model_);
     setItemDelegate(new ScrollWidthDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -67,6 +111,21 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
     if (flags & QItemSelectionModel::Deselect)
         return QItemSelectionModel::ClearAndSelect;
     return flags;
+}
+
+void ListBox::moveitem(int from, int to) {
+    model_->move(from, to);
+    model_->markmoved();
+}
+
+void ListBox::setmoves(std::function<void(int from, int before)> ask) {
+    model_->ask = std::move(ask);
+    const bool on = static_cast<bool>(model_->ask);
+    setDragEnabled(on);
+    setDragDropMode(on ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragDropOverwriteMode(false);
+    setDropIndicatorShown(on);
 }
 
 void ListBox::setscrollwidth(int width) {

@@ -5,7 +5,9 @@
 #include <QListView>
 #include <QStringList>
 
-class QStringListModel;
+#include <functional>
+
+class ListModel;
 
 class ListBox : public QListView {
     Q_OBJECT
@@ -23,6 +25,13 @@ public:
     int itemindex() const;
     void setitemindex(int index);
 
+    // Moves the entry at `from` to `to`, those between closing up.
+    void moveitem(int from, int to);
+    // An entry dragged within the list asks `ask` to put the entry at
+    // `from` before the one at `before` (count(): at the end), which moves
+    // it with moveitem, or not. Without one, nothing is dragged.
+    void setmoves(std::function<void(int from, int before)> ask);
+
     // How far the list scrolls sideways, in pixels.
     void setscrollwidth(int width);
 
@@ -35,5 +44,5 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    QStringListModel* model_;
+    ListModel* model_;
 };

@@ -1,6 +1,7 @@
 #include "win32/dialogs.h"
 
 #include "win32/form2.h"
+#include "win32/planwindow.h"
 #include "win32/undoquestion.h"
 
 #include <shobjidl.h>
@@ -10,6 +11,8 @@ namespace win32 {
 int SystemDialogs::confirm(TForm2& form, HWND owner) { return form.showmodal(owner); }
 
 int SystemDialogs::confirmundo(UndoQuestion& form, HWND owner) { return form.showmodal(owner); }
+
+int SystemDialogs::showplan(PlanWindow& form, HWND owner) { return form.showmodal(owner); }
 
 void SystemDialogs::error(HWND owner, std::u16string_view text) {
     // The system's own title and button.

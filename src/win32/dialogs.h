@@ -10,6 +10,7 @@
 
 namespace win32 {
 
+class PlanWindow;
 class TForm2;
 class UndoQuestion;
 
@@ -20,6 +21,8 @@ public:
     virtual int confirm(TForm2& form, HWND owner) = 0;
     // The undo question, as filled in, modal over `owner`: 1 for yes, 2 for no.
     virtual int confirmundo(UndoQuestion& form, HWND owner) = 0;
+    // The plan window, as filled in, modal over `owner`: 1 to start the run, 2 to close.
+    virtual int showplan(PlanWindow& form, HWND owner) = 0;
     virtual void error(HWND owner, std::u16string_view text) = 0;
     virtual std::optional<std::u16string> pickfolder(HWND owner) = 0;
 };
@@ -29,6 +32,7 @@ class SystemDialogs : public Dialogs {
 public:
     int confirm(TForm2& form, HWND owner) override;
     int confirmundo(UndoQuestion& form, HWND owner) override;
+    int showplan(PlanWindow& form, HWND owner) override;
     void error(HWND owner, std::u16string_view text) override;
     std::optional<std::u16string> pickfolder(HWND owner) override;
 };

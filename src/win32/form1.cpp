@@ -86,6 +86,11 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs) : form2_(form2), dialogs_(dialog
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 
+    // An entry dragged within its list: the common controls' drag list.
+    draglist_ = RegisterWindowMessageW(DRAGLISTMSGSTRING);
+    MakeDragList(control(ListBox1));
+    MakeDragList(control(ListBox2));
+
     SendMessageW(control(RadioButton1), BM_SETCHECK, BST_CHECKED, 0);
     tabstops();
     scaletodpi();

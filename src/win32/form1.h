@@ -6,6 +6,7 @@
 
 #include "win32/layout.h"
 #include "win32/look.h"
+#include "win32/planwindow.h"
 #include "win32/undoquestion.h"
 
 #include "app/forms.h"
@@ -14,6 +15,7 @@
 #include "app/window.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -40,8 +42,8 @@ public:
         ComboBox1,
         Label1,
     };
-    // The lists' context menu, its one entry.
-    enum MenuId { MenuItem1 = 201, MenuItem2, MenuItem3 };
+    // The lists' context menu, its entries.
+    enum MenuId { MenuItem1 = 201, MenuItem2, MenuItem3, MenuItem4, MenuItem5 };
 
     TForm1(TForm2& form2, Dialogs& dialogs);
     ~TForm1() override;
@@ -77,6 +79,9 @@ public:
     void byepisode() { window_.byepisode(); }
     void togglekeeplanguage() { window_.togglekeeplanguage(); }
     void togglesubfolders() { window_.togglesubfolders(); }
+    void showplan() { run_.run(&app::Window::showplan); }
+    // The plan window, for a test to read.
+    const PlanWindow& planwindow() const { return planwindow_; }
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -88,6 +93,8 @@ private:
     // when the key was the window's.
     bool windowkey(UINT msg, WPARAM wparam);
     void dropped(HDROP drop);
+    // The drag list's notices: an entry dragged within its list.
+    LRESULT dragged(int id, const DRAGLISTINFO& info);
     // The lists' context menu at `at` (screen), or under the list when the
     // keyboard asked for it.
     void contextmenu(HWND list, POINT at);
@@ -118,6 +125,7 @@ private:
     // What the commands show and ask.
     void listsfilled(const app::PairList& films, const app::PairList& subtitles) override;
     void entriesremoved(app::Side side, std::size_t first, std::size_t count, int selected) override;
+    void entrymoved(app::Side side, std::size_t from, std::size_t to, int selected) override;
     void folderlabel(std::u16string_view caption) override;
     void foldertext(std::u16string_view text) override;
     void folderentries(const std::vector<std::u16string>& entries) override;
@@ -127,6 +135,7 @@ private:
     void error(std::u16string_view text, const app::RenameFailure& failure) override;
     std::optional<std::u16string> pickfolder() override;
     bool confirm(std::u16string_view text) override;
+    bool showplan(const app::PlanShown& plan) override;
     bool progress(std::size_t done, std::size_t total) override { return run_.progress(done, total); }
     void listing() override;
     void caption(std::u16string_view text) override;
@@ -134,6 +143,9 @@ private:
     TForm2& form2_;
     Dialogs& dialogs_;
     UndoQuestion undoquestion_;  // the window's own
+    PlanWindow planwindow_;
+    UINT draglist_ = 0;  // the drag list's registered message
+    int dragfrom_ = -1;  // the entry being dragged
     HWND hwnd_ = nullptr;
     HWND edit_ = nullptr;  // the folder box's own edit
     HWND tooltip_ = nullptr;  // for list entries too long to show

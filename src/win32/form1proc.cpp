@@ -17,7 +17,7 @@ namespace {
 bool down(int vk) { return GetKeyState(vk) < 0; }
 
 // The keys that are the window's, not a control's.
-enum class Key { none, undo, reread, byepisode, keeplanguage, subfolders };
+enum class Key { none, undo, reread, byepisode, keeplanguage, subfolders, plan };
 
 Key windowkeyof(UINT msg, WPARAM wparam) {
     if (msg != WM_KEYDOWN)
@@ -32,6 +32,8 @@ Key windowkeyof(UINT msg, WPARAM wparam) {
         return Key::keeplanguage;
     if (wparam == VK_F8 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
         return Key::subfolders;
+    if (wparam == VK_F9 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::plan;
     return Key::none;
 }
 
@@ -67,6 +69,9 @@ LRESULT CALLBACK TForm1::editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
     case Key::subfolders:
         self->togglesubfolders();
         return 0;
+    case Key::plan:
+        self->showplan();
+        return 0;
     default:
         break;
     }
@@ -85,6 +90,15 @@ LRESULT CALLBACK TForm1::controlproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM 
     auto* self = reinterpret_cast<TForm1*>(data);
     if (self->windowkey(msg, wparam))
         return 0;
+    const bool list = hwnd == self->control(ListBox1) || hwnd == self->control(ListBox2);
+    // Alt+Up and Alt+Down move the list's selected entry; Alt makes them
+    // system keys.
+    if (list && msg == WM_SYSKEYDOWN && (wparam == VK_UP || wparam == VK_DOWN) && !down(VK_CONTROL) &&
+        !down(VK_SHIFT)) {
+        self->window_.moveselected(hwnd == self->control(ListBox1) ? app::Side::films : app::Side::subtitles,
+                                   wparam == VK_UP ? -1 : 1);
+        return 0;
+    }
     if (msg == WM_MOUSEMOVE && (hwnd == self->control(ListBox1) || hwnd == self->control(ListBox2))) {
         // Another entry under the mouse: the tooltip asks for its text anew.
         const LRESULT at = SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, lparam);
@@ -117,6 +131,9 @@ bool TForm1::windowkey(UINT msg, WPARAM wparam) {
     case Key::subfolders:
         togglesubfolders();
         return true;
+    case Key::plan:
+        showplan();
+        return true;
     case Key::none:
         break;
     }
@@ -137,10 +154,15 @@ void TForm1::dropped(HDROP drop) {
 }
 
 void TForm1::contextmenu(HWND list, POINT at) {
+    const app::Side side = list == control(ListBox1) ? app::Side::films : app::Side::subtitles;
     if (at.x == -1 && at.y == -1) {
         RECT r;
         GetWindowRect(list, &r);
         at = {r.left + 8, r.top + 8};
+    } else if (const int item = LBItemFromPt(list, at, FALSE); item >= 0) {
+        // The right button selects the entry it is on first, as the left one does.
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+        window_.select(side, item);
     }
     // Two spaces before the shortcut's tab: Wine's menus set the shortcut
     // right after the text ("серийF6"), where Windows leaves a gap.
@@ -158,6 +180,12 @@ void TForm1::contextmenu(HWND list, POINT at) {
             more.insert(tab, u"  ");
         AppendMenuW(menu, MF_STRING | (ticked ? MF_CHECKED : MF_UNCHECKED), id, wide(more));
     }
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    std::u16string plan(app::forms::menuitem4.text);
+    if (const std::size_t tab = plan.find(u'\t'); tab != std::u16string::npos)
+        plan.insert(tab, u"  ");
+    AppendMenuW(menu, MF_STRING, MenuItem4, wide(plan));
+    AppendMenuW(menu, MF_STRING, MenuItem5, wide(app::forms::menuitem5.text));
     const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_,
                                        nullptr);
     DestroyMenu(menu);
@@ -167,9 +195,63 @@ void TForm1::contextmenu(HWND list, POINT at) {
         togglekeeplanguage();
     else if (chosen == MenuItem3)
         togglesubfolders();
+    else if (chosen == MenuItem4)
+        showplan();
+    else if (chosen == MenuItem5)
+        window_.takeout(side);
+}
+
+LRESULT TForm1::dragged(int id, const DRAGLISTINFO& info) {
+    HWND list = control(static_cast<Id>(id));
+    const app::Side side = id == ListBox1 ? app::Side::films : app::Side::subtitles;
+    // Where the entry would go: before the entry under the pointer, or
+    // below the last one at the end.
+    auto before = [&]() -> int {
+        const int item = LBItemFromPt(list, info.ptCursor, FALSE);
+        if (item >= 0)
+            return item;
+        POINT at = info.ptCursor;
+        ScreenToClient(list, &at);
+        RECT client;
+        GetClientRect(list, &client);
+        return PtInRect(&client, at) ? static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)) : -1;
+    };
+    switch (info.uNotification) {
+    case DL_BEGINDRAG: {
+        dragfrom_ = LBItemFromPt(list, info.ptCursor, FALSE);
+        if (dragfrom_ < 0 || window_.running())
+            return FALSE;
+        // The entry dragged is the selected one, as after a click.
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(dragfrom_), 0);
+        window_.select(side, dragfrom_);
+        return TRUE;
+    }
+    case DL_DRAGGING: {
+        // Scrolls the list at its edges too.
+        const int item = LBItemFromPt(list, info.ptCursor, TRUE);
+        DrawInsert(hwnd_, list, item);
+        return item >= 0 || before() >= 0 ? DL_MOVECURSOR : DL_STOPCURSOR;
+    }
+    case DL_DROPPED: {
+        DrawInsert(hwnd_, list, -1);
+        const int to = before();
+        if (dragfrom_ >= 0 && to >= 0)
+            window_.move(side, static_cast<std::size_t>(dragfrom_), static_cast<std::size_t>(to));
+        dragfrom_ = -1;
+        return 0;
+    }
+    case DL_CANCELDRAG:
+        DrawInsert(hwnd_, list, -1);
+        dragfrom_ = -1;
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 LRESULT TForm1::handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == draglist_ && draglist_ != 0)
+        return dragged(static_cast<int>(wparam), *reinterpret_cast<const DRAGLISTINFO*>(lparam));
     switch (msg) {
     case WM_CONTEXTMENU: {
         const auto from = reinterpret_cast<HWND>(wparam);

@@ -79,6 +79,18 @@ void TForm1::entriesremoved(app::Side side, std::size_t first, std::size_t count
     InvalidateRect(box, nullptr, TRUE);
 }
 
+void TForm1::entrymoved(app::Side side, std::size_t from, std::size_t to, int selected) {
+    HWND box = control(side == app::Side::films ? ListBox1 : ListBox2);
+    std::wstring text(static_cast<std::size_t>(SendMessageW(box, LB_GETTEXTLEN, from, 0)), L'\0');
+    SendMessageW(box, LB_GETTEXT, from, reinterpret_cast<LPARAM>(text.data()));
+    SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(box, LB_DELETESTRING, from, 0);
+    SendMessageW(box, LB_INSERTSTRING, to, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(box, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    SendMessageW(box, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(box, nullptr, TRUE);
+}
+
 void TForm1::caption(std::u16string_view text) {
     SetWindowTextW(hwnd_, wstr(text).c_str());
 }
@@ -135,6 +147,11 @@ void TForm1::error(std::u16string_view text, const app::RenameFailure&) {
 }
 
 std::optional<std::u16string> TForm1::pickfolder() { return dialogs_.pickfolder(hwnd_); }
+
+bool TForm1::showplan(const app::PlanShown& plan) {
+    planwindow_.setplan(plan);
+    return dialogs_.showplan(planwindow_, hwnd_) == PlanWindow::yes;
+}
 
 bool TForm1::confirm(std::u16string_view text) {
     // Its names are shown() already; its own lines stay.

@@ -35,7 +35,8 @@ void registerclass(const wchar_t* classname, WNDPROC proc) {
 }  // namespace
 
 QuestionDialog::QuestionDialog(const wchar_t* classname, const app::forms::Form& form, int firstid)
-    : form_(form), firstid_(firstid), layout_(SIZE{form.client.w, form.client.h}), clientwidth_(form.client.w) {
+    : form_(form), firstid_(firstid), layout_(SIZE{form.client.w, form.client.h}), clientwidth_(form.client.w),
+      clientheight_(form.client.h) {
     registerclass(classname, &QuestionDialog::proc);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     // The window finds this object from its first message on (proc).
@@ -79,7 +80,7 @@ QuestionDialog::~QuestionDialog() {
 }
 
 void QuestionDialog::scaletodpi() {
-    const SIZE frame = framesize(hwnd_, clientwidth_, form_.client.h);
+    const SIZE frame = framesize(hwnd_, clientwidth_, clientheight_);
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layout_.apply(hwnd_);
 }
@@ -128,6 +129,14 @@ void QuestionDialog::setlabels(const std::vector<std::pair<int, std::wstring>>& 
     }
 }
 
+void QuestionDialog::setclientsize(int width, int height) {
+    clientwidth_ = std::max(form_.client.w, width);
+    clientheight_ = std::max(form_.client.h, height);
+    scaletodpi();
+    if (IsWindowVisible(hwnd_))
+        centre(hwnd_);
+}
+
 int QuestionDialog::showmodal(HWND owner) {
     SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     result_ = 0;
@@ -137,7 +146,9 @@ int QuestionDialog::showmodal(HWND owner) {
     ShowWindow(hwnd_, SW_SHOW);
     SetActiveWindow(hwnd_);
     // The control that had the focus last time has it again; at first the yes button.
-    HWND focus = lastfocus_ && IsWindowVisible(lastfocus_) ? lastfocus_ : GetDlgItem(hwnd_, yesid_);
+    HWND focus = firstfocus_ ? GetDlgItem(hwnd_, firstfocus_)
+                 : lastfocus_ && IsWindowVisible(lastfocus_) ? lastfocus_
+                                                             : GetDlgItem(hwnd_, yesid_);
     SetFocus(focus);
     showfocusframe(hwnd_);
 

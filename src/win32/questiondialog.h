@@ -40,11 +40,18 @@ public:
     void setlabels(const std::vector<std::pair<int, std::wstring>>& labels);
     void setlabel(int id, const std::wstring& text) { setlabels({{id, text}}); }
     HWND tooltip() const { return tooltip_; }
+    // The client area in design pixels, at least the form's own.
+    void setclientsize(int width, int height);
+    // The control that has the focus when the dialog shows, rather than
+    // the one that had it last or the yes button.
+    void setfirstfocus(int id) { firstfocus_ = id; }
 
 protected:
     // The dialog of window class `classname` as `form` describes it, its
     // controls' ids from `firstid` on.
     QuestionDialog(const wchar_t* classname, const app::forms::Form& form, int firstid);
+    // Places a control anew, a label whose text changed.
+    void placecontrol(int id) { layout_.apply(hwnd_, GetDlgItem(hwnd_, id)); }
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -62,6 +69,8 @@ private:
     int result_ = 0;
     HWND lastfocus_ = nullptr;
     int clientwidth_;  // in design pixels: the form's, or wider for long names
+    int clientheight_;
+    int firstfocus_ = 0;
 };
 
 }  // namespace win32

@@ -102,8 +102,8 @@ TEST_F(LongRuns, EscapeOrTheCloseBoxStopsAfterThePairInHand) {
         EXPECT_EQ(held, c.closebox);
         EXPECT_EQ(view.renames, (std::vector<std::u16string>{u"1.srt>a.srt"}));
         EXPECT_EQ(w.films().items, (std::vector<std::u16string>{u"b.avi", u"c.avi"}));
-        // The caption shows the first step, and is the window's own again after.
-        EXPECT_EQ(shown.captions, (std::vector<std::u16string>{u"Велмора — 1 из 3", u"Велмора"}));
+        // The caption shows the first step, and after it how the run ended.
+        EXPECT_EQ(shown.captions, (std::vector<std::u16string>{u"Велмора — 1 из 3", u"Велмора — остановлено: 1 из 3"}));
         EXPECT_EQ(shown.closes, c.closes);
         EXPECT_FALSE(shown.runningatclose);
     }
@@ -166,9 +166,9 @@ TEST_F(LongRuns, NoRunStartsWhileOneGoesOn) {
     EXPECT_EQ(view_.renames.size(), 3u);
     EXPECT_TRUE(view_.confirms.empty()) << "the undo was never asked";
     EXPECT_EQ(window_.undolist().size(), 1u);
-    // The caption went back once, for the one run.
-    EXPECT_EQ(shown_.captions.back(), u"Велмора");
-    EXPECT_EQ(std::count(shown_.captions.begin(), shown_.captions.end(), u"Велмора"), 1);
+    // The caption told the end once, for the one run.
+    EXPECT_EQ(shown_.captions.back(), u"Велмора — переименовано 3 из 3");
+    EXPECT_EQ(std::count(shown_.captions.begin(), shown_.captions.end(), u"Велмора — переименовано 3 из 3"), 1);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ struct RecordingView : app::View, app::Recorder {
     std::vector<std::u16string> renames;   // "from>to"
     std::vector<std::u16string> confirms;  // the yes-or-no questions, answered from `answers` too
     std::vector<std::pair<std::size_t, std::size_t>> progresses;  // (done, total) as each was reported
+    std::vector<app::PlanShown> plans;  // the plan window, as each was shown
+    bool startplan = false;             // the user starts the run from it
+    std::function<void()> whileplan;    // meanwhile, with the plan window open
     // The user during a run, after each step: false stops it. Unset, it goes on.
     std::function<bool(std::size_t done, std::size_t total)> whilerunning;
 
@@ -57,6 +60,19 @@ struct RecordingView : app::View, app::Recorder {
         auto& list = side == app::Side::films ? films : subtitles;
         list.erase(list.begin() + static_cast<long>(first), list.begin() + static_cast<long>(first + count));
         (side == app::Side::films ? filmselected : subtitleselected) = selected;
+    }
+    void entrymoved(app::Side side, std::size_t from, std::size_t to, int selected) override {
+        auto& list = side == app::Side::films ? films : subtitles;
+        const std::u16string name = list[from];
+        list.erase(list.begin() + static_cast<long>(from));
+        list.insert(list.begin() + static_cast<long>(to), name);
+        (side == app::Side::films ? filmselected : subtitleselected) = selected;
+    }
+    bool showplan(const app::PlanShown& plan) override {
+        plans.push_back(plan);
+        if (whileplan)
+            whileplan();
+        return startplan;
     }
     void folderlabel(std::u16string_view caption) override { label = caption; }
     void caption(std::u16string_view text) override { captions.emplace_back(text); }

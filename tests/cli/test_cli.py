@@ -397,7 +397,7 @@ class ProgressTest(unittest.TestCase):
                     self.assertRegex(text, r"velmora-cli: \d[\d ]* из 5 000, \d[\d ]* в секунду")
                     # Each line of output took the progress line's place; the
                     # last words are the report, on a line of their own.
-                    self.assertRegex(text[-300:], r"\r +\r(Переименовано файлов|Возвращено имён): 5000\r?\n$")
+                    self.assertRegex(text[-300:], r"\r +\r(Переименовано файлов|Возвращено имён): 5 000\r?\n$")
                     self.assertIn(after, f.names())
 
     def test_a_pipe_or_a_file_gets_none(self):
@@ -409,7 +409,7 @@ class ProgressTest(unittest.TestCase):
             errors.seek(0)
             self.assertEqual(errors.read(), b"")
             self.assertNotIn(b"\r", out)
-            self.assertTrue(out.endswith("Переименовано файлов: 5000\n".encode()), out[-300:])
+            self.assertTrue(out.endswith("Переименовано файлов: 5 000\n".encode()), out[-300:])
 
 
 class HostileTest(unittest.TestCase):

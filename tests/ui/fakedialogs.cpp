@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 int FakeDialogs::confirm(TForm2& form) {
@@ -17,6 +18,11 @@ int FakeDialogs::confirm(TForm2& form) {
 int FakeDialogs::confirmundo(UndoQuestion& form) {
     undoquestions.append(form.Label1->text());
     return answers.isEmpty() ? UndoQuestion::yes : answers.takeFirst();
+}
+
+int FakeDialogs::showplan(PlanWindow& form) {
+    plans.append(form.ListBox1->items());
+    return planstart && form.Button1->isEnabled() ? PlanWindow::yes : PlanWindow::no;
 }
 
 void FakeDialogs::error(QWidget*, const QString& text) { errors.append(text); }

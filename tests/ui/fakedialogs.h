@@ -4,6 +4,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/undoquestion.h"
+#include "ui/planwindow.h"
 #include "ui/dialogs.h"
 #include "testsupport.h"
 
@@ -27,11 +28,14 @@ public:
     QList<Question> questions;
     QStringList undoquestions;  // the undo question's text, answered from `answers` too
     QStringList errors;
+    QList<QStringList> plans;  // the plan window's rows, as each was shown
+    bool planstart = false;    // the user starts the run from it, else closes it
     QString folder;  // what the folder picker returns
     int picks = 0;
 
     int confirm(TForm2& form) override;
     int confirmundo(UndoQuestion& form) override;
+    int showplan(PlanWindow& form) override;
     void error(QWidget* parent, const QString& text) override;
     QString pickfolder(QWidget* parent) override;
 };

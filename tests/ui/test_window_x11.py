@@ -358,6 +358,53 @@ class WindowTest(unittest.TestCase):
                 self.app.wait()
                 self.app = None
 
+    def test_entries_moved_by_keys_and_a_drag_then_the_plan_window_starts_the_run(self):
+        # Films named by title, subtitles by number: lined up by hand.
+        folder = os.path.join(self.root, "Order")
+        os.mkdir(folder)
+        for name in ("Alpha.avi", "Beta.avi", "Gamma.avi", "1.srt", "2.srt", "3.srt"):
+            with open(os.path.join(folder, name), "w") as f:
+                f.write(name)
+        self.launch(folder)
+        win = self.window("Велмора")
+        self.wait("the folder was not entered", lambda: self.cwd() == folder)
+        x, y = self.geometry(win)
+        row = lambda k: y + 70 + 13 * k  # the middle of a list's row k
+
+        # 3.srt to the top with Alt+Up twice; the second press at the top
+        # already, a third does nothing.
+        self.xdotool("mousemove", str(x + 600), str(row(2)), "click", "1")
+        self.xdotool("key", "alt+Up", "alt+Up", "alt+Up")
+        # Gamma.avi dragged above Alpha.avi, the pointer moving as a hand does.
+        self.xdotool("mousemove", str(x + 100), str(row(2)), "mousedown", "1")
+        for k in range(1, 21):
+            self.xdotool("mousemove", str(x + 100), str(row(2) - 2 * k))
+            time.sleep(0.03)
+        self.xdotool("mousemove", str(x + 100), str(row(0) - 5))
+        time.sleep(0.3)
+        self.xdotool("mouseup", "1")
+        # Alt+Down and Alt+Up on Beta.avi leave it where it was.
+        self.xdotool("mousemove", str(x + 100), str(row(2)), "click", "1")
+        self.xdotool("key", "alt+Up", "alt+Down")
+
+        # F9: the plan window; its start renames in that order, asking nothing.
+        self.xdotool("key", "F9")
+        plan = self.wait("no plan window", lambda: self.shown("Что будет переименовано"))[0]
+        shot = os.environ.get("VELMORA_SCREENSHOT")
+        if shot:
+            subprocess.run(["import", "-window", "root", shot], env=self.env, check=False)
+        self.assertEqual(sorted(os.listdir(folder)), ["1.srt", "2.srt", "3.srt", "Alpha.avi", "Beta.avi", "Gamma.avi"])
+        self.xdotool("mousemove", "--window", plan, "110", "368", "click", "1")
+        self.wait("the caption did not say how the run ended", lambda: self.shown("Велмора — переименовано 3 из 3"))
+        for film, sub in (("Gamma", "3.srt"), ("Alpha", "1.srt"), ("Beta", "2.srt")):
+            with open(os.path.join(folder, film + ".srt")) as f:
+                self.assertEqual(f.read(), sub)
+        self.assertFalse(self.shown("Переименовать"))
+        # The next command takes the summary away.
+        self.xdotool("mousemove", str(x + 100), str(row(0)), "click", "1")
+        self.xdotool("key", "F5")
+        self.wait("the summary stayed after F5", lambda: self.shown("Велмора"))
+
 
 if __name__ == "__main__":
     VELMORA = os.path.abspath(sys.argv.pop(1))

@@ -106,9 +106,10 @@ void TestRun::escapeStopsAfterThePairInHand() {
     QVERIFY(captions_.size() >= 3);
     for (const QString& c : captions_)
         QVERIFY2(c.startsWith("Велмора — ") && c.endsWith(" из 40"), qPrintable(c));
-    QCOMPARE(f.windowTitle(), QString("Велмора"));
     const int done = renamedondisk();
     QVERIFY2(done > 0 && done < pairs, qPrintable(QString::number(done)));
+    // The caption says how the run ended, until the next command.
+    QCOMPARE(f.windowTitle(), "Велмора — остановлено: " + QString::number(done) + " из 40");
     QCOMPARE(captions_.last(), "Велмора — " + QString::number(done) + " из 40");
     // What is left, in the lists and on disk alike.
     QCOMPARE(w_->films().size(), pairs - done);
@@ -141,6 +142,7 @@ void TestRun::theUndoCountsAndStopsToo() {
     slowfolder::renamewait(0);
     QTest::mouseClick(f.Button2, Qt::LeftButton);
     QCOMPARE(renamedondisk(), pairs);
+    QCOMPARE(f.windowTitle(), QString("Велмора — переименовано 40 из 40"));
     slowfolder::renamewait(10);
     captions_.clear();
     duringrun([&] {
@@ -154,9 +156,9 @@ void TestRun::theUndoCountsAndStopsToo() {
     QCOMPARE(w_->dialogs.undoquestions.size(), 1);
     for (const QString& c : captions_)
         QVERIFY2(c.endsWith(" из 40"), qPrintable(c));
-    QCOMPARE(f.windowTitle(), QString("Велмора"));
     const int back = pairs - renamedondisk();
     QVERIFY2(back > 0 && back < pairs, qPrintable(QString::number(back)));
+    QCOMPARE(f.windowTitle(), "Велмора — остановлено: " + QString::number(back) + " из 40");
     QCOMPARE(w_->subtitles().size(), back);  // read anew
     QCOMPARE(f.window().undolist()[0].size(), std::size_t(pairs - back));
 
@@ -165,6 +167,11 @@ void TestRun::theUndoCountsAndStopsToo() {
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(renamedondisk(), 0);
     QVERIFY(f.window().undolist().empty());
+    QCOMPARE(f.windowTitle(), "Велмора — возвращено " + QString::number(pairs - back) + " из " +
+                                  QString::number(pairs - back));
+    // The next command takes the summary away.
+    QTest::keyClick(f.ListBox1, Qt::Key_F5);
+    QCOMPARE(f.windowTitle(), QString("Велмора"));
 }
 
 QStringList TestRun::enabled() const {

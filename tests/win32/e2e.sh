@@ -4,7 +4,8 @@
 # pair with the keyboard (a held Enter answering nothing), then all pairs with
 # "ДА для всех" ticked, and checks the files on disk and the history record in
 # code page 1251; then a season lined up by episode, from the lists' menu and
-# with F6, before all its pairs are renamed. Needs a display (underx.sh gives
+# with F6, before all its pairs are renamed; then two lists lined up by hand
+# (Alt+Up, a drag) and renamed from the plan window. Needs a display (underx.sh gives
 # one). Each step waits for the state the one before it leads to (a window
 # shown and focused, a menu gone, a file renamed); a state that never comes
 # fails the test with Wine's output.
@@ -99,6 +100,9 @@ clickat "$dialog" 30 128         # "ДА для всех"
 clickat "$dialog" 176 128        # "Да, давай уже"
 waitfor "the renames of all pairs" test -e "$folder/Film.Two.srt"
 waitfor "the renames of all pairs" test -e "$folder/Film.Three.srt"
+
+# The caption says how the run ended, and no longer counts.
+waitfor "the caption to say the run ended" shows "Велмора — переименовано 2 из 2"
 
 expected="Film.One.avi Film.One.srt Film.Three.mp4 Film.Three.srt Film.Two.mkv Film.Two.srt"
 actual=$(cd "$folder" && ls | sort | tr '\n' ' ' | sed 's/ $//')
@@ -204,4 +208,42 @@ for how in switch menu; do
   wineserver -w 2>/dev/null
 done
 
-echo "e2e: renamed one pair, then all pairs; history in code page 1251; a season lined up by episode from the menu and with F6; the options by switch and by menu, renamed and undone"
+# Films named by title, subtitles by number: lined up by hand with Alt+Up
+# and a drag with the mouse, then the plan window (F9) starts the run.
+kill "$app" 2>/dev/null
+wineserver -w 2>/dev/null
+order="$work/Порядок"
+mkdir -p "$order"
+for name in Alpha.avi Beta.avi Gamma.avi 1.srt 2.srt 3.srt; do
+  printf '%s\n' "$name" > "$order/$name"
+done
+wine "$work/bin/velmora.exe" "Z:${order//\//\\}" >"$work/wine.log" 2>&1 &
+app=$!
+main=$(ready "Велмора") || exit 1
+row() { echo $((71 + 12 * $1)); }   # the middle of a list's row, in the window
+clickat "$main" 600 "$(row 2)"      # 3.srt
+xdotool key alt+Up alt+Up alt+Up    # to the top; the third press does nothing
+# Gamma.avi dragged above Alpha.avi, the pointer moving as a hand does.
+xdotool mousemove --window "$main" 100 "$(row 2)" mousedown 1
+for k in $(seq 1 15); do
+  xdotool mousemove --window "$main" 100 $(($(row 2) - 2 * k))
+  sleep 0.05
+done
+xdotool mousemove --window "$main" 100 $(($(row 0) - 3))
+sleep 0.3
+xdotool mouseup 1
+xdotool key F9
+waitfor "the plan window" shows "Что будет переименовано"
+plan=$(window "Что будет переименовано")
+[[ -n "${VELMORA_SCREENSHOT:-}" ]] && import -window root "$VELMORA_SCREENSHOT"
+[[ -e "$order/1.srt" && -e "$order/2.srt" && -e "$order/3.srt" ]] || fail "the plan window renamed something"
+clickat "$plan" 110 368             # "Переименовать все в этом порядке"
+waitfor "the run from the plan" test -e "$order/Beta.srt"
+waitfor "the caption to say the run ended" shows "Велмора — переименовано 3 из 3"
+for pair in Gamma:3 Alpha:1 Beta:2; do
+  got=$(cat "$order/${pair%%:*}.srt")
+  [[ "$got" == "${pair##*:}.srt" ]] || fail "${pair%%:*}.srt holds $got"
+done
+hidden "Переименовать" || fail "the run from the plan asked"
+
+echo "e2e: renamed one pair, then all pairs; history in code page 1251; a season lined up by episode from the menu and with F6; the options by switch and by menu, renamed and undone; lists lined up by Alt+Up and a drag, renamed from the plan window"

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <cmath>
+#include <cwctype>
 
 #include <gtest/gtest.h>
 
@@ -757,6 +758,83 @@ TEST_F(Form1, F5ReadsTheFolderAnewWhereverTheFocusIs) {
     EXPECT_EQ(dialogs_.asked, 0);
 }
 
+TEST_F(Form1, AltArrowsAndTheMenuLineUpTheListsAndThePlanWindowStartsTheRun) {
+    fs::create_directory("../order");
+    for (const char* name : {"Alpha.avi", "Beta.avi", "Beta.mkv", "1.srt", "2.srt", "3.srt", "4.srt"})
+        writefile(fs::path("../order") / name);
+    open(path(u"order"));
+    HWND subs = c(TForm1::ListBox2);
+    // Alt makes an arrow a system key.
+    auto alt = [&](UINT vk) {
+        PostMessageW(GetFocus(), WM_SYSKEYDOWN, vk, 1 | (1u << 29));
+        PostMessageW(GetFocus(), WM_SYSKEYUP, vk, 1 | (1u << 29) | (1u << 30) | (1u << 31));
+        pump(top());
+    };
+    // "Убрать из списка" on the last subtitle: a right click on its row.
+    whileopen([&] {
+        HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
+        if (!menu || !IsWindowVisible(menu))
+            return false;
+        for (int k = 0; k < 5; ++k)
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+        return true;
+    });
+    RECT row;
+    SendMessageW(subs, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&row));
+    const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    PostMessageW(subs, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(subs, WM_RBUTTONUP, 0, at);
+    pump(top());
+    ASSERT_TRUE(stepsdone());
+    EXPECT_EQ(itemsof(subs), (Names{L"1.srt", L"2.srt", L"3.srt"}));
+
+    focus(TForm1::ListBox2);
+    presskey(top(), VK_END);
+    const struct {
+        UINT vk;
+        Names items;
+        LRESULT selected;
+    } moves[] = {
+        {VK_UP, {L"1.srt", L"3.srt", L"2.srt"}, 1},
+        {VK_UP, {L"3.srt", L"1.srt", L"2.srt"}, 0},
+        {VK_UP, {L"3.srt", L"1.srt", L"2.srt"}, 0},  // at the top
+        {VK_DOWN, {L"1.srt", L"3.srt", L"2.srt"}, 1},
+        {VK_UP, {L"3.srt", L"1.srt", L"2.srt"}, 0},
+    };
+    for (const auto& m : moves) {
+        alt(m.vk);
+        EXPECT_EQ(itemsof(subs), m.items);
+        EXPECT_EQ(SendMessageW(subs, LB_GETCURSEL, 0, 0), m.selected);
+        EXPECT_EQ(form1_.window().subtitles().selected, m.selected);
+    }
+
+    // F9: the plan window, read, then its start; the mark on the name taken.
+    bool enabled = false;
+    whileopen([&] {
+        HWND plan = form1_.planwindow().hwnd();
+        if (!IsWindowVisible(plan))
+            return false;
+        enabled = IsWindowEnabled(GetDlgItem(plan, win32::PlanWindow::Button1));
+        EXPECT_EQ(GetFocus(), GetDlgItem(plan, win32::PlanWindow::ListBox1));
+        click(GetDlgItem(plan, win32::PlanWindow::Button1));
+        return true;
+    });
+    presskey(top(), VK_F9);
+    ASSERT_TRUE(stepsdone());
+    ASSERT_EQ(dialogs_.plans.size(), 1u);
+    EXPECT_EQ(dialogs_.plans[0], (Names{L"3.srt → Alpha.srt", L"1.srt → Beta.srt",
+                                        L"2.srt → Beta.srt: не выйдет, Beta.srt уже есть"}));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(dialogs_.asked, 0);
+    EXPECT_TRUE(fs::exists("Alpha.srt") && fs::exists("Beta.srt") && fs::exists("2.srt") && fs::exists("4.srt"));
+    EXPECT_FALSE(fs::exists("3.srt") || fs::exists("1.srt"));
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(win32::textof(top()), L"Велмора — 2 из 3, дальше ошибка");
+    presskey(top(), VK_F5);
+    EXPECT_EQ(win32::textof(top()), L"Велмора");
+}
+
 TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
     fs::create_directory("../episodes");
     fs::current_path("../episodes");
@@ -855,7 +933,8 @@ TEST_F(Form1, TheMenusOptionsAndTheirKeysRenameGroupsOutOfSubsAndUndoGivesThemBa
     };
     choose(3);
     EXPECT_EQ(entries, (std::vector<std::wstring>{L"Выстроить по номерам серий  \tF6", L"Оставлять метки языков  \tF7",
-                                                  L"Субтитры из папок Subs  \tF8"}));
+                                                  L"Субтитры из папок Subs  \tF8", L"",
+                                                  L"Что будет переименовано…  \tF9", L"Убрать из списка"}));
     EXPECT_FALSE(ticked);
     EXPECT_EQ(win32::textof(top()), L"Велмора — папки субтитров");
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"alpha.2009.eng.srt", L"Subs/alpha.2009.rus.srt", L"Subs/beta.srt"}));
@@ -952,6 +1031,13 @@ private:
     static inline decltype(&MoveFileW) system = nullptr;
 };
 
+// The caption of a run under way, "Велмора — 5 из 40", not the window's own
+// nor how a run ended.
+bool counting(const std::wstring& caption) {
+    const std::wstring_view head = L"Велмора — ";
+    return caption.starts_with(head) && caption.size() > head.size() && iswdigit(caption[head.size()]);
+}
+
 class LongRun : public Form1 {
 protected:
     static constexpr int pairs = 40;
@@ -972,7 +1058,7 @@ protected:
                 return false;
             }
             const std::wstring caption = win32::textof(top());
-            if (caption == L"Велмора" || (!captions.empty() && captions.back() == caption))
+            if (!counting(caption) || (!captions.empty() && captions.back() == caption))
                 return false;
             captions.push_back(caption);
             return during();
@@ -1006,10 +1092,11 @@ TEST_F(LongRun, TheCaptionCountsAndEscapeStopsAfterThePairInHand) {
     ASSERT_GE(captions.size(), 3u);
     for (const std::wstring& caption : captions)
         EXPECT_TRUE(caption.starts_with(L"Велмора — ") && caption.ends_with(L" из 40")) << utf8(win32::u16(caption));
-    EXPECT_EQ(win32::textof(top()), L"Велмора");
     const int done = renamedondisk();
     ASSERT_GT(done, 0);
     ASSERT_LT(done, pairs);
+    // The caption says how the run ended, until the next command.
+    EXPECT_EQ(win32::textof(top()), L"Велмора — остановлено: " + std::to_wstring(done) + L" из 40");
     EXPECT_EQ(captions.back(), L"Велмора — " + std::to_wstring(done) + L" из 40");
     const Names films = itemsof(c(TForm1::ListBox1));
     ASSERT_EQ(films.size(), static_cast<std::size_t>(pairs - done));
@@ -1083,7 +1170,7 @@ TEST_F(LongRun, TheControlsAreGreyedUntilTheRunEnds) {
             return false;
         }
         const std::wstring caption = win32::textof(top());
-        if (caption == L"Велмора" || (!captions.empty() && captions.back() == caption))
+        if (!counting(caption) || (!captions.empty() && captions.back() == caption))
             return false;
         captions.push_back(caption);
         return watch();

@@ -5,6 +5,7 @@
 #include "win32/dialogs.h"
 #include "win32/form1.h"
 #include "win32/form2.h"
+#include "win32/planwindow.h"
 #include "win32/undoquestion.h"
 #include "win32/look.h"
 
@@ -59,6 +60,19 @@ struct TestDialogs : win32::Dialogs {
     std::vector<std::wstring> undoquestions;
     int confirmundo(win32::UndoQuestion& form, HWND owner) override {
         undoquestions.push_back(win32::textof(form.control(win32::UndoQuestion::Label1)));
+        return form.showmodal(owner);
+    }
+    // The plan window is the real one; its rows are recorded.
+    std::vector<std::vector<std::wstring>> plans;
+    int showplan(win32::PlanWindow& form, HWND owner) override {
+        std::vector<std::wstring> rows;
+        HWND list = form.control(win32::PlanWindow::ListBox1);
+        for (LRESULT k = 0; k < SendMessageW(list, LB_GETCOUNT, 0, 0); ++k) {
+            std::wstring row(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, k, 0)), L'\0');
+            SendMessageW(list, LB_GETTEXT, k, reinterpret_cast<LPARAM>(row.data()));
+            rows.push_back(row);
+        }
+        plans.push_back(rows);
         return form.showmodal(owner);
     }
     void error(HWND, std::u16string_view text) override { errors.emplace_back(text); }
