@@ -47,16 +47,30 @@ constexpr std::uint64_t packed(std::u16string_view ext) {
     return code;
 }
 
-template <std::size_t N>
-constexpr std::array<std::uint64_t, N> packedall(const std::array<std::u16string_view, N>& exts) {
-    std::array<std::uint64_t, N> codes{};
-    for (std::size_t i = 0; i < N; ++i)
-        codes[i] = packed(exts[i]);
-    return codes;
+// Every listed extension in a slot of its own, found by one multiplication
+// instead of a search through both lists for each name; the multiplier was
+// picked so that the extensions fall apart, which the build checks.
+struct Slot {
+    std::uint64_t code = 0;
+    Kind kind = Kind::other;
+};
+constexpr unsigned slotbits = 6;
+constexpr std::size_t slotof(std::uint64_t code) { return static_cast<std::size_t>((code * 0x05B6E6E307D4BEDD) >> (64 - slotbits)); }
+constexpr auto kindslots() {
+    std::array<Slot, std::size_t{1} << slotbits> slots{};
+    auto place = [&](std::u16string_view ext, Kind kind) {
+        Slot& s = slots[slotof(packed(ext))];
+        if (s.kind != Kind::other)
+            throw "two extensions in one slot";  // not a constant: the build stops
+        s = {packed(ext), kind};
+    };
+    for (const auto ext : videoexts)
+        place(ext, Kind::film);
+    for (const auto ext : subtitleexts)
+        place(ext, Kind::subtitle);
+    return slots;
 }
-
-constexpr auto videocodes = packedall(videoexts);
-constexpr auto subtitlecodes = packedall(subtitleexts);
+constexpr auto kinds = kindslots();
 
 // The names of a folder as the platform delivers them, judged and keyed from
 // their bytes: only a name that is not all ASCII is turned into UTF-16 on the
@@ -182,11 +196,8 @@ private:
         std::uint64_t code = 0;
         for (const char c : ext)
             code = code << 8 | detail::fold[static_cast<unsigned char>(c)];
-        if (std::find(videocodes.begin(), videocodes.end(), code) != videocodes.end())
-            return Kind::film;
-        if (std::find(subtitlecodes.begin(), subtitlecodes.end(), code) != subtitlecodes.end())
-            return Kind::subtitle;
-        return Kind::other;
+        const Slot& slot = kinds[slotof(code)];
+        return slot.code == code ? slot.kind : Kind::other;
     }
 
     // The byte count of a name that is not its own key, kept before the key.

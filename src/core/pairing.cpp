@@ -17,9 +17,11 @@ constexpr unsigned groupwidth = 16;
 
 // Each list's entries by group, in one pass and not one a group: `order`
 // holds them group after group (in list order within one), and group g's
-// are those from starts[g] to starts[g + 1]. The hashes are not kept but
-// made again where they are needed, which costs less than their memory.
+// are those from starts[g] to starts[g + 1]. Each hash is made once, in list
+// order while the keys are read in order, and kept: making it again costs
+// more than its four bytes.
 struct ByGroup {
+    std::vector<std::uint32_t> hashes;
     std::vector<std::uint32_t> order;
     std::vector<std::uint32_t> starts;
 };
@@ -31,24 +33,25 @@ ByGroup bygroup(const unsigned char* keys, const Grow<Entry>& list, unsigned gro
     auto groupof = [groupbits](std::uint32_t hash) {
         return groupbits == 0 ? 0 : static_cast<std::size_t>(hash >> (32 - groupbits));
     };
-    for (const Entry& e : list)
-        ++out.starts[groupof(matchhash(keys, e)) + 1];
+    out.hashes.resize(list.size());
+    matchhashes(keys, list.data(), list.size(), out.hashes.data());
+    for (const std::uint32_t h : out.hashes)
+        ++out.starts[groupof(h) + 1];
     for (std::size_t g = 0; g < groups; ++g)
         out.starts[g + 1] += out.starts[g];
     std::vector<std::uint32_t> next(out.starts.begin(), out.starts.end() - 1);
     out.order.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
-        out.order[next[groupof(matchhash(keys, list[i]))]++] = static_cast<std::uint32_t>(i);
+        out.order[next[groupof(out.hashes[i])]++] = static_cast<std::uint32_t>(i);
     return out;
 }
 
 // The places of group g.
-void gather(const unsigned char* keys, const Grow<Entry>& list, const ByGroup& groups, std::size_t g,
-            std::vector<Place>& places) {
+void gather(const ByGroup& groups, std::size_t g, std::vector<Place>& places) {
     places.clear();
     for (std::uint32_t k = groups.starts[g]; k < groups.starts[g + 1]; ++k) {
         const std::uint32_t i = groups.order[k];
-        places.push_back({matchhash(keys, list[i]), i});
+        places.push_back({groups.hashes[i], i});
     }
 }
 
@@ -75,8 +78,8 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
     };
     auto bucket = [bits](const Place& p) { return p.hash >> (32 - bits); };
     for (std::uint32_t group = 0; group < std::uint32_t{1} << groupbits; ++group) {
-        gather(keys, films, filmgroups, group, f);
-        gather(keys, subtitles, subgroups, group, s);
+        gather(filmgroups, group, f);
+        gather(subgroups, group, s);
         sortbybits(f, 32 - bits, 32 - groupbits, scratch);
         sortbybits(s, 32 - bits, 32 - groupbits, scratch);
         for (std::size_t i = 0, j = 0; i < f.size() && j < s.size();) {

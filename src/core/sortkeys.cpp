@@ -25,18 +25,27 @@ public:
 
     std::uint64_t operator()(const unsigned char* p, std::size_t n) const {
         std::uint64_t sum = n;
-        for (std::size_t i = 0; i < n;) {
+        std::size_t i = 0;
+        do {
             sum = mix(sum);
-            for (std::size_t k = 0, end = std::min(n, i + 4 * secret_.size()); i < end; i += 8, k += 2) {
-                const std::uint64_t w = foldedword(p + i, end - i);
-                sum += std::uint64_t{static_cast<std::uint32_t>(w) + secret_[k]} *
-                       static_cast<std::uint32_t>((w >> 32) + secret_[k + 1]);
+            const std::size_t end = std::min(n, i + 4 * secret_.size());
+            const std::uint32_t* k = secret_.data();
+            // Whole words, then the last one cut to the key's end.
+            for (; i + 8 <= end; i += 8, k += 2)
+                sum += term(foldedword(p + i, 8), k);
+            if (i < end) {
+                sum += term(foldedword(p + i, end - i), k);
+                i = end;
             }
-        }
+        } while (i < n);
         return mix(sum);
     }
 
 private:
+    static std::uint64_t term(std::uint64_t w, const std::uint32_t* k) {
+        return std::uint64_t{static_cast<std::uint32_t>(w) + k[0]} * static_cast<std::uint32_t>((w >> 32) + k[1]);
+    }
+
     // Every bit of the result depends on every bit of v.
     static std::uint64_t mix(std::uint64_t v) {
         v ^= v >> 33;
@@ -49,11 +58,21 @@ private:
     std::array<std::uint32_t, 64> secret_;
 };
 
+const KeyHash& keyhash() {
+    static const KeyHash hash;
+    return hash;
+}
+
 }  // namespace
 
 std::uint32_t matchhash(const unsigned char* keys, const Entry& e) {
-    static const KeyHash hash;
-    return static_cast<std::uint32_t>(hash(keys + e.at, e.matchsize) >> 32);
+    return static_cast<std::uint32_t>(keyhash()(keys + e.at, e.matchsize) >> 32);
+}
+
+void matchhashes(const unsigned char* keys, const Entry* entries, std::size_t n, std::uint32_t* out) {
+    const KeyHash& hash = keyhash();
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint32_t>(hash(keys + entries[i].at, entries[i].matchsize) >> 32);
 }
 
 void writekey(std::u16string_view name, std::size_t keyunits, Arena& arena, Entry& e, std::u16string& upper) {

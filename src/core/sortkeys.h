@@ -89,6 +89,8 @@ inline bool samematch(const unsigned char* keys, const Entry& x, const Entry& y)
 
 // The hash of an entry's match key, upper-cased as it is read.
 std::uint32_t matchhash(const unsigned char* keys, const Entry& e);
+// Those of n entries at once, into out.
+void matchhashes(const unsigned char* keys, const Entry* entries, std::size_t n, std::uint32_t* out);
 
 // Writes the key of a name that is not all ASCII into the arena, its first
 // `keyunits` code units being its match key (RenameRules::keylength);
