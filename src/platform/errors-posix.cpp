@@ -1,18 +1,13 @@
 // What the system's error numbers mean, on POSIX.
 #include "platform/errors.h"
+#include "platform/systemerror.h"
 
 #include <cerrno>
 
 namespace platform {
 
-errorkind kindoferror(errcode code) {
+errorkind kindofsystemerror(errcode code) {
     switch (code) {
-    case reservednameerror:
-        return errorkind::reserved;
-    case notthefileerror:
-        return errorkind::notthefile;
-    case notlistederror:
-        return errorkind::notlisted;
     case EEXIST:
     case ENOTEMPTY:
         return errorkind::exists;

@@ -1,5 +1,6 @@
 // What the system's error codes mean, on Windows.
 #include "platform/errors.h"
+#include "platform/systemerror.h"
 
 #include "platform/win32.h"
 
@@ -9,14 +10,8 @@ namespace platform {
 constexpr errcode errordirectorynotsupported = 336;
 constexpr errcode errordiskquotaexceeded = 1295;
 
-errorkind kindoferror(errcode code) {
+errorkind kindofsystemerror(errcode code) {
     switch (code) {
-    case reservednameerror:
-        return errorkind::reserved;
-    case notthefileerror:
-        return errorkind::notthefile;
-    case notlistederror:
-        return errorkind::notlisted;
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
         return errorkind::exists;

@@ -77,11 +77,9 @@ TEST_F(LongRuns, EscapeOrTheCloseBoxStopsAfterThePairInHand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::TempFolder dir;
-        std::filesystem::create_directory("exe");
-        RecordingView view;
-        app::Window w(view);
-        view.attach(w);
+        WindowOnFolder at;
+        app::Window& w = at.window;
+        RecordingView& view = at.view;
         ShownRun shown;
         shown.window = &w;
         app::LongRun run(w, shown);
@@ -94,9 +92,7 @@ TEST_F(LongRuns, EscapeOrTheCloseBoxStopsAfterThePairInHand) {
             else
                 run.stop();
         };
-        testsupport::touch(threepairs);
-        w.setstart(u"", dir.u16() + u"/exe/");
-        w.readdir(app::Sender::button4);
+        at.open(threepairs);
 
         run.run(&app::Window::batchrename);
         EXPECT_EQ(held, c.closebox);

@@ -62,29 +62,23 @@ TEST_F(Recorders, AreToldEachBatchBeforeItMovesAndMayRefuseOrFailIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
-        std::filesystem::create_directory("exe");
-        RecordingView view;
-        app::Window w(view);
+        WindowOnFolder at;
         Refuser refuser;
         refuser.refusebatch = c.refusebatch;
         refuser.refuserename = c.refuserename;
-        w.session().record(refuser);
-        touch(threepairs);
-        w.setstart(u"", dir.u16() + u"/exe/");
-        w.readdir(app::Sender::button4);
-        view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+        at.window.session().record(refuser);
+        app::Window& w = at.open(threepairs);
+        at.view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
         w.batchrename();
 
-        std::filesystem::remove("exe");
         EXPECT_EQ(onDisk(), c.disk);
-        EXPECT_TRUE(view.errors.empty());
+        EXPECT_TRUE(at.view.errors.empty());
         std::size_t remembered = 0;
         for (const auto& group : w.undolist())
             remembered += group.size();
         EXPECT_EQ(remembered, c.undone);
         EXPECT_EQ(w.films().items.size(), c.leftinlists);
-        EXPECT_EQ(view.films.size(), c.leftinlists);
+        EXPECT_EQ(at.view.films.size(), c.leftinlists);
         // Announced with their index file and identities, before they moved:
         // the asked pair alone, then the pairs ahead.
         ASSERT_GE(refuser.batches.size(), 2u);
@@ -164,9 +158,8 @@ TEST_F(Recorders, ASubMovesOnlyWithItsIndexFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
-        RecordingView view;
-        app::Window w(view);
+        WindowOnFolder at;
+        app::Window& w = at.window;
         Refuser other;
         if (c.raceforindex)
             other.whilerecording = [](const app::DoneRename& r) {
@@ -178,10 +171,10 @@ TEST_F(Recorders, ASubMovesOnlyWithItsIndexFile) {
         w.listonly();
         w.dorename();
         EXPECT_EQ(onDisk(), c.disk);
-        ASSERT_EQ(view.questions.size(), 1u);
-        EXPECT_EQ(view.questions[0].label1, c.asked1);
-        EXPECT_EQ(view.questions[0].label3, c.asked3);
-        EXPECT_EQ(view.errors, (c.error.empty() ? Names{} : Names{c.error}));
+        ASSERT_EQ(at.view.questions.size(), 1u);
+        EXPECT_EQ(at.view.questions[0].label1, c.asked1);
+        EXPECT_EQ(at.view.questions[0].label3, c.asked3);
+        EXPECT_EQ(at.view.errors, (c.error.empty() ? Names{} : Names{c.error}));
         // What stayed where it was stays listed, and has nothing to undo.
         const bool kept = !c.error.empty();
         EXPECT_EQ(w.subtitles().items.size(), kept ? 1u : 0u);

@@ -2,8 +2,8 @@
 // folders: what the lists show, what is asked, what is renamed, and the undo
 // that gives it all back.
 #include "core/listing.h"
-#include "recordingview.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +41,20 @@ void make(const Names& files) {
     }
 }
 
+// The window listing these files and folders with these options.
+app::Window& openwith(WindowOnFolder& at, const Names& files, const core::RenameRules& options) {
+    make(files);
+    at.window.setrules(options);
+    return at.open();
+}
+
 class Options : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directory("exe");
-        fs::create_directory("films");
-        fs::current_path("films");
-    }
-    app::Window& open(const Names& files, core::RenameRules options) {
-        make(files);
-        window_.setstart(u"", dir_.u16() + u"/exe/");
-        window_.setrules(options);
-        window_.readdir(app::Sender::button4);
-        return window_;
-    }
+    app::Window& open(const Names& files, const core::RenameRules& options) { return openwith(at_, files, options); }
 
-    TempFolder dir_;
-    RecordingView view_;
-    app::Window window_{view_};
+    WindowOnFolder at_;
+    RecordingView& view_ = at_.view;
+    app::Window& window_ = at_.window;
 };
 
 }  // namespace
@@ -118,26 +114,18 @@ TEST_F(Options, FoldersRenamedInOrderAndUndone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
-        RecordingView view;
-        app::Window w(view);
-        fs::create_directory("exe");
-        fs::create_directory("films");
-        fs::current_path("films");
-        make(c.files);
-        const Names before = tree();
-        w.setstart(u"", dir.u16() + u"/exe/");
+        WindowOnFolder at;
         core::RenameRules rules = c.options;
         rules.direction = c.dir;
-        w.setrules(rules);
-        w.readdir(app::Sender::button4);
+        app::Window& w = openwith(at, c.files, rules);
+        const Names before = tree();
         EXPECT_EQ(w.films().items, c.films);
         EXPECT_EQ(w.subtitles().items, c.subtitles);
         w.batchrename();
         Names asked;
-        for (const auto& q : view.questions)
+        for (const auto& q : at.view.questions)
             asked.push_back(q.label3);
-        EXPECT_TRUE(view.errors.empty());
+        EXPECT_TRUE(at.view.errors.empty());
         EXPECT_EQ(tree(), sorted(c.after));
         EXPECT_EQ(asked, c.questions);
         // Ctrl+Z gives every file back where it was, the Subs folders' too.

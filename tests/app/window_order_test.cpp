@@ -35,12 +35,12 @@ TEST_F(Order, MovesGoOnePlaceOrWhereDroppedAndTheSelectionFollows) {
         {"dropped onto its own place", 1, 0, 1, 2, {u"1.srt", u"2.srt", u"3.srt"}, 1},
         {"dropped past the end", 0, 0, 1, 4, {u"1.srt", u"2.srt", u"3.srt"}, 0},
     };
-    app::Window& w = open(three);
-    const Names disk = onDisk();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        w.readdir(app::Sender::button4);
-        view_.select(w, app::Side::subtitles, c.select);
+        WindowOnFolder at;
+        app::Window& w = at.open(three);
+        const Names disk = onDisk();
+        at.view.select(w, app::Side::subtitles, c.select);
         if (c.by != 0)
             w.moveselected(app::Side::subtitles, c.by);
         else if (c.from != c.before || c.before != 0)
@@ -48,7 +48,7 @@ TEST_F(Order, MovesGoOnePlaceOrWhereDroppedAndTheSelectionFollows) {
         EXPECT_EQ(w.subtitles().items, c.shown);
         EXPECT_EQ(w.subtitles().selected, c.selected);
         EXPECT_EQ(w.films().items, (Names{u"a.avi", u"b.avi", u"c.avi"}));
-        expectShown();
+        at.expectshown();
         EXPECT_EQ(onDisk(), disk);
     }
 }
@@ -95,18 +95,18 @@ TEST_F(Order, ARefreshBringsBackTheSortedLists) {
         {"a change of folder", [](app::Window& w, const std::u16string& here) { w.changefolder(here); }},
         {"an option", [](app::Window& w, const std::u16string&) { w.togglekeeplanguage(); }},
     };
-    app::Window& w = open(three);
-    const std::u16string here = platform::getcurdir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        view_.select(w, app::Side::films, 0);
+        WindowOnFolder at;
+        app::Window& w = at.open(three);
+        at.view.select(w, app::Side::films, 0);
         w.moveselected(app::Side::films, 1);
-        view_.select(w, app::Side::subtitles, 1);
+        at.view.select(w, app::Side::subtitles, 1);
         w.takeout(app::Side::subtitles);
-        c.refresh(w, here);
+        c.refresh(w, platform::getcurdir());
         EXPECT_EQ(w.films().items, (Names{u"a.avi", u"b.avi", u"c.avi"}));
         EXPECT_EQ(w.subtitles().items, (Names{u"1.srt", u"2.srt", u"3.srt"}));
-        expectShown();
+        at.expectshown();
     }
 }
 
@@ -145,24 +145,13 @@ TEST_F(Order, ThePlanWindowShowsEveryRenameInOrderAndMarksWhatWouldFail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
-        fs::create_directory("exe");
-        RecordingView view;
-        app::Window w(view);
-        touch(c.files);
-        w.setstart(u"", dir.u16() + u"/exe/");
-        w.readdir(app::Sender::button4);
+        WindowOnFolder at;
+        app::Window& w = at.open(c.files);
         w.setdirection(c.direction);
-        const Names disk = [] {
-            Names n;
-            for (const auto& e : fs::directory_iterator("."))
-                n.push_back(e.path().filename().u16string());
-            std::sort(n.begin(), n.end());
-            return n;
-        }();
+        const Names disk = onDisk();
         w.showplan();  // and closed
-        ASSERT_EQ(view.plans.size(), 1u);
-        const app::PlanShown& p = view.plans[0];
+        ASSERT_EQ(at.view.plans.size(), 1u);
+        const app::PlanShown& p = at.view.plans[0];
         ASSERT_EQ(p.rows.size(), c.rows.size());
         for (std::size_t k = 0; k < c.rows.size(); ++k) {
             EXPECT_EQ(p.rows[k].text, c.rows[k].text) << k;
@@ -182,16 +171,9 @@ TEST_F(Order, ThePlanWindowShowsEveryRenameInOrderAndMarksWhatWouldFail) {
             row += steps[k].indexfrom.empty() ? 1 : 2;
         }
         // Closed, it renamed nothing and asked nothing.
-        EXPECT_TRUE(view.questions.empty());
+        EXPECT_TRUE(at.view.questions.empty());
         EXPECT_EQ(w.caption(), u"Велмора");
-        const Names after = [] {
-            Names n;
-            for (const auto& e : fs::directory_iterator("."))
-                n.push_back(e.path().filename().u16string());
-            std::sort(n.begin(), n.end());
-            return n;
-        }();
-        EXPECT_EQ(after, disk);
+        EXPECT_EQ(onDisk(), disk);
     }
 }
 
@@ -238,25 +220,20 @@ TEST_F(Order, TheCaptionSaysHowARunEndedUntilTheNextCommand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
-        fs::create_directory("exe");
-        RecordingView view;
-        app::Window w(view);
-        touch(c.files);
-        w.setstart(u"", dir.u16() + u"/exe/");
-        w.readdir(app::Sender::button4);
-        view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
-        view.whilerunning = c.whilerunning;
+        WindowOnFolder at;
+        app::Window& w = at.open(c.files);
+        at.view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+        at.view.whilerunning = c.whilerunning;
         w.batchrename();
         EXPECT_EQ(w.caption(), c.caption);
-        ASSERT_FALSE(view.captions.empty());
-        EXPECT_EQ(view.captions.back(), c.caption);
+        ASSERT_FALSE(at.view.captions.empty());
+        EXPECT_EQ(at.view.captions.back(), c.caption);
         // Selecting is no command; F5 is.
-        view.select(w, app::Side::films, 0);
+        at.view.select(w, app::Side::films, 0);
         EXPECT_EQ(w.caption(), c.caption);
         w.readdir(app::Sender::button4);
         EXPECT_EQ(w.caption(), u"Велмора");
-        EXPECT_EQ(view.captions.back(), u"Велмора");
+        EXPECT_EQ(at.view.captions.back(), u"Велмора");
     }
 }
 

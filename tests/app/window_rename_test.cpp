@@ -46,9 +46,8 @@ TEST_F(Renames, BothDirectionsAndTheIndexFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.subtitle));
-        for (const auto& name : onDisk())
-            fs::remove(pathof(name));
-        app::Window& w = open({u"A.avi", c.subtitle, u"B.idx"});
+        WindowOnFolder at;
+        app::Window& w = at.open({u"A.avi", c.subtitle, u"B.idx"});
         w.setdirection(c.dir);
         w.dorename();
         EXPECT_EQ(onDisk(), c.after);
@@ -118,9 +117,9 @@ TEST_F(Renames, AnExistingTargetFailsAndLeavesBothFiles) {
 TEST_F(Renames, AFileSwappedInWhileAskedIsRefused) {
     for (const bool all : {false, true}) {
         SCOPED_TRACE(all ? "the run of all pairs" : "the selected pair");
-        app::Window& w = open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
-        view_.errors.clear();
-        view_.whileopen = [](app::Question& q) {
+        WindowOnFolder at;
+        app::Window& w = at.open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
+        at.view.whileopen = [](app::Question& q) {
             q.checkboxticked = true;
             // Made first, so that it cannot take the old file's inode.
             writefile("other", "another file");
@@ -130,14 +129,11 @@ TEST_F(Renames, AFileSwappedInWhileAskedIsRefused) {
             w.batchrename();
         else
             w.dorename();
-        EXPECT_EQ(view_.errors,
+        EXPECT_EQ(at.view.errors,
                   Names{u"Не удалось переименовать x.srt. Под этим именем уже другой файл, а не тот, что был в списке."});
         EXPECT_EQ(readfile("x.srt"), "another file");
         EXPECT_FALSE(fs::exists("A.srt") || fs::exists("B.srt"));
         EXPECT_TRUE(w.undolist().empty());
-        view_.whileopen = {};
-        fs::remove("x.srt");
-        writefile("x.srt", "x.srt");
     }
 }
 
@@ -169,28 +165,25 @@ TEST_F(Renames, AFailedPairStaysInTheListsAndTheMessageSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& name : onDisk())
-            fs::remove_all(pathof(name));
-        view_.errors.clear();
-        view_.failures.clear();
-        app::Window& w = open(c.files);
+        WindowOnFolder at;
+        app::Window& w = at.open(c.files);
         w.setdirection(c.dir);
-        view_.select(w, app::Side::films, c.film);
-        view_.select(w, app::Side::subtitles, c.subtitle);
+        at.view.select(w, app::Side::films, c.film);
+        at.view.select(w, app::Side::subtitles, c.subtitle);
         const app::PairList films = w.films(), subtitles = w.subtitles();
         c.block();
         const Names blocked = onDisk();
 
         w.dorename();
-        EXPECT_EQ(view_.errors, Names{c.message});
-        ASSERT_EQ(view_.failures.size(), 1u);
-        EXPECT_EQ(view_.failures[0].kind, c.kind);
+        EXPECT_EQ(at.view.errors, Names{c.message});
+        ASSERT_EQ(at.view.failures.size(), 1u);
+        EXPECT_EQ(at.view.failures[0].kind, c.kind);
         EXPECT_EQ(onDisk(), blocked);
         EXPECT_EQ(w.films().items, films.items);
         EXPECT_EQ(w.subtitles().items, subtitles.items);
         EXPECT_EQ(w.films().selected, c.film);
         EXPECT_EQ(w.subtitles().selected, c.subtitle);
-        expectShown();
+        at.expectshown();
         EXPECT_TRUE(w.undolist().empty());
     }
 }

@@ -37,19 +37,13 @@ TEST_F(Runs, ProgressAfterEachPairOnceNothingIsAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
-        fs::create_directory("exe");
-        RecordingView view;
-        app::Window w(view);
-        view.attach(w);
-        touch({u"a.avi", u"b.avi", u"c.avi", u"d.avi", u"1.srt", u"2.srt", u"3.srt"});
-        w.setstart(u"", dir.u16() + u"/exe/");
-        w.readdir(app::Sender::button4);
+        WindowOnFolder at;
+        app::Window& w = at.open({u"a.avi", u"b.avi", u"c.avi", u"d.avi", u"1.srt", u"2.srt", u"3.srt"});
         if (c.tick)
-            view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+            at.view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
         w.batchrename();
-        EXPECT_EQ(view.questions.size(), c.questions);
-        EXPECT_EQ(view.progresses, c.progress);
+        EXPECT_EQ(at.view.questions.size(), c.questions);
+        EXPECT_EQ(at.view.progresses, c.progress);
         EXPECT_EQ(w.films().items, Names{u"d.avi"});
         EXPECT_FALSE(w.running());
     }

@@ -1,7 +1,7 @@
 // Undo of the window's renames and the dropped folder, on real folders.
 #include "app/shown.h"
-#include "recordingview.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,33 +25,29 @@ Names sorted(Names names) {
     return names;
 }
 
+// A name in the folder listed, in full.
+std::u16string infolder(const WindowOnFolder& at, std::u16string_view name) {
+    return (at.films() / pathof(name)).u16string();
+}
+
+void tickonce(RecordingView& view) {
+    view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+}
+
 class Undo : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directory("exe");
-        fs::create_directory("films");
-        fs::create_directory("other");
-        writefile("other/film.mkv");
-        fs::current_path("films");
+        fs::create_directory("../other");
+        writefile("../other/film.mkv");
     }
-    app::Window& open(const Names& files) {
-        touch(files);
-        window_.setstart(u"", dir_.u16() + u"/exe/");
-        window_.readdir(app::Sender::button4);
-        return window_;
-    }
-    std::u16string films() const { return (dir_.path() / "films").u16string(); }
-    std::u16string infilms(std::u16string_view name) const {
-        return (dir_.path() / "films" / pathof(name)).u16string();
-    }
-    void tickonce() {
-        view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
-    }
+    app::Window& open(const Names& files) { return at_.open(files); }
+    std::u16string films() const { return at_.films().u16string(); }
+    void tickonce() { ::tickonce(view_); }
 
-    TempFolder dir_;
-    RecordingView view_;
-    app::Window window_{view_};
-    bool attached_ = (view_.attach(window_), true);
+    WindowOnFolder at_;
+    TempFolder& dir_ = at_.folder;
+    RecordingView& view_ = at_.view;
+    app::Window& window_ = at_.window;
 };
 
 TEST_F(Undo, TheSelectedPairWithItsIndexFile) {
@@ -139,12 +135,9 @@ TEST_F(Undo, AFileThatCannotGoBackStopsTheUndoThere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& name : onDisk())
-            fs::remove(pathof(name));
-        view_.errors.clear();
-        view_.failures.clear();
-        app::Window& w = open({u"1.srt", u"2.sub", u"2.idx", u"3.srt", u"a.avi", u"b.avi", u"c.avi"});
-        tickonce();
+        WindowOnFolder at;
+        app::Window& w = at.open({u"1.srt", u"2.sub", u"2.idx", u"3.srt", u"a.avi", u"b.avi", u"c.avi"});
+        tickonce(at.view);
         w.batchrename();
         ASSERT_EQ(w.undolist().size(), 1u);
         c.block();
@@ -152,14 +145,15 @@ TEST_F(Undo, AFileThatCannotGoBackStopsTheUndoThere) {
         w.undo();
         // The last two went back; b.sub and the one before it stay in the list.
         EXPECT_TRUE(fs::exists("3.srt") && fs::exists("2.idx") && fs::exists("a.srt"));
-        ASSERT_EQ(view_.failures.size(), 1u);
-        EXPECT_EQ(view_.failures[0].kind, c.kind);
-        EXPECT_EQ(view_.errors[0].find(u"Не удалось вернуть файлу " + infilms(u"b.sub") + u" прежнее имя " +
-                                       infilms(u"2.sub")),
+        ASSERT_EQ(at.view.failures.size(), 1u);
+        EXPECT_EQ(at.view.failures[0].kind, c.kind);
+        EXPECT_EQ(at.view.errors[0].find(u"Не удалось вернуть файлу " + infolder(at, u"b.sub") + u" прежнее имя " +
+                                         infolder(at, u"2.sub")),
                   0u);
         ASSERT_EQ(w.undolist().size(), 1u);
-        EXPECT_EQ(w.undolist()[0], (std::vector<app::DoneRename>{{films(), u"1.srt", u"a.srt"},
-                                                                  {films(), u"2.sub", u"b.sub"}}));
+        const std::u16string films = at.films().u16string();
+        EXPECT_EQ(w.undolist()[0], (std::vector<app::DoneRename>{{films, u"1.srt", u"a.srt"},
+                                                                  {films, u"2.sub", u"b.sub"}}));
         const auto& subs = w.subtitles().items;  // read anew all the same
         EXPECT_NE(std::find(subs.begin(), subs.end(), u"3.srt"), subs.end());
         if (c.kind == platform::errorkind::exists) {
@@ -171,7 +165,7 @@ TEST_F(Undo, AFileThatCannotGoBackStopsTheUndoThere) {
         EXPECT_EQ(onDisk(), (Names{u"1.srt", u"2.idx", u"2.sub", u"3.srt", u"a.avi", u"b.avi", u"c.avi"}));
         EXPECT_EQ(readfile("2.sub"), "2.sub");
         EXPECT_TRUE(w.undolist().empty());
-        EXPECT_EQ(view_.errors.size(), 1u);
+        EXPECT_EQ(at.view.errors.size(), 1u);
     }
 }
 
@@ -286,41 +280,42 @@ TEST_F(Undo, TheQuestionShowsHostileNamesMarked) {
     EXPECT_EQ(onDisk(), (Names{u"a.avi", u"b.avi", u"x\u202Etrs.srt", u"y\u2066.srt"}));
 }
 
-class Drop : public Undo {};
-
-TEST_F(Drop, TheFirstPathAFolderOrAFilesFolder) {
-    writefile("../other/sub.srt");
-    const std::u16string other = (dir_.path() / "other").u16string();
+TEST(Drop, TheFirstPathAFolderOrAFilesFolder) {
     struct Case {
         const char* what;
-        Names paths;
+        Names paths;  // from the top of the case's own folder, "films" the one listed
         bool enters;
     } cases[] = {
-        {"a folder", {other}, true},
-        {"a file: its folder", {other + platform::pathseparator() + u"film.mkv"}, true},
-        {"several: the first", {other, films()}, true},
+        {"a folder", {u"other"}, true},
+        {"a file: its folder", {u"other/film.mkv"}, true},
+        {"several: the first", {u"other", u"films"}, true},
         {"nothing", {}, false},
-        {"a file in a folder that is gone", {infilms(u"gone") + platform::pathseparator() + u"x.avi"}, false},
+        {"a file in a folder that is gone", {u"films/gone/x.avi"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::current_path(dir_.path() / "films");
-        RecordingView view;
-        app::Window w(view);
-        view.attach(w);
-        w.setstart(u"", dir_.u16() + u"/exe/");
-        w.readdir(app::Sender::button4);
-        w.dropped(c.paths);
+        WindowOnFolder at;
+        fs::create_directory("../other");
+        writefile("../other/film.mkv");
+        writefile("../other/sub.srt");
+        app::Window& w = at.open();
+        Names paths;
+        for (std::u16string p : c.paths) {
+            std::replace(p.begin(), p.end(), u'/', platform::pathseparator());
+            paths.push_back(at.folder.u16() + platform::pathseparator() + p);
+        }
+        w.dropped(paths);
         if (!c.enters) {
-            EXPECT_EQ(fs::current_path(), dir_.path() / "films");
-            EXPECT_TRUE(view.folderlist.empty());
+            EXPECT_EQ(fs::current_path(), at.films());
+            EXPECT_TRUE(at.view.folderlist.empty());
             continue;
         }
-        EXPECT_EQ(fs::current_path(), dir_.path() / "other");
+        const std::u16string other = (at.folder.path() / "other").u16string();
+        EXPECT_EQ(fs::current_path(), at.folder.path() / "other");
         EXPECT_EQ(w.films().items, Names{u"film.mkv"});
         EXPECT_EQ(w.subtitles().items, Names{u"sub.srt"});
-        EXPECT_EQ(view.foldertextshown, other);
-        EXPECT_EQ(view.folderlist, Names{other});
+        EXPECT_EQ(at.view.foldertextshown, other);
+        EXPECT_EQ(at.view.folderlist, Names{other});
     }
 }
 

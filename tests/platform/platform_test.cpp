@@ -335,6 +335,23 @@ TEST(RecordFile, CreateReplacesAtClose) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// The program's own codes mean the same on every system, and the codes it
+// gives for the system's own failures mean what the system's would.
+TEST(ErrorKinds, OwnCodesAndTheSystemsTellTheirKinds) {
+    const struct Case {
+        platform::errcode code;
+        platform::errorkind kind;
+    } cases[] = {
+        {platform::reservednameerror, platform::errorkind::reserved},
+        {platform::notthefileerror, platform::errorkind::notthefile},
+        {platform::notlistederror, platform::errorkind::notlisted},
+        {platform::existserror(), platform::errorkind::exists},
+        {platform::notfileerror(), platform::errorkind::notfile},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::kindoferror(c.code), c.kind) << c.code;
+}
+
 // The journal's file: held by one writer at a time while others still read
 // it, and synced to the disk.
 TEST(AppendFile, OneWriterHoldsItAndReadersStillRead) {

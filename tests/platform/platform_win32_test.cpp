@@ -130,8 +130,9 @@ TEST(Win32RecordFile, AHistoryThatIsALinkStaysALink) {
     ASSERT_EQ(file.write(record.data(), record.size()), platform::success);
     ASSERT_EQ(file.close(), platform::success);
     EXPECT_EQ(readfile("elsewhere/velmora.cnf"), record);
-    if (shown)
+    if (shown) {
         EXPECT_TRUE(GetFileAttributesW(L"velmora.cnf") & FILE_ATTRIBUTE_REPARSE_POINT);
+    }
 }
 
 namespace {

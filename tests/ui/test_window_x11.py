@@ -117,6 +117,17 @@ class WindowTest(unittest.TestCase):
             self.fail("the X server at :%s takes no client%s" % (display, self.xvfblog()))
         self.holder, self.rootwindow = held
 
+    def folder(self, name, files):
+        """A folder of the test's own holding these files, each its name as
+        its content, with the folders their names go through."""
+        folder = os.path.join(self.root, name)
+        os.mkdir(folder)
+        for file in files:
+            os.makedirs(os.path.dirname(os.path.join(folder, file)), exist_ok=True)
+            with open(os.path.join(folder, file), "w") as f:
+                f.write(file)
+        return folder
+
     def xvfblog(self):
         with open(self.xlog, errors="replace") as f:
             return "\n--- Xvfb's stderr:\n" + f.read()
@@ -259,11 +270,7 @@ class WindowTest(unittest.TestCase):
         subtitles = ["show.1x1.srt", "show.1x2.srt", "show.1x10.srt"]
         for how in ("menu", "F6"):
             with self.subTest(how=how):
-                folder = os.path.join(self.root, "Series " + how)
-                os.mkdir(folder)
-                for name in films + subtitles + ["show.1x3.srt"]:
-                    with open(os.path.join(folder, name), "w") as f:
-                        f.write(name)
+                folder = self.folder("Series " + how, films + subtitles + ["show.1x3.srt"])
                 self.launch(folder)
                 win = self.window("Велмора")
                 self.wait("the folder was not entered", lambda: self.cwd() == folder)
@@ -308,11 +315,7 @@ class WindowTest(unittest.TestCase):
 
         for how in ("menu", "switch"):
             with self.subTest(how=how):
-                folder = os.path.join(self.root, "Options " + how)
-                for name in films + subtitles:
-                    os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
-                    with open(os.path.join(folder, name), "w") as f:
-                        f.write(name)
+                folder = self.folder("Options " + how, films + subtitles)
                 before = tree(folder)
                 switches = ["--keep-language", "--subfolders"] if how == "switch" else []
                 self.launch(*switches, folder)
@@ -360,11 +363,7 @@ class WindowTest(unittest.TestCase):
 
     def test_entries_moved_by_keys_and_a_drag_then_the_plan_window_starts_the_run(self):
         # Films named by title, subtitles by number: lined up by hand.
-        folder = os.path.join(self.root, "Order")
-        os.mkdir(folder)
-        for name in ("Alpha.avi", "Beta.avi", "Gamma.avi", "1.srt", "2.srt", "3.srt"):
-            with open(os.path.join(folder, name), "w") as f:
-                f.write(name)
+        folder = self.folder("Order", ["Alpha.avi", "Beta.avi", "Gamma.avi", "1.srt", "2.srt", "3.srt"])
         self.launch(folder)
         win = self.window("Велмора")
         self.wait("the folder was not entered", lambda: self.cwd() == folder)

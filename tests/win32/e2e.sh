@@ -64,6 +64,9 @@ visible() { xdotool search --onlyvisible --name "" 2>/dev/null | sort; }
 # A window shown now that was not in the list $1.
 newwindow() { [[ -n "$(comm -13 <(printf '%s\n' "$1") <(visible))" ]]; }
 nonew() { [[ -z "$(comm -13 <(printf '%s\n' "$1") <(visible))" ]]; }
+# Every name below a folder, and whether it is the list $2.
+tree() { (cd "$1" && find . | sort); }
+sametree() { [[ "$(tree "$1")" == "$2" ]]; }
 # A click at a point of a window's client area, in the design's pixels.
 clickat() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -169,24 +172,24 @@ for how in switch menu; do
               "Subs/beta.srt"; do
     printf '%s\n' "$name" > "$opts/$name"
   done
-  before=$(cd "$opts" && find . | sort)
+  before=$(tree "$opts")
   switches=()
   [[ $how == switch ]] && switches=(--keep-language --subfolders)
   wine "$work/bin/velmora.exe" "${switches[@]}" "Z:${opts//\//\\}" >"$work/wine.log" 2>&1 &
   app=$!
   if [[ $how == menu ]]; then
-    waitfor "the main window on the options" shows "Велмора"
-    main=$(window "Велмора")
-    sleep 0.5
+    main=$(ready "Велмора") || exit 1
+    before=$(visible)
     xdotool mousemove --window "$main" 200 150 click 3
-    sleep 1
+    # The keys go to the menu once it is up, and to the window again once
+    # it has gone.
+    waitfor "the lists' menu" newwindow "$before"
     xdotool key Down Down Down Return   # "Субтитры из папок Subs"
+    waitfor "the menu closed" nonew "$before"
     waitfor "the Subs folders on" shows "Велмора — папки субтитров"
     xdotool key F7
   fi
-  waitfor "the options in the caption" shows "Велмора — метки языков, папки субтитров"
-  main=$(window "Велмора — метки языков, папки субтитров")
-  sleep 0.5
+  main=$(ready "Велмора — метки языков, папки субтитров") || exit 1
   clickat "$main" 314 464          # "Переименовать все в этом порядке"
   waitfor "the question for the group" shows "Переименовать"
   dialog=$(window "Переименовать")
@@ -200,9 +203,8 @@ for how in switch menu; do
   xdotool key ctrl+z
   waitfor "the undo question" shows "Отменить переименование"
   xdotool key Return
-  waitfor "the files back" test -e "$opts/Subs/beta.srt"
-  sleep 0.5
-  after=$(cd "$opts" && find . | sort)
+  waitfor "the files back" sametree "$opts" "$before"
+  after=$(tree "$opts")
   [[ "$after" == "$before" ]] || { echo "e2e ($how): after the undo: $after" >&2; exit 1; }
   kill "$app" 2>/dev/null
   wineserver -w 2>/dev/null

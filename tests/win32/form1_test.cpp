@@ -131,6 +131,18 @@ protected:
         pump(form1_.hwnd());
         return form1_;
     }
+    // The same on a folder of its own beside the others, the current one
+    // from now on, holding these files (each its name as its content) and
+    // the folders their names go through.
+    TForm1& openon(std::u16string_view folder, const std::vector<std::u16string>& files) {
+        fs::create_directory(dir_.path() / pathof(folder));
+        fs::current_path(dir_.path() / pathof(folder));
+        for (const auto& f : files)
+            if (const fs::path p = pathof(f); p.has_parent_path())
+                fs::create_directories(p.parent_path());
+        touch(files);
+        return open(path(folder));
+    }
     HWND c(TForm1::Id id) const { return form1_.control(id); }
     HWND top() const { return form1_.hwnd(); }
     // What the user clicks or presses Enter on: the focused control.
@@ -759,10 +771,7 @@ TEST_F(Form1, F5ReadsTheFolderAnewWhereverTheFocusIs) {
 }
 
 TEST_F(Form1, AltArrowsAndTheMenuLineUpTheListsAndThePlanWindowStartsTheRun) {
-    fs::create_directory("../order");
-    for (const char* name : {"Alpha.avi", "Beta.avi", "Beta.mkv", "1.srt", "2.srt", "3.srt", "4.srt"})
-        writefile(fs::path("../order") / name);
-    open(path(u"order"));
+    openon(u"order", {u"Alpha.avi", u"Beta.avi", u"Beta.mkv", u"1.srt", u"2.srt", u"3.srt", u"4.srt"});
     HWND subs = c(TForm1::ListBox2);
     // Alt makes an arrow a system key.
     auto alt = [&](UINT vk) {
@@ -836,11 +845,8 @@ TEST_F(Form1, AltArrowsAndTheMenuLineUpTheListsAndThePlanWindowStartsTheRun) {
 }
 
 TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
-    fs::create_directory("../episodes");
-    fs::current_path("../episodes");
-    touch({u"Show.S01E01.720p.mkv", u"Show.S01E02.720p.mkv", u"Show.S01E10.720p.mkv", u"Extras.mkv",
-           u"show.1x1.srt", u"show.1x10.srt", u"show.1x2.srt", u"show.1x3.srt"});
-    open(path(u"episodes"));
+    openon(u"episodes", {u"Show.S01E01.720p.mkv", u"Show.S01E02.720p.mkv", u"Show.S01E10.720p.mkv", u"Extras.mkv",
+                         u"show.1x1.srt", u"show.1x10.srt", u"show.1x2.srt", u"show.1x3.srt"});
     const Names films = {L"Show.S01E01.720p.mkv", L"Show.S01E02.720p.mkv", L"Show.S01E10.720p.mkv"};
     const Names subtitles = {L"show.1x1.srt", L"show.1x2.srt", L"show.1x10.srt"};
     ASSERT_EQ(itemsof(c(TForm1::ListBox2)),
@@ -894,12 +900,8 @@ TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
 }
 
 TEST_F(Form1, TheMenusOptionsAndTheirKeysRenameGroupsOutOfSubsAndUndoGivesThemBack) {
-    fs::create_directory("../options");
-    fs::current_path("../options");
-    fs::create_directory("Subs");
-    touch({u"Alpha.2009.1080p.mkv", u"Beta.720p.mkv", u"Subs/alpha.2009.rus.srt", u"alpha.2009.eng.srt",
-           u"Subs/beta.srt"});
-    open(path(u"options"));
+    openon(u"options", {u"Alpha.2009.1080p.mkv", u"Beta.720p.mkv", u"Subs/alpha.2009.rus.srt", u"alpha.2009.eng.srt",
+                        u"Subs/beta.srt"});
     EXPECT_EQ(win32::textof(top()), L"Велмора");
     ASSERT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"alpha.2009.eng.srt"}));
 
@@ -1045,12 +1047,13 @@ protected:
     // ticked; `during` runs inside the run's own message handling each time
     // the caption has changed, until it returns true.
     void renameall(const std::function<bool()>& during) {
-        fs::create_directory(dir_.path() / "many");
+        std::vector<std::u16string> files;
         for (int k = 0; k < pairs; ++k) {
-            writefile(dir_.path() / "many" / ("film" + std::to_string(100 + k) + ".avi"));
-            writefile(dir_.path() / "many" / ("sub" + std::to_string(100 + k) + ".srt"));
+            const std::u16string number = fs::path(std::to_string(100 + k)).u16string();
+            files.push_back(u"film" + number + u".avi");
+            files.push_back(u"sub" + number + u".srt");
         }
-        open(path(u"many"));
+        openon(u"many", files);
         whileopen([&] {
             if (IsWindowVisible(form2_.hwnd())) {
                 click(form2_.control(TForm2::CheckBox1));

@@ -66,8 +66,9 @@ TEST_F(Form2, ControlsAtTheirPlacesWithTheirTextsAndFonts) {
         const LOGFONTW lf = fontof(c);
         EXPECT_EQ(lf.lfHeight, -11);
         EXPECT_EQ(lf.lfWeight >= FW_BOLD, d.bold);
-        if (d.bold)
+        if (d.bold) {
             EXPECT_EQ(lf.lfCharSet, RUSSIAN_CHARSET);
+        }
         const win32::Box at = placeof(c);
         if (d.at.w > 0) {
             EXPECT_EQ(at, d.at);
