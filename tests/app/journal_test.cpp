@@ -405,7 +405,8 @@ TEST_F(JournalUndo, AFolderOnAnotherVolumeThanItsFileIsDamage) {
     std::string key = "\"file\": \"";
     std::size_t at = text.find(key);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at + key.size(), 1, text[at + key.size()] == 'f' ? "e" : "f");  // another volume
+    char& volume = text[at + key.size()];
+    volume = volume == 'f' ? 'e' : 'f';  // another volume
     writefile(path(), text);
     app::Journal journal;
     ASSERT_EQ(app::readjournal(journaltext(path()), journal), std::nullopt);
@@ -447,7 +448,8 @@ TEST_F(JournalUndo, APathTooLongForOneCallIsUndoneAllTheSame) {
     for (int k = 0; k < 25; ++k, ++deep.levels) {
         fs::create_directory(step);
         fs::current_path(step);
-        folder += u"/" + std::u16string(step.begin(), step.end());
+        folder += u'/';
+        folder.append(step.begin(), step.end());
     }
     ASSERT_GT(folder.size(), 4096u);
     writefile("a.srt", "x");

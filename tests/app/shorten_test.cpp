@@ -104,10 +104,12 @@ TEST(ShortenMiddle, NeverSplitsACharacterOfTwoUnits) {
         EXPECT_EQ(shown.substr(shown.size() - 4), u".srt");
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const char16_t u = shown[k];
-            if (u >= 0xD800 && u <= 0xDBFF)
+            if (u >= 0xD800 && u <= 0xDBFF) {
                 EXPECT_TRUE(k + 1 < shown.size() && shown[k + 1] >= 0xDC00 && shown[k + 1] <= 0xDFFF);
-            if (u >= 0xDC00 && u <= 0xDFFF)
+            }
+            if (u >= 0xDC00 && u <= 0xDFFF) {
                 EXPECT_TRUE(k > 0 && shown[k - 1] >= 0xD800 && shown[k - 1] <= 0xDBFF);
+            }
         }
     }
 }

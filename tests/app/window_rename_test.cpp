@@ -228,8 +228,8 @@ TEST_F(Renames, TickingTheBoxLetsTheRestThrough) {
     view_.whileopen = [](app::Question& q) { q.checkboxticked = true; };
     w.batchrename();
     EXPECT_EQ(view_.questions.size(), 1u);
-    for (int k = 0; k < 10; ++k)
-        EXPECT_TRUE(fs::exists("f" + std::to_string(k) + ".srt"));
+    for (char k = '0'; k <= '9'; ++k)
+        EXPECT_TRUE(fs::exists(std::string("f") + k + ".srt"));
     EXPECT_TRUE(w.films().items.empty() && w.subtitles().items.empty());
     EXPECT_EQ(w.films().selected, -1);
     expectShown();

@@ -30,7 +30,7 @@ std::u16string infolder(const WindowOnFolder& at, std::u16string_view name) {
     return (at.films() / pathof(name)).u16string();
 }
 
-void tickonce(RecordingView& view) {
+void tickatfirst(RecordingView& view) {
     view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
 }
 
@@ -42,7 +42,7 @@ protected:
     }
     app::Window& open(const Names& files) { return at_.open(files); }
     std::u16string films() const { return at_.films().u16string(); }
-    void tickonce() { ::tickonce(view_); }
+    void tickonce() { tickatfirst(view_); }
 
     WindowOnFolder at_;
     TempFolder& dir_ = at_.folder;
@@ -137,7 +137,7 @@ TEST_F(Undo, AFileThatCannotGoBackStopsTheUndoThere) {
         SCOPED_TRACE(c.what);
         WindowOnFolder at;
         app::Window& w = at.open({u"1.srt", u"2.sub", u"2.idx", u"3.srt", u"a.avi", u"b.avi", u"c.avi"});
-        tickonce(at.view);
+        tickatfirst(at.view);
         w.batchrename();
         ASSERT_EQ(w.undolist().size(), 1u);
         c.block();

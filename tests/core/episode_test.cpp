@@ -146,7 +146,8 @@ TEST(Episode, WhereTheFormStands) {
         SCOPED_TRACE(utf8(c.text));
         const auto place = core::episodeplace(c.text);
         ASSERT_EQ(place.has_value(), c.form.has_value());
-        if (place)
+        if (place) {
             EXPECT_EQ(c.text.substr(place->at, place->size), *c.form);
+        }
     }
 }

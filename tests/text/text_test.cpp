@@ -55,8 +55,9 @@ TEST(TextUtf8, EachModeReadsBadBytesItsOwnWay) {
                                          std::pair{utf8mode::escaping, c.escaping}}) {
             const auto got = decoded(c.bytes, mode);
             ASSERT_EQ(got.has_value(), want.has_value()) << c.what << " mode " << int(mode);
-            if (got)
+            if (got) {
                 EXPECT_EQ(hex(*got), hex(*want)) << c.what << " mode " << int(mode);
+            }
         }
     }
 }
@@ -85,8 +86,9 @@ TEST(TextUtf8, EachModeWritesLoneSurrogatesItsOwnWay) {
         std::string out;
         const bool ok = text::toutf8(c.units, out, c.mode, std::string::npos, c.replacement);
         ASSERT_EQ(ok, c.bytes.has_value()) << c.what;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(out, *c.bytes) << c.what;
+        }
     }
 }
 

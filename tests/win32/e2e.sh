@@ -179,20 +179,19 @@ for how in switch menu; do
   app=$!
   if [[ $how == menu ]]; then
     main=$(ready "Велмора") || exit 1
-    before=$(visible)
+    shown=$(visible)
     xdotool mousemove --window "$main" 200 150 click 3
     # The keys go to the menu once it is up, and to the window again once
     # it has gone.
-    waitfor "the lists' menu" newwindow "$before"
+    waitfor "the lists' menu" newwindow "$shown"
     xdotool key Down Down Down Return   # "Субтитры из папок Subs"
-    waitfor "the menu closed" nonew "$before"
+    waitfor "the menu closed" nonew "$shown"
     waitfor "the Subs folders on" shows "Велмора — папки субтитров"
     xdotool key F7
   fi
   main=$(ready "Велмора — метки языков, папки субтитров") || exit 1
   clickat "$main" 314 464          # "Переименовать все в этом порядке"
-  waitfor "the question for the group" shows "Переименовать"
-  dialog=$(window "Переименовать")
+  dialog=$(ready "Переименовать") || exit 1   # the question for the group
   clickat "$dialog" 30 128         # "ДА для всех"
   clickat "$dialog" 176 128        # "Да, давай уже"
   waitfor "the group renamed" test -e "$opts/Beta.720p.srt"
@@ -203,9 +202,7 @@ for how in switch menu; do
   xdotool key ctrl+z
   waitfor "the undo question" shows "Отменить переименование"
   xdotool key Return
-  waitfor "the files back" sametree "$opts" "$before"
-  after=$(tree "$opts")
-  [[ "$after" == "$before" ]] || { echo "e2e ($how): after the undo: $after" >&2; exit 1; }
+  waitfor "every file back where it was" sametree "$opts" "$before"
   kill "$app" 2>/dev/null
   wineserver -w 2>/dev/null
 done
