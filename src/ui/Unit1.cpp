@@ -38,8 +38,6 @@
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       form2_(form2),
-      undoquestion_(new UndoQuestion(this)),
-      planwindow_(new PlanWindow(this)),
       dialogs_(dialogs),
       window_(*this) {
     const app::forms::Form& form = app::forms::form1;
@@ -406,6 +404,8 @@ bool TForm1::ask(app::Question& question) {
 
 bool TForm1::confirm(std::u16string_view text) {
     // Its names are shown() already; its own lines stay.
+    if (!undoquestion_)
+        undoquestion_ = new UndoQuestion(this);
     undoquestion_->setlabeltext(undoquestion_->Label1, qs(app::shown(text, true)));
     return dialogs_.confirmundo(*undoquestion_) == UndoQuestion::yes;
 }
@@ -454,6 +454,8 @@ void TForm1::error(std::u16string_view text, const app::RenameFailure&) {
 }
 
 bool TForm1::showplan(const app::PlanShown& plan) {
+    if (!planwindow_)
+        planwindow_ = new PlanWindow(this);
     planwindow_->setplan(plan);
     return dialogs_.showplan(*planwindow_) == PlanWindow::yes;
 }

@@ -109,8 +109,9 @@ private:
     void folderedited(const QString& text);
 
     TForm2& form2_;
-    UndoQuestion* undoquestion_;  // made once like the rename question
-    PlanWindow* planwindow_;
+    // Made at their first question, after the window's first paint, and kept.
+    UndoQuestion* undoquestion_ = nullptr;
+    PlanWindow* planwindow_ = nullptr;
     app::Side menuside_ = app::Side::films;  // the list the context menu was opened on
     Dialogs& dialogs_;
     app::Window window_;
