@@ -11,7 +11,16 @@ namespace {
 // it the first time the font is drawn, which is before the window's first
 // paint.
 QStringList installed(const QStringList& wanted) {
-    static const QStringList have = QFontDatabase::families();
+    static const QStringList have = [] {
+        // A family that more than one foundry makes is listed as
+        // "Family [Foundry]", once for each.
+        QStringList names = QFontDatabase::families();
+        for (QString& name : names)
+            if (const qsizetype cut = name.indexOf(QLatin1String(" ["));
+                cut > 0 && name.endsWith(QLatin1Char(']')))
+                name.truncate(cut);
+        return names;
+    }();
     QStringList found;
     for (const QString& family : wanted)
         if (have.contains(family, Qt::CaseInsensitive))
