@@ -57,6 +57,10 @@ struct RenameRules {
     // Whether that is always the name as listed, so nothing need be read apart.
     bool plainnames() const { return !keeplanguage && !subfolders; }
 
+    // No option is on: names pair and are renamed as the program always did,
+    // in either direction.
+    bool original() const { return *this == RenameRules{.direction = direction}; }
+
     bool operator==(const RenameRules&) const = default;
 };
 
