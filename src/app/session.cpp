@@ -5,9 +5,7 @@
 #include "app/episodes.h"
 #include "app/failreason.h"
 #include "app/progress.h"
-#include "core/langtag.h"
 #include "core/listing.h"
-#include "core/names.h"
 
 #include <algorithm>
 #include <chrono>
@@ -130,17 +128,11 @@ void Session::list() {
 void Session::byepisode() {
     if (running_)
         return;
-    // With the options, a subtitle is read by its own name without its
-    // folder and tag: a group's first file stands for the group.
+    // A group's first file stands for the group.
     std::vector<std::u16string> names;
-    if (rules_.keeplanguage || rules_.subfolders)
-        for (std::size_t k = 0; k < subtitles_.items.size(); ++k) {
-            const std::u16string first = filesof(subtitles_, k).front();
-            const std::u16string_view leaf = core::leafof(first);
-            const std::u16string_view base = core::basename(leaf);
-            names.push_back(std::u16string(rules_.keeplanguage ? core::splittag(base).base : base) +
-                            std::u16string(core::fileext(leaf)));
-        }
+    if (!rules_.plainnames())
+        for (std::size_t k = 0; k < subtitles_.items.size(); ++k)
+            names.push_back(rules_.ownname(filesof(subtitles_, k).front()));
     const std::size_t before = films_.items.size() + filesin(subtitles_);
     EpisodePairs pairs = episodepairs(films_.items, subtitles_.items, names.empty() ? nullptr : &names);
     std::vector<std::vector<std::u16string>> groups;

@@ -4,6 +4,7 @@
 #include "app/failreason.h"
 #include "app/entryoptions.h"
 #include "app/progress.h"
+#include "app/ruleswitches.h"
 #include "core/history.h"
 #include "app/historyplace.h"
 #include "app/shown.h"
@@ -23,8 +24,8 @@ Window::Window(Display& display, Prompter& prompter)
     const WindowStart start = windowstart(platform::windowarguments());
     startarg_ = start.arg;
     core::RenameRules rules = session_.rules();
-    rules.keeplanguage = start.options.keeplanguage;
-    rules.subfolders = start.options.subfolders;
+    for (const RuleSwitch& s : ruleswitches())
+        rules.*s.rule = start.options.*s.rule;
     session_.setrules(rules);
 }
 
@@ -122,22 +123,12 @@ void Window::showplan() {
     runended();
 }
 
-void Window::togglekeeplanguage() {
+void Window::toggle(bool core::RenameRules::*rule) {
     if (running())
         return;
     settle();
     core::RenameRules rules = session_.rules();
-    rules.keeplanguage = !rules.keeplanguage;
-    session_.setrules(rules);
-    listonly();
-}
-
-void Window::togglesubfolders() {
-    if (running())
-        return;
-    settle();
-    core::RenameRules rules = session_.rules();
-    rules.subfolders = !rules.subfolders;
+    rules.*rule = !(rules.*rule);
     session_.setrules(rules);
     listonly();
 }
@@ -148,10 +139,9 @@ std::u16string Window::status() const {
     const core::RenameRules& r = session_.rules();
     if (session_.episodeview())
         add(u"по номерам серий");
-    if (r.keeplanguage)
-        add(u"метки языков");
-    if (r.subfolders)
-        add(u"папки субтитров");
+    for (const RuleSwitch& s : ruleswitches())
+        if (r.*s.rule)
+            add(s.shown);
     if (session_.episodeview())
         on += u"; не показано файлов: " + grouped(session_.leftout());
     if (!summary_.empty())

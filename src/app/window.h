@@ -55,10 +55,9 @@ public:
     // and the commands do nothing, whatever reaches them.
     bool running() const { return session_.running(); }
 
-    // The context menu's checkable entries (F7, F8): the option turned on
-    // or off, and the folder read anew with it.
-    void togglekeeplanguage();
-    void togglesubfolders();
+    // A checkable entry of the context menu, or its key (ruleswitches.h):
+    // the option turned on or off, and the folder read anew with it.
+    void toggle(bool core::RenameRules::*rule);
     // The episode view is shown (until the next refresh), and how many
     // files it leaves out.
     bool episodeview() const { return session_.episodeview(); }

@@ -97,14 +97,13 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     QAction* byepisodeitem = PopupMenu1->addAction(qs(app::forms::menuitem1.text));
     byepisodeitem->setObjectName(qs(app::forms::menuitem1.name));
     connect(byepisodeitem, &QAction::triggered, this, [this] { byepisode(); });
-    keeplanguageitem = PopupMenu1->addAction(qs(app::forms::menuitem2.text));
-    keeplanguageitem->setObjectName(qs(app::forms::menuitem2.name));
-    keeplanguageitem->setCheckable(true);
-    connect(keeplanguageitem, &QAction::triggered, this, [this] { togglekeeplanguage(); });
-    subfoldersitem = PopupMenu1->addAction(qs(app::forms::menuitem3.text));
-    subfoldersitem->setObjectName(qs(app::forms::menuitem3.name));
-    subfoldersitem->setCheckable(true);
-    connect(subfoldersitem, &QAction::triggered, this, [this] { togglesubfolders(); });
+    for (const app::RuleSwitch& option : app::ruleswitches()) {
+        QAction* item = PopupMenu1->addAction(qs(option.item->text));
+        item->setObjectName(qs(option.item->name));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, &option] { toggle(option); });
+        ruleitems.push_back(item);
+    }
     PopupMenu1->addSeparator();
     planitem = PopupMenu1->addAction(qs(app::forms::menuitem4.text));
     planitem->setObjectName(qs(app::forms::menuitem4.name));
@@ -114,8 +113,8 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     connect(takeoutitem, &QAction::triggered, this, [this] { window_.takeout(menuside_); });
     // The ticks show the window's options, whatever turned them on.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        keeplanguageitem->setChecked(window_.rules().keeplanguage);
-        subfoldersitem->setChecked(window_.rules().subfolders);
+        for (std::size_t k = 0; k < ruleitems.size(); ++k)
+            ruleitems[k]->setChecked(window_.rules().*app::ruleswitches()[k].rule);
     });
     for (ListBox* box : {ListBox1, ListBox2}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -193,14 +192,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         byepisode();
         return;
     }
-    if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
-        togglekeeplanguage();
-        return;
-    }
-    if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
-        togglesubfolders();
-        return;
-    }
+    for (const app::RuleSwitch& option : app::ruleswitches())
+        if (event->key() == Qt::Key_F1 + option.functionkey - 1 && event->modifiers() == Qt::NoModifier) {
+            toggle(option);
+            return;
+        }
     if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier) {
         showplan();
         return;
