@@ -212,9 +212,11 @@ TEST(Listing, NamesThatGrowOneLetterAtATime) {
 
 // Letters that upper-case in every way: ASCII, other BMP letters, dotless ı
 // and long ſ that become I and S, letters beyond the BMP (whose surrogates
-// sort below ｱ), a lone surrogate, and the dot.
+// sort below ｱ), ā and ѐ, whose capitals Ā and Ѐ are multiples of 64 and
+// so put zero bytes into keys, a lone surrogate, and the dot.
 const std::vector<std::u16string> letters = {u"a", u"A", u"b", u"B", u"é", u"É", u"ж", u"Ж", u"€", u"ｱ", u"ı",
-                                             u"I", u"ſ", u"s", u"S", u"\U00010428", u"\U00010400", u".", u" "};
+                                             u"I", u"ſ", u"s", u"S", u"\U00010428", u"\U00010400", u"ā", u"Ѐ",
+                                             u"ѐ", u".", u" "};
 
 TEST(Listing, SameResultAsTheOriginalMethod) {
     std::mt19937 rng(2024);
