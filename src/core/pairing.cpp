@@ -99,12 +99,19 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
                 if (f[i].hash == s[j].hash && samematch(keys, film, subtitle))
                     film.taken = subtitle.taken = 1;
             } else {
+                // Only a name whose hash the other side has too may pair:
+                // the others stay out, their keys unread.
+                auto hashin = [](std::uint32_t hash, const Place* p, const Place* end) {
+                    return std::any_of(p, end, [hash](const Place& q) { return q.hash == hash; });
+                };
                 crowdf.clear();
                 crowds.clear();
                 for (std::size_t k = i; k < fend; ++k)
-                    crowdf.push_back(f[k].at);
+                    if (hashin(f[k].hash, &s[j], s.data() + send))
+                        crowdf.push_back(f[k].at);
                 for (std::size_t k = j; k < send; ++k)
-                    crowds.push_back(s[k].at);
+                    if (hashin(s[k].hash, &f[i], f.data() + fend))
+                        crowds.push_back(s[k].at);
                 std::sort(crowdf.begin(), crowdf.end(), grouped(films));
                 std::sort(crowds.begin(), crowds.end(), grouped(subtitles));
                 for (std::size_t x = 0, y = 0; x < crowdf.size() && y < crowds.size();) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <utility>
 
 namespace core::detail {
@@ -24,11 +25,15 @@ public:
         const std::size_t n = list.size();
         if (n < 2)
             return;
-        items_.resize(n);
-        scratch_.resize(std::max(scratch_.size(), n));
+        if (n > room_) {
+            // Left unset: each is written before it is read.
+            items_.reset(new Item[n]);
+            scratch_.reset(new Item[n]);
+            room_ = n;
+        }
         for (std::size_t i = 0; i < n; ++i)
             items_[i] = {word(list[i], 0), list[i]};
-        sort(items_.data(), n, 0, 0);
+        sort(items_.get(), n, 0, 0);
         for (std::size_t i = 0; i < n; ++i)
             list[i] = items_[i].e;
     }
@@ -112,7 +117,7 @@ private:
             std::array<std::uint32_t, 258> at = start;
             for (std::size_t i = 0; i < n; ++i)
                 scratch_[at[bucket(a[i])]++] = a[i];
-            std::copy_n(scratch_.begin(), n, a);
+            std::copy_n(scratch_.get(), n, a);
             auto size = [&](unsigned s) { return start[s + 1] - start[s]; };
             // The keys that ended here are equal.
             bydelivery(a, start[1]);
@@ -164,7 +169,8 @@ private:
     }
 
     const unsigned char* keys_;
-    std::vector<Item> items_, scratch_;
+    std::unique_ptr<Item[]> items_, scratch_;
+    std::size_t room_ = 0;
 };
 
 }  // namespace
