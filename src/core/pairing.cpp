@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 namespace core::detail {
@@ -21,8 +22,9 @@ constexpr unsigned groupwidth = 16;
 // order while the keys are read in order, and kept: making it again costs
 // more than its four bytes.
 struct ByGroup {
-    std::vector<std::uint32_t> hashes;
-    std::vector<std::uint32_t> order;
+    // Left unset until written: each is written once, before it is read.
+    std::unique_ptr<std::uint32_t[]> hashes;
+    std::unique_ptr<std::uint32_t[]> order;
     std::vector<std::uint32_t> starts;
 };
 
@@ -33,14 +35,14 @@ ByGroup bygroup(const unsigned char* keys, const Grow<Entry>& list, unsigned gro
     auto groupof = [groupbits](std::uint32_t hash) {
         return groupbits == 0 ? 0 : static_cast<std::size_t>(hash >> (32 - groupbits));
     };
-    out.hashes.resize(list.size());
-    matchhashes(keys, list.data(), list.size(), out.hashes.data());
-    for (const std::uint32_t h : out.hashes)
-        ++out.starts[groupof(h) + 1];
+    out.hashes.reset(new std::uint32_t[list.size()]);
+    matchhashes(keys, list.data(), list.size(), out.hashes.get());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        ++out.starts[groupof(out.hashes[i]) + 1];
     for (std::size_t g = 0; g < groups; ++g)
         out.starts[g + 1] += out.starts[g];
     std::vector<std::uint32_t> next(out.starts.begin(), out.starts.end() - 1);
-    out.order.resize(list.size());
+    out.order.reset(new std::uint32_t[list.size()]);
     for (std::size_t i = 0; i < list.size(); ++i)
         out.order[next[groupof(out.hashes[i])]++] = static_cast<std::uint32_t>(i);
     return out;
