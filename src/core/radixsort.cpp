@@ -70,25 +70,6 @@ private:
                 std::sort(a, a + n, [&](const Item& x, const Item& y) { return before(x, y, depth); });
                 return;
             }
-            // Past the bytes all words share, up to the first key's end.
-            std::uint64_t all = ~std::uint64_t{0}, any = 0;
-            std::size_t shortest = Entry::longest;
-            for (std::size_t i = 0; i < n; ++i) {
-                all &= a[i].word;
-                any |= a[i].word;
-                shortest = std::min<std::size_t>(shortest, a[i].e.size);
-            }
-            const std::uint64_t differ = all ^ any;
-            const unsigned same = differ == 0 ? 8 : static_cast<unsigned>(std::countl_zero(differ)) / 8;
-            j = static_cast<unsigned>(std::max<std::size_t>(j, std::min<std::size_t>(same, shortest - depth)));
-            if (j == 8) {
-                // The whole word alike in every key: on past what all share.
-                depth = common(a, n, depth + 8);
-                for (std::size_t i = 0; i < n; ++i)
-                    a[i].word = word(a[i].e, depth);
-                j = 0;
-                continue;
-            }
             // Bucket 0 for the keys that end here, 1 + byte for the others;
             // each count is kept one place up so that the sums give the
             // starts.
@@ -110,6 +91,28 @@ private:
             if (start[1] == n) {
                 bydelivery(a, n);
                 return;
+            }
+            if (start[1] == 0 && start[lo + 1] == n) {
+                // A byte common to all: on past every byte the words share,
+                // up to the first key's end, or past the whole word.
+                std::uint64_t all = ~std::uint64_t{0}, any = 0;
+                std::size_t shortest = Entry::longest;
+                for (std::size_t i = 0; i < n; ++i) {
+                    all &= a[i].word;
+                    any |= a[i].word;
+                    shortest = std::min<std::size_t>(shortest, a[i].e.size);
+                }
+                const std::uint64_t differ = all ^ any;
+                const unsigned same = differ == 0 ? 8 : static_cast<unsigned>(std::countl_zero(differ)) / 8;
+                j = static_cast<unsigned>(std::max<std::size_t>(j + 1, std::min<std::size_t>(same, shortest - depth)));
+                if (j == 8) {
+                    // What all keys share beyond this word, at once.
+                    depth = differ == 0 && shortest >= depth + 8 ? common(a, n, depth + 8) : depth + 8;
+                    for (std::size_t i = 0; i < n; ++i)
+                        a[i].word = word(a[i].e, depth);
+                    j = 0;
+                }
+                continue;
             }
             start[lo] = start[1];
             for (unsigned s = lo + 1; s <= hi + 1; ++s)
