@@ -253,17 +253,27 @@ platform::errcode JournalWriter::write(std::string_view line) {
     return code;
 }
 
+void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, const DoneRename& r) {
+    // Every line of a batch begins with the same run, time and folder.
+    if (head.bytes.empty() || head.time != time_ || head.folder != r.folder) {
+        head.bytes.clear();
+        LineWriter(head.bytes).field(kind, run_).field(u"time", time_).field(u"folder", r.folder);
+        head.time = time_;
+        head.folder = r.folder;
+    }
+    LineWriter line(out, head.bytes);
+    line.field(u"old", r.from).field(u"new", r.to);
+    if (r.file.known)
+        line.field(u"file", r.file);
+    line.end();
+}
+
 platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
     time_ = clock_();
     std::string lines;
     lines.reserve(batch.size() * 200);
-    for (const DoneRename& r : batch) {
-        LineWriter line(lines);
-        line.field(u"intent", run_).field(u"time", time_).field(u"folder", r.folder).field(u"old", r.from).field(u"new", r.to);
-        if (r.file.known)
-            line.field(u"file", r.file);
-        line.end();
-    }
+    for (const DoneRename& r : batch)
+        rename(lines, intenthead_, u"intent", r);
     if (const platform::errcode code = write(lines); code != platform::success)
         return code;
     return file_.sync();
@@ -273,11 +283,7 @@ void JournalWriter::confirm(const DoneRename& r) {
     if (time_.empty())
         time_ = clock_();
     lastkept_ = kept_.size();
-    LineWriter line(kept_);
-    line.field(u"run", run_).field(u"time", time_).field(u"folder", r.folder).field(u"old", r.from).field(u"new", r.to);
-    if (r.file.known)
-        line.field(u"file", r.file);
-    line.end();
+    rename(kept_, runhead_, u"run", r);
     lastconfirmed_ = r;
 }
 

@@ -133,6 +133,14 @@ private:
     // Appends `line` after the lines kept, all in one write.
     platform::errcode write(std::string_view line);
 
+    // The first fields of a rename's line (of one kind) as last written.
+    struct Head {
+        std::string bytes;
+        std::u16string time, folder;
+    };
+    void rename(std::string& out, Head& head, std::u16string_view kind, const DoneRename& r);
+    Head intenthead_, runhead_;
+
     std::string kept_;           // "run" lines not yet written
     std::size_t lastkept_ = std::string::npos;  // where the last of them begins
     DoneRename lastconfirmed_;

@@ -237,10 +237,11 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
 Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
     if (!announced(plan) && !announce({plan}, 0, 0))
         return {};
-    const DoneRename file = batch_[reached_++];
-    std::optional<DoneRename> index;
+    // The batch stays as it is until the next is announced, after this pair.
+    const DoneRename& file = batch_[reached_++];
+    const DoneRename* index = nullptr;
     if (reached_ < batch_.size() && isindex_[reached_])
-        index = batch_[reached_++];
+        index = &batch_[reached_++];
     // A file put under a name the question showed, after it was asked, is
     // not the one the user said yes to.
     for (const DoneRename& a : asked_)

@@ -18,14 +18,20 @@ public:
     explicit Output(platform::stream s) : s_(s), terminal_(platform::isterminal(s)) {}
 
     Output& operator<<(std::u16string_view text) {
-        platform::writetext(s_, terminal_ ? visible(text, true) : std::u16string(text));
+        if (terminal_)
+            platform::writetext(s_, visible(text, true));
+        else
+            platform::writetext(s_, text);
         return *this;
     }
     Output& operator<<(std::string_view ascii) { return *this << std::u16string(ascii.begin(), ascii.end()); }
     bool terminal() const { return terminal_; }
     // A name, as it is or escaped on a terminal.
     Output& name(std::u16string_view text) {
-        platform::writetext(s_, terminal_ ? visible(text, false) : std::u16string(text));
+        if (terminal_)
+            platform::writetext(s_, visible(text, false));
+        else
+            platform::writetext(s_, text);
         return *this;
     }
     void flush() { platform::flush(s_); }
