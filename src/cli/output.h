@@ -34,6 +34,18 @@ public:
             platform::writetext(s_, text);
         return *this;
     }
+    // Two names with the program's own text after each, in one write
+    // where nothing is escaped: a run prints such a line a rename.
+    Output& names(std::u16string_view first, std::u16string_view between, std::u16string_view second,
+                  std::u16string_view after) {
+        if (terminal_) {
+            name(first) << between;
+            return name(second) << after;
+        }
+        line_.assign(first).append(between).append(second).append(after);
+        platform::writetext(s_, line_);
+        return *this;
+    }
     void flush() { platform::flush(s_); }
     // The program's own terminal control (the progress line's carriage
     // returns), which holds no name and goes out as it is.
@@ -54,6 +66,7 @@ public:
 private:
     platform::stream s_;
     bool terminal_;
+    std::u16string line_;  // names() writes from here
 };
 
 }  // namespace cli

@@ -43,8 +43,7 @@ void TerminalView::printrename(const app::DoneRename& r) {
         if (planshown && !headed_ && out_.terminal())
             out_ << u"Переименовано:\n";
         headed_ = true;
-        out_.name(r.from) << u" → ";
-        out_.name(r.to) << u"\n";
+        out_.names(r.from, u" → ", r.to, u"\n");
     }
 }
 
