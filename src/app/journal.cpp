@@ -244,6 +244,12 @@ JournalRun* findrun(Journal& journal, std::u16string_view id) {
 }
 
 platform::errcode JournalWriter::write(std::string_view line) {
+    // An ahead() batch that is not to follow is done with first.
+    if (pending_) {
+        pending_ = false;
+        ahead_.clear();
+        (void)file_.settle();
+    }
     if (kept_.empty())
         return file_.append(line);
     kept_ += line;
@@ -253,12 +259,13 @@ platform::errcode JournalWriter::write(std::string_view line) {
     return code;
 }
 
-void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, const DoneRename& r) {
+void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                           const DoneRename& r) {
     // Every line of a batch begins with the same run, time and folder.
-    if (head.bytes.empty() || head.time != time_ || head.folder != r.folder) {
+    if (head.bytes.empty() || head.time != time || head.folder != r.folder) {
         head.bytes.clear();
-        LineWriter(head.bytes).field(kind, run_).field(u"time", time_).field(u"folder", r.folder);
-        head.time = time_;
+        LineWriter(head.bytes).field(kind, run_).field(u"time", time).field(u"folder", r.folder);
+        head.time = time;
         head.folder = r.folder;
     }
     LineWriter line(out, head.bytes);
@@ -268,22 +275,44 @@ void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kin
     line.end();
 }
 
-platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
-    time_ = clock_();
-    std::string lines;
-    lines.reserve(batch.size() * 200);
+std::string JournalWriter::intents(const std::vector<DoneRename>& batch, std::u16string_view time) {
+    std::string lines = std::move(kept_);
+    kept_.clear();
+    lastkept_ = std::string::npos;
+    lines.reserve(lines.size() + batch.size() * 200);
     for (const DoneRename& r : batch)
-        rename(lines, intenthead_, u"intent", r);
+        rename(lines, intenthead_, u"intent", time, r);
+    return lines;
+}
+
+platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
+    if (pending_ && ahead_ == batch) {
+        pending_ = false;
+        ahead_.clear();
+        time_ = aheadtime_;
+        return file_.settle();
+    }
+    time_ = clock_();
+    const std::string lines = intents(batch, time_);
     if (const platform::errcode code = write(lines); code != platform::success)
         return code;
     return file_.sync();
+}
+
+void JournalWriter::ahead(const std::vector<DoneRename>& batch) {
+    if (pending_ || batch.empty() || !file_.isopen())
+        return;
+    aheadtime_ = clock_();
+    ahead_ = batch;
+    file_.appendsync(intents(batch, aheadtime_));
+    pending_ = true;
 }
 
 void JournalWriter::confirm(const DoneRename& r) {
     if (time_.empty())
         time_ = clock_();
     lastkept_ = kept_.size();
-    rename(kept_, runhead_, u"run", r);
+    rename(kept_, runhead_, u"run", time_, r);
     lastconfirmed_ = r;
 }
 

@@ -111,6 +111,10 @@ public:
     // its file's identity, on the disk when this returns: only then may they
     // be done. The "run" lines kept so far go first, in the same write.
     platform::errcode intend(const std::vector<DoneRename>& batch);
+    // The batch likely to follow the one intended last, written and synced
+    // meanwhile (the "run" lines kept so far go first): its intend() then
+    // only waits for that. A batch that never follows is intents never done.
+    void ahead(const std::vector<DoneRename>& batch);
     // A rename of an intent done: its line is kept until the next intend()
     // or flush(). forget() takes back the last one kept, for a rename given
     // back at once.
@@ -138,7 +142,14 @@ private:
         std::string bytes;
         std::u16string time, folder;
     };
-    void rename(std::string& out, Head& head, std::u16string_view kind, const DoneRename& r);
+    void rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                const DoneRename& r);
+    // The kept lines and the intents of `batch` at `time`, in one piece.
+    std::string intents(const std::vector<DoneRename>& batch, std::u16string_view time);
+    // ahead()'s batch and its time, while its write may be going on.
+    std::vector<DoneRename> ahead_;
+    std::u16string aheadtime_;
+    bool pending_ = false;
     Head intenthead_, runhead_;
 
     std::string kept_;           // "run" lines not yet written

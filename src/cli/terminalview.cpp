@@ -62,6 +62,11 @@ bool TerminalView::intend(const std::vector<app::DoneRename>& batch) {
     return true;
 }
 
+void TerminalView::ahead(const std::vector<app::DoneRename>& batch) {
+    if (journal && !failed)
+        journal->ahead(batch);
+}
+
 bool TerminalView::renamed(const app::DoneRename& r) {
     line.giveway();
     if (journal)
