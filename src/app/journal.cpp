@@ -2,6 +2,7 @@
 
 #include "app/journalline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -286,14 +287,34 @@ std::string JournalWriter::intents(const std::vector<DoneRename>& batch, std::u1
 }
 
 platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
-    if (pending_ && ahead_ == batch) {
+    // The intents written ahead, once on the disk, stand for the same
+    // renames of the same files here: written again they would read as two.
+    std::vector<DoneRename> rest;
+    const std::vector<DoneRename>* left = &batch;
+    if (pending_) {
         pending_ = false;
+        const std::vector<DoneRename> told = std::move(ahead_);
         ahead_.clear();
-        time_ = aheadtime_;
-        return file_.settle();
+        const platform::errcode code = file_.settle();
+        if (told == batch) {
+            if (code == platform::success)
+                time_ = aheadtime_;
+            return code;
+        }
+        if (code == platform::success) {
+            for (const DoneRename& r : batch)
+                if (std::none_of(told.begin(), told.end(),
+                                 [&](const DoneRename& t) { return t == r && t.file == r.file; }))
+                    rest.push_back(r);
+            if (rest.empty()) {
+                time_ = aheadtime_;
+                return code;
+            }
+            left = &rest;
+        }
     }
     time_ = clock_();
-    const std::string lines = intents(batch, time_);
+    const std::string lines = intents(*left, time_);
     if (const platform::errcode code = write(lines); code != platform::success)
         return code;
     return file_.sync();
