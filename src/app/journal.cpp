@@ -276,14 +276,13 @@ void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kin
     line.end();
 }
 
-std::string JournalWriter::intents(const std::vector<DoneRename>& batch, std::u16string_view time) {
-    std::string lines = std::move(kept_);
+void JournalWriter::intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time) {
+    out.assign(kept_);
     kept_.clear();
     lastkept_ = std::string::npos;
-    lines.reserve(lines.size() + batch.size() * 200);
+    out.reserve(out.size() + batch.size() * 200);
     for (const DoneRename& r : batch)
-        rename(lines, intenthead_, u"intent", time, r);
-    return lines;
+        rename(out, intenthead_, u"intent", time, r);
 }
 
 platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
@@ -314,8 +313,8 @@ platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
         }
     }
     time_ = clock_();
-    const std::string lines = intents(*left, time_);
-    if (const platform::errcode code = write(lines); code != platform::success)
+    intents(lines_, *left, time_);
+    if (const platform::errcode code = write(lines_); code != platform::success)
         return code;
     return file_.sync();
 }
@@ -325,7 +324,8 @@ void JournalWriter::ahead(const std::vector<DoneRename>& batch) {
         return;
     aheadtime_ = clock_();
     ahead_ = batch;
-    file_.appendsync(intents(batch, aheadtime_));
+    intents(aheadlines_, batch, aheadtime_);
+    file_.appendsync(aheadlines_);
     pending_ = true;
 }
 

@@ -93,8 +93,12 @@ class JournalWriter {
 public:
     explicit JournalWriter(std::u16string run = newrunid(), JournalClock clock = utcnow)
         : run_(std::move(run)), clock_(std::move(clock)) {}
-    // The "run" lines still kept are written.
-    ~JournalWriter() { (void)flush(); }
+    // The "run" lines still kept are written, and a write ahead is awaited
+    // before its bytes go.
+    ~JournalWriter() {
+        (void)flush();
+        (void)file_.settle();
+    }
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
@@ -144,8 +148,11 @@ private:
     };
     void rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
                 const DoneRename& r);
-    // The kept lines and the intents of `batch` at `time`, in one piece.
-    std::string intents(const std::vector<DoneRename>& batch, std::u16string_view time);
+    // The kept lines and the intents of `batch` at `time`, in one piece,
+    // into `out`, whose room serves again batch after batch.
+    void intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time);
+    std::string lines_;       // intend()'s
+    std::string aheadlines_;  // ahead()'s, until its write is settled
     // ahead()'s batch and its time, while its write may be going on.
     std::vector<DoneRename> ahead_;
     std::u16string aheadtime_;

@@ -105,9 +105,10 @@ public:
     errcode sync();
     // append() and then sync() of `bytes`, begun now and done meanwhile by
     // a thread of its own where the system allows it (POSIX; on Windows
-    // at once); settle() waits for them and says how they went. Every other
-    // call settles first, so that the file is only ever one thread's.
-    void appendsync(std::string bytes);
+    // at once); settle() waits for them and says how they went, and the
+    // bytes must stay until then. Every other call settles first, so that
+    // the file is only ever one thread's.
+    void appendsync(std::string_view bytes);
     errcode settle();
     // An exclusive hold on the file against any other AppendFile's lock()
     // (another process, or another object in this one), until close():

@@ -61,11 +61,11 @@ AppendFile::AppendFile() = default;
 
 AppendFile::~AppendFile() { close(); }
 
-void AppendFile::appendsync(std::string bytes) {
+void AppendFile::appendsync(std::string_view bytes) {
     (void)settle();
     pending_ = std::make_unique<Pending>();
     Pending* const p = pending_.get();
-    auto work = [this, p, bytes = std::move(bytes)] {
+    auto work = [this, p, bytes] {
         p->result = appendnow(bytes);
         if (p->result == success)
             p->result = syncnow();

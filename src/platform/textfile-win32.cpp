@@ -26,7 +26,7 @@ AppendFile::AppendFile() = default;
 
 AppendFile::~AppendFile() { close(); }
 
-void AppendFile::appendsync(std::string bytes) {
+void AppendFile::appendsync(std::string_view bytes) {
     // At once: the Windows build starts no thread of its own.
     (void)settle();
     pending_ = std::make_unique<Pending>();
