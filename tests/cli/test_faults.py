@@ -167,6 +167,25 @@ class KillTest(unittest.TestCase):
                     self.assertEqual(f.state(), before)
                     self.assertIn("Отменять нечего", run("undo", "--yes", "--all", journal).stdout.decode())
 
+    def test_a_long_run_killed_while_its_next_batch_is_written_ahead_is_given_back_whole(self):
+        # Past the first batches the next one's intents are being written and
+        # synced on a thread of their own when the kill comes: a torn line
+        # at the end at worst, and every rename done still known.
+        pairs = 2500
+        names = [f"e{k:04}.avi" for k in range(pairs)] + [f"s{k:04}.srt" for k in range(pairs)]
+        for k in (1002, 1500, 2400):
+            with self.subTest(kill_after=k), Folder(*names) as f:
+                before = f.state()
+                journal = os.path.join(f.path, "j.jsonl")
+                r = run("rename-all", "--yes", "--quiet", "--journal", journal, f.path,
+                        faults={"SIGNAL": signal.SIGKILL, "SIGNAL_AFTER": k}, timeout=300)
+                self.assertEqual(r.returncode, -signal.SIGKILL, r.stderr)
+                after = f.state()
+                self.assertEqual(len([n for n in before if n not in after]), k)
+                r = run("undo", "--yes", "--all", "--quiet", journal, timeout=300)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(f.state(), before)
+
     def test_the_intents_are_on_the_disk_before_their_renames(self):
         # Traced as it runs, threads too: every file's rename comes after a
         # write that holds its intent and after an fdatasync begun after that
