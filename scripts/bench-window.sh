@@ -2,8 +2,8 @@
 # The Qt window's start, as whole processes from their start to the first
 # paint of their window, against a bare window of the same size started the
 # same way, on a folder of 100,000 entries (hyperfine; the ratio to the bare
-# window measured in the same run). On the offscreen platform unless
-# QT_QPA_PLATFORM says otherwise.
+# window measured in the same run, in rounds that take turns). On the
+# offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #   scripts/bench-window.sh [BENCH-FIRSTPAINT]
 # BENCH_MAKEFOLDER names the folder maker (build-bench/bench/bench_makefolder).
 set -euo pipefail
@@ -20,12 +20,23 @@ mkdir "$root/folder" "$root/home"
 "$make" "$root/folder" 50000
 # No history: the start lists the folder it is started in.
 cd "$root/folder"
-hyperfine -N --warmup 3 --min-runs 20 --export-json "$root/times.json" \
-  "$paint bare $root/home/" "$paint form $root/home/" >/dev/null 2>&1
-python3 - "$root/times.json" <<'PY'
-import json, sys
-bare, form = json.load(open(sys.argv[1]))["results"]
+bare="$paint bare $root/home/" form="$paint form $root/home/"
+hyperfine -N --warmup 3 --runs 1 "$bare" "$form" >/dev/null 2>&1
+# Short rounds that take turns, each its own order, so that a change in the
+# machine's load falls on both alike; the medians are over every round.
+for round in $(seq 1 20); do
+  if (( round % 2 )); then order=("$bare" "$form"); else order=("$form" "$bare"); fi
+  hyperfine -N --runs 3 --export-json "$root/round-$round.json" "${order[@]}" >/dev/null 2>&1
+done
+python3 - "$bare" "$form" "$root"/round-*.json <<'PY'
+import json, statistics, sys
+bare, form = sys.argv[1:3]
+times = {bare: [], form: []}
+for path in sys.argv[3:]:
+    for result in json.load(open(path))["results"]:
+        times[result["command"]] += result["times"]
+b, f = statistics.median(times[bare]), statistics.median(times[form])
 print(f"{'window':<14} {'first paint ms':>15} {'ratio':>7}")
-print(f"{'bare':<14} {bare['median'] * 1000:15.1f} {1.0:7.2f}")
-print(f"{'velmora':<14} {form['median'] * 1000:15.1f} {form['median'] / bare['median']:7.2f}")
+print(f"{'bare':<14} {b * 1000:15.1f} {1.0:7.2f}")
+print(f"{'velmora':<14} {f * 1000:15.1f} {f / b:7.2f}")
 PY

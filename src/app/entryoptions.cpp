@@ -1,7 +1,11 @@
 #include "app/entryoptions.h"
 
+#include "app/ruleswitches.h"
+
 #include "build.h"
 #include "platform/files.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -9,12 +13,12 @@ WindowStart windowstart(const std::vector<std::u16string>& args) {
     WindowStart start;
     std::size_t k = 0;
     for (; k < args.size() && !platform::findpath(args[k], 16); ++k) {
-        if (args[k] == u"--keep-language")
-            start.options.keeplanguage = true;
-        else if (args[k] == u"--subfolders")
-            start.options.subfolders = true;
-        else
+        const auto switches = ruleswitches();
+        const auto on = std::find_if(switches.begin(), switches.end(),
+                                     [&](const RuleSwitch& s) { return args[k] == s.flag; });
+        if (on == switches.end())
             break;
+        start.options.*on->rule = true;
     }
     if (k < args.size())
         start.arg = args[k];

@@ -23,7 +23,7 @@ struct EntryAnswer {
 // the argument of the start (a folder, an option, or none). A folder of a
 // switch's name is a folder.
 struct WindowStart {
-    core::RenameRules options;  // keeplanguage and subfolders
+    core::RenameRules options;  // the switches given (ruleswitches.h)
     std::u16string arg;
 };
 WindowStart windowstart(const std::vector<std::u16string>& args);

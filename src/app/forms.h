@@ -72,8 +72,8 @@ struct MenuItem {
     const char16_t* text;  // with its key after a tab
 };
 extern const MenuItem menuitem1;
-extern const MenuItem menuitem2;  // --keep-language
-extern const MenuItem menuitem3;  // --subfolders
+extern const MenuItem menuitem2;  // the options (ruleswitches.h)
+extern const MenuItem menuitem3;
 // After a separator: the plan window, and the selected entry out of its list.
 extern const MenuItem menuitem4;
 extern const MenuItem menuitem5;

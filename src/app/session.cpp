@@ -5,9 +5,7 @@
 #include "app/episodes.h"
 #include "app/failreason.h"
 #include "app/progress.h"
-#include "core/langtag.h"
 #include "core/listing.h"
-#include "core/names.h"
 
 #include <algorithm>
 #include <chrono>
@@ -90,7 +88,10 @@ void UndoMemory::endgroup() {
     group_.clear();
 }
 
-Session::Session(SessionView& view) : view_(view) { recorders_.push_back(&memory_); }
+Session::Session(ListView& lists, QuestionView& questions, Driver& driver)
+    : lists_{&lists}, questions_(questions), driver_(driver) {
+    recorders_.push_back(&memory_);
+}
 
 void Session::forgetrenames() { std::erase(recorders_, &memory_); }
 
@@ -107,7 +108,8 @@ void Session::leaveout(std::u16string name, platform::FileId file) {
 void Session::list() {
     if (running_)
         return;
-    view_.listing();
+    for (ListView* v : lists_)
+        v->listing();
     // The lists shown were copied by the view; their names go before the new
     // ones are read, so that a big folder is not held twice.
     films_ = {};
@@ -119,23 +121,18 @@ void Session::list() {
     subtitles_.groups = std::move(lists.groups);
     episodeview_ = false;
     leftout_ = 0;
-    view_.listsfilled(films_, subtitles_);
+    for (ListView* v : lists_)
+        v->listsfilled(films_, subtitles_);
 }
 
 void Session::byepisode() {
     if (running_)
         return;
-    // With the options, a subtitle is read by its own name without its
-    // folder and tag: a group's first file stands for the group.
+    // A group's first file stands for the group.
     std::vector<std::u16string> names;
-    if (rules_.keeplanguage || rules_.subfolders)
-        for (std::size_t k = 0; k < subtitles_.items.size(); ++k) {
-            const std::u16string first = filesof(subtitles_, k).front();
-            const std::u16string_view leaf = core::leafof(first);
-            const std::u16string_view base = core::basename(leaf);
-            names.push_back(std::u16string(rules_.keeplanguage ? core::splittag(base).base : base) +
-                            std::u16string(core::fileext(leaf)));
-        }
+    if (!rules_.plainnames())
+        for (std::size_t k = 0; k < subtitles_.items.size(); ++k)
+            names.push_back(rules_.ownname(filesof(subtitles_, k).front()));
     const std::size_t before = films_.items.size() + filesin(subtitles_);
     EpisodePairs pairs = episodepairs(films_.items, subtitles_.items, names.empty() ? nullptr : &names);
     std::vector<std::vector<std::u16string>> groups;
@@ -147,7 +144,8 @@ void Session::byepisode() {
     subtitles_.groups = std::move(groups);
     episodeview_ = true;
     leftout_ = before - films_.items.size() - filesin(subtitles_);
-    view_.listsfilled(films_, subtitles_);
+    for (ListView* v : lists_)
+        v->listsfilled(films_, subtitles_);
 }
 
 void Session::select(Side side, int index) {
@@ -305,7 +303,7 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
     // by that under the new name, and the rename asks the system no more.
     if (!recorded(file))
         return {};
-    if (!view_.goon()) {
+    if (!driver_.goon()) {
         stopped_ = true;
         return {true, std::nullopt, {}};
     }
@@ -330,7 +328,7 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
         // subtitle back too: the two stay together.
         if (!recorded(*index))
             return {giveback(file) != platform::success, std::nullopt, {}};
-        if (!view_.goon())
+        if (!driver_.goon())
             stopped_ = true;
     }
     return {true, std::nullopt, {}};
@@ -365,12 +363,12 @@ Session::PairOutcome Session::renamepairs(const std::vector<core::RenamePlan>& p
     return outcome;
 }
 
-SessionView::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inrun) {
+Driver::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inrun) {
     asked_.clear();
     for (const core::RenamePlan& p : plans)
         asked_.push_back({{}, p.from, p.to, platform::fileid(p.from)});
     if (plans.size() == 1)
-        return view_.ask(plans.front(), indexof(plans.front()), inrun);
+        return driver_.ask(plans.front(), indexof(plans.front()), inrun);
     // One question names every rename of the group, index files too.
     std::vector<std::u16string> from, to;
     for (const core::RenamePlan& p : plans) {
@@ -384,7 +382,7 @@ SessionView::Answer Session::ask(const std::vector<core::RenamePlan>& plans, boo
     core::RenamePlan shown;
     shown.from = core::groupentry(from);
     shown.to = core::groupentry(to);
-    return view_.ask(shown, {}, inrun);
+    return driver_.ask(shown, {}, inrun);
 }
 
 void Session::keepunrenamed(std::size_t j, std::size_t moved) {
@@ -395,7 +393,8 @@ void Session::keepunrenamed(std::size_t j, std::size_t moved) {
     std::vector<std::u16string> names = subtitles_.items;
     names[j] = core::groupentry(group);
     subtitles_.items = core::FileNames(names);
-    view_.listsfilled(films_, subtitles_);
+    for (ListView* v : lists_)
+        v->listsfilled(films_, subtitles_);
 }
 
 void Session::removeentries(Side side, std::size_t first, std::size_t count, int select) {
@@ -405,7 +404,8 @@ void Session::removeentries(Side side, std::size_t first, std::size_t count, int
         list.groups.erase(list.groups.begin() + static_cast<std::ptrdiff_t>(first),
                           list.groups.begin() + static_cast<std::ptrdiff_t>(first + count));
     list.selected = list.items.empty() ? -1 : std::clamp(select, 0, static_cast<int>(list.items.size()) - 1);
-    view_.entriesremoved(side, first, count, list.selected);
+    for (ListView* v : lists_)
+        v->entriesremoved(side, first, count, list.selected);
 }
 
 void Session::renameselected() {
@@ -419,7 +419,7 @@ void Session::renameselected() {
     if (i < 0 || j < 0)
         return;  // cannot happen: a list that is not empty keeps a selection
     const std::vector<core::RenamePlan> plans = plansof(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
-    if (ask(plans, false) == SessionView::Answer::no)
+    if (ask(plans, false) == Driver::Answer::no)
         return;
     newcommand();
     if (!announce(plans, 0, 0)) {
@@ -436,7 +436,7 @@ void Session::renameselected() {
     if (!outcome.moved)
         keepunrenamed(static_cast<std::size_t>(j), moved);
     if (outcome.failure)
-        view_.error(outcome.message, *outcome.failure);
+        questions_.error(outcome.message, *outcome.failure);
     if (!outcome.moved)
         return;
     removeentries(Side::films, static_cast<std::size_t>(i), 1, i);
@@ -471,7 +471,8 @@ void Session::move(Side side, std::size_t from, std::size_t before) {
             std::rotate(at(to), at(from), at(from + 1));
     }
     list.selected = static_cast<int>(to);
-    view_.entrymoved(side, from, to, list.selected);
+    for (ListView* v : lists_)
+        v->entrymoved(side, from, to, list.selected);
 }
 
 void Session::takeout(Side side) {
@@ -528,22 +529,22 @@ void Session::runall(const std::vector<PlanStep>* shown) {
         if (shown) {
             if (std::optional<PairOutcome> refused = unlikeshown(plans, *shown, step)) {
                 takeout();
-                view_.error(refused->message, *refused->failure);
+                questions_.error(refused->message, *refused->failure);
                 ended(RunEnd::failed);
                 return;
             }
         }
         if (!all) {
             takeout();
-            const SessionView::Answer answer = ask(plans, true);
-            if (answer == SessionView::Answer::no) {
+            const Driver::Answer answer = ask(plans, true);
+            if (answer == Driver::Answer::no) {
                 // A "no" after some pairs stops the run; at the first one
                 // nothing was run.
                 if (renamed > 0)
                     ended(RunEnd::stopped);
                 return;
             }
-            all = answer == SessionView::Answer::all;
+            all = answer == Driver::Answer::all;
         }
         // Asked one by one, a pair is its own batch; once nothing is asked,
         // the batch takes in the pairs ahead.
@@ -564,14 +565,14 @@ void Session::runall(const std::vector<PlanStep>* shown) {
                 keepunrenamed(0, moved);
             ended(RunEnd::failed);
             if (outcome.failure)
-                view_.error(outcome.message, *outcome.failure);
+                questions_.error(outcome.message, *outcome.failure);
             return;
         }
         ++done;
         ++renamed;
         // Once nothing is asked, the progress is the sign of life, and the
         // user's way to stop after this pair.
-        if (all && !view_.progress(k + 1, n))
+        if (all && !questions_.progress(k + 1, n))
             break;
     }
     takeout();
@@ -624,20 +625,20 @@ void Session::undo() {
     if (shown < n)
         text += u"\nи ещё " + grouped(n - shown);
     lastrun_.reset();
-    if (!view_.confirm(text))
+    if (!questions_.confirm(text))
         return;
     std::optional<RenameFailure> failure;
     {
         const Running running(running_);
         std::size_t done = 0;
-        failure = undorenames(last, [&](const DoneRename&, bool) { return view_.progress(++done, n); });
+        failure = undorenames(last, [&](const DoneRename&, bool) { return questions_.progress(++done, n); });
         lastrun_ = RunEnd{failure ? RunEnd::failed : done == n ? RunEnd::whole : RunEnd::stopped, done, n, true};
     }
     if (last.empty())
         memory_.groups().pop_back();
     list();
     if (failure)
-        view_.error(undoerrortext(*failure), *failure);
+        questions_.error(undoerrortext(*failure), *failure);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/plan.h"
 #include "app/state.h"
 #include "app/undo.h"
+#include "app/view.h"
 #include "core/rename.h"
 #include "core/rules.h"
 
@@ -21,50 +22,25 @@
 
 namespace app {
 
-// What a session needs of whoever drives it.
-class SessionView {
+// What only the one who drives a session answers: a pair's rename, and
+// whether a command goes on.
+class Driver {
 public:
-    virtual ~SessionView() = default;
-
-    // A listing begins, which can take long on a slow or distant folder;
-    // listsfilled follows when it ends.
-    virtual void listing() {}
-    // Both lists were made anew, each with its selection.
-    virtual void listsfilled(const PairList& films, const PairList& subtitles) {
-        (void)films, (void)subtitles;
-    }
-    // `count` entries from `first` on left a list; its selection is now `selected`.
-    virtual void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
-        (void)side, (void)first, (void)count, (void)selected;
-    }
-    // The entry at `from` of a list moved to `to`, those between closing
-    // up; the list's selection is now `selected`.
-    virtual void entrymoved(Side side, std::size_t from, std::size_t to, int selected) {
-        (void)side, (void)from, (void)to, (void)selected;
-    }
+    virtual ~Driver() = default;
 
     enum class Answer { no, yes, all };
     // Whether to rename as `plan` says, and `index` with it (the .sub's
     // index file on disk, empty when none follows); `inrun` for a pair of
     // the run of all pairs, where `all` renames the rest without asking again.
     virtual Answer ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) = 0;
-    // A rename or an undo that failed: the message word for word, and why.
-    virtual void error(std::u16string_view text, const RenameFailure& failure) = 0;
-    // A yes-or-no question, `text` word for word; true only for yes.
-    virtual bool confirm(std::u16string_view text) {
-        (void)text;
-        return false;
-    }
-    // A run that no longer asks (the rest of all pairs, an undo) has done
-    // `done` of its `total` steps; false stops it there, with what is done kept.
-    virtual bool progress(std::size_t done, std::size_t total) {
-        (void)done, (void)total;
-        return true;
-    }
     // After each file renamed (an index file too): false stops the command
     // there, before anything more is renamed, the pair's index file too.
     virtual bool goon() { return true; }
 };
+
+// What a session needs of whoever drives it, in one: velmora-cli's terminal.
+// A window gives its session the parts apart, its front end's and its own.
+class SessionView : public ListView, public QuestionView, public Driver {};
 
 // Hears of every rename of a session. A batch of renames (a pair's file
 // and its index file, or in a run the pairs ahead, up to a thousand
@@ -127,7 +103,8 @@ struct RunEnd {
 
 class Session {
 public:
-    explicit Session(SessionView& view);
+    explicit Session(SessionView& view) : Session(view, view, view) {}
+    Session(ListView& lists, QuestionView& questions, Driver& driver);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -153,6 +130,9 @@ public:
     const platform::FileId& leftoutfile() const { return leaveout_; }
     // Another recorder, told of every rename after the session's own.
     void record(Recorder& recorder) { recorders_.push_back(&recorder); }
+    // Another view of the lists, told of them after the first: a driver's
+    // own state that follows each listing.
+    void show(ListView& lists) { lists_.push_back(&lists); }
     // No memory of the renames for undo(), for a driver that has its own
     // way back (velmora-cli's journal): a run of many renames keeps no copy.
     void forgetrenames();
@@ -226,7 +206,7 @@ private:
     // counts those that did. The outcome is the last one's.
     PairOutcome renamepairs(const std::vector<core::RenamePlan>& plans, std::size_t& moved);
     // Asks about them in one question that names every rename.
-    SessionView::Answer ask(const std::vector<core::RenamePlan>& plans, bool inrun);
+    Driver::Answer ask(const std::vector<core::RenamePlan>& plans, bool inrun);
     // A group renamed in part keeps only the files that were not.
     void keepunrenamed(std::size_t j, std::size_t moved);
     // Tells the recorders of a rename done; false when one could not record
@@ -240,7 +220,9 @@ private:
     std::optional<PairOutcome> unlikeshown(const std::vector<core::RenamePlan>& plans,
                                            const std::vector<PlanStep>& shown, std::size_t& step) const;
 
-    SessionView& view_;
+    std::vector<ListView*> lists_;  // told in this order
+    QuestionView& questions_;
+    Driver& driver_;
     core::RenameRules rules_;
     PairList films_;
     PairList subtitles_;

@@ -1,7 +1,10 @@
-// What the window's commands need of a front end, in two parts: a Display
-// shows the state (the lists, the folder box), a Prompter asks the user and
-// reports to them. The commands hold the state and decide everything; a
-// front end only shows what they say and answers the questions a user would.
+// What the commands need of whoever shows them, in parts. The two a session
+// and a window share: a ListView shows the two lists, a QuestionView reports
+// and asks yes or no. A window's front end is both, each extended: a Display
+// shows the rest of the state (the folder box, its label, the caption), a
+// Prompter asks the rest (the question, the picker, the plan window). The
+// commands hold the state and decide everything; a front end only shows what
+// they say and answers the questions a user would.
 #pragma once
 
 #include "app/plan.h"
@@ -15,17 +18,53 @@
 
 namespace app {
 
-class Display {
+class ListView {
 public:
-    virtual ~Display() = default;
+    virtual ~ListView() = default;
 
+    // A listing begins, which can take long on a slow or distant folder;
+    // listsfilled follows when it ends.
+    virtual void listing() {}
     // Both lists were made anew, each with its selection.
-    virtual void listsfilled(const PairList& films, const PairList& subtitles) = 0;
+    virtual void listsfilled(const PairList& films, const PairList& subtitles) { (void)films, (void)subtitles; }
     // `count` entries from `first` on left a list; its selection is now `selected`.
-    virtual void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) = 0;
+    virtual void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
+        (void)side, (void)first, (void)count, (void)selected;
+    }
     // The entry at `from` of a list moved to `to`, those between closing
     // up; the list's selection is now `selected`.
-    virtual void entrymoved(Side side, std::size_t from, std::size_t to, int selected) = 0;
+    virtual void entrymoved(Side side, std::size_t from, std::size_t to, int selected) {
+        (void)side, (void)from, (void)to, (void)selected;
+    }
+};
+
+class QuestionView {
+public:
+    virtual ~QuestionView() = default;
+
+    // A rename, an undo or a folder that failed: the message word for word
+    // (a window's error box), and `failure` says why.
+    virtual void error(std::u16string_view text, const RenameFailure& failure) = 0;
+
+    // A yes-or-no question of the program's own, `text` word for word; true
+    // only for yes. One that cannot ask says no.
+    virtual bool confirm(std::u16string_view text) {
+        (void)text;
+        return false;
+    }
+
+    // A run that no longer asks (the pairs after the answer all, a window's
+    // "ДА для всех"; an undo) has done `done` of its `total` steps: pairs,
+    // or files given back. Said after each one; false stops the run there,
+    // with what is done kept.
+    virtual bool progress(std::size_t done, std::size_t total) {
+        (void)done, (void)total;
+        return true;
+    }
+};
+
+class Display : public ListView {
+public:
     // The hidden caption under the folder box.
     virtual void folderlabel(std::u16string_view caption) = 0;
 
@@ -38,35 +77,20 @@ public:
     // completed rest (from `selstart` on) selected.
     virtual void foldercompleted(int entry, std::u16string_view text, std::size_t selstart) = 0;
 
-    // A listing begins, which can take long on a slow or distant folder;
-    // listsfilled follows when it ends.
-    virtual void listing() {}
-
     // The window's caption changed: what is on (the episode view, the
     // options) and how many files the view leaves out.
     virtual void caption(std::u16string_view text) { (void)text; }
 };
 
-class Prompter {
+class Prompter : public QuestionView {
 public:
-    virtual ~Prompter() = default;
-
     // Shows the dialog modally as `question` says. The user may tick the
     // check box there; the view writes its tick back. True only for result 1.
     virtual bool ask(Question& question) = 0;
-    // The error box, with the message word for word; `failure` says why.
-    virtual void error(std::u16string_view text, const RenameFailure& failure) = 0;
 
     // The system's folder picker: the chosen folder, or nothing on cancel.
     // One that has none picks nothing.
     virtual std::optional<std::u16string> pickfolder() { return std::nullopt; }
-
-    // A yes-or-no question of the program's own, `text` word for word; true
-    // only for yes. One that cannot ask says no.
-    virtual bool confirm(std::u16string_view text) {
-        (void)text;
-        return false;
-    }
 
     // The plan window: every rename the run of all pairs would make now, in
     // order, marked where it would fail. True when the user starts the run
@@ -74,14 +98,6 @@ public:
     virtual bool showplan(const PlanShown& plan) {
         (void)plan;
         return false;
-    }
-
-    // A run that no longer asks (all pairs once "ДА для всех" is ticked, an
-    // undo) has done `done` of its `total` steps: pairs, or files given back.
-    // Said after each one; false stops the run there, with what is done kept.
-    virtual bool progress(std::size_t done, std::size_t total) {
-        (void)done, (void)total;
-        return true;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/failreason.h"
 #include "app/entryoptions.h"
 #include "app/progress.h"
+#include "app/ruleswitches.h"
 #include "core/history.h"
 #include "app/historyplace.h"
 #include "app/shown.h"
@@ -18,12 +19,13 @@ namespace app {
 
 Window::Window(Display& display, Prompter& prompter)
     : display_(display), prompter_(prompter), exedir_(core::exefolder()) {
+    session_.show(own_);
     // The window's switches before its folder, as a desktop shortcut gives them.
     const WindowStart start = windowstart(platform::windowarguments());
     startarg_ = start.arg;
     core::RenameRules rules = session_.rules();
-    rules.keeplanguage = start.options.keeplanguage;
-    rules.subfolders = start.options.subfolders;
+    for (const RuleSwitch& s : ruleswitches())
+        rules.*s.rule = start.options.*s.rule;
     session_.setrules(rules);
 }
 
@@ -121,22 +123,12 @@ void Window::showplan() {
     runended();
 }
 
-void Window::togglekeeplanguage() {
+void Window::toggle(bool core::RenameRules::*rule) {
     if (running())
         return;
     settle();
     core::RenameRules rules = session_.rules();
-    rules.keeplanguage = !rules.keeplanguage;
-    session_.setrules(rules);
-    listonly();
-}
-
-void Window::togglesubfolders() {
-    if (running())
-        return;
-    settle();
-    core::RenameRules rules = session_.rules();
-    rules.subfolders = !rules.subfolders;
+    rules.*rule = !(rules.*rule);
     session_.setrules(rules);
     listonly();
 }
@@ -147,10 +139,9 @@ std::u16string Window::status() const {
     const core::RenameRules& r = session_.rules();
     if (session_.episodeview())
         add(u"по номерам серий");
-    if (r.keeplanguage)
-        add(u"метки языков");
-    if (r.subfolders)
-        add(u"папки субтитров");
+    for (const RuleSwitch& s : ruleswitches())
+        if (r.*s.rule)
+            add(s.shown);
     if (session_.episodeview())
         on += u"; не показано файлов: " + grouped(session_.leftout());
     if (!summary_.empty())
@@ -234,26 +225,14 @@ void Window::batchrename() {
     runended();
 }
 
-void Window::Shown::listing() {
+void Window::Own::listing() {
     w_.label1_ = u"[" + platform::getcurdir() + u"]";
     w_.display_.folderlabel(w_.label1_);
-    w_.display_.listing();
 }
 
-void Window::Shown::listsfilled(const PairList& films, const PairList& subtitles) {
-    w_.display_.listsfilled(films, subtitles);
-    w_.showcaption();
-}
+void Window::Own::listsfilled(const PairList&, const PairList&) { w_.showcaption(); }
 
-void Window::Shown::entriesremoved(Side side, std::size_t first, std::size_t count, int selected) {
-    w_.display_.entriesremoved(side, first, count, selected);
-}
-
-void Window::Shown::entrymoved(Side side, std::size_t from, std::size_t to, int selected) {
-    w_.display_.entrymoved(side, from, to, selected);
-}
-
-SessionView::Answer Window::Shown::ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) {
+Driver::Answer Window::Own::ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) {
     Question& q = w_.question_;
     // The index file that moves with a .sub is named on both sides.
     q.label1 = index.empty() ? plan.from : plan.from + u" и " + std::u16string(index);
@@ -263,12 +242,6 @@ SessionView::Answer Window::Shown::ask(const core::RenamePlan& plan, std::u16str
     // "ДА для всех" counts in a run alone: the question of one pair hides it.
     return inrun && q.checkboxticked ? Answer::all : Answer::yes;
 }
-
-void Window::Shown::error(std::u16string_view text, const RenameFailure& failure) { w_.prompter_.error(text, failure); }
-
-bool Window::Shown::confirm(std::u16string_view text) { return w_.prompter_.confirm(text); }
-
-bool Window::Shown::progress(std::size_t done, std::size_t total) { return w_.prompter_.progress(done, total); }
 
 int Window::entryof(std::u16string_view text) const {
     const auto at = std::find(box_.entries.begin(), box_.entries.end(), text);

@@ -55,10 +55,9 @@ public:
     // and the commands do nothing, whatever reaches them.
     bool running() const { return session_.running(); }
 
-    // The context menu's checkable entries (F7, F8): the option turned on
-    // or off, and the folder read anew with it.
-    void togglekeeplanguage();
-    void togglesubfolders();
+    // A checkable entry of the context menu, or its key (ruleswitches.h):
+    // the option turned on or off, and the folder read anew with it.
+    void toggle(bool core::RenameRules::*rule);
     // The episode view is shown (until the next refresh), and how many
     // files it leaves out.
     bool episodeview() const { return session_.episodeview(); }
@@ -130,19 +129,16 @@ public:
     const std::vector<std::vector<DoneRename>>& undolist() const { return session_.undolist(); }
 
 private:
-    // The session's view: the lists to the Display, the questions through
-    // the dialog's captions and check box to the Prompter.
-    class Shown : public SessionView {
+    // The window's own part of its session's view, beside the front end's
+    // Display and Prompter: the label and the caption that follow each
+    // listing, and a pair's question through the dialog's captions and
+    // check box.
+    class Own : public ListView, public Driver {
     public:
-        explicit Shown(Window& w) : w_(w) {}
+        explicit Own(Window& w) : w_(w) {}
         void listing() override;
         void listsfilled(const PairList& films, const PairList& subtitles) override;
-        void entriesremoved(Side side, std::size_t first, std::size_t count, int selected) override;
-        void entrymoved(Side side, std::size_t from, std::size_t to, int selected) override;
         Answer ask(const core::RenamePlan& plan, std::u16string_view index, bool inrun) override;
-        void error(std::u16string_view text, const RenameFailure& failure) override;
-        bool confirm(std::u16string_view text) override;
-        bool progress(std::size_t done, std::size_t total) override;
 
     private:
         Window& w_;
@@ -165,8 +161,8 @@ private:
 
     Display& display_;
     Prompter& prompter_;
-    Shown shown_{*this};
-    Session session_{shown_};
+    Own own_{*this};
+    Session session_{display_, prompter_, own_};
     FolderBox box_;
     Question question_;
     std::u16string label1_ = u"Label1";

@@ -76,9 +76,9 @@ std::optional<int> Command::listfolder() {
         err_.name(folder) << u"\n";
         return usage;
     }
-    session_.setrules({.direction = o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm,
-                       .keeplanguage = o_.keeplanguage,
-                       .subfolders = o_.subfolders});
+    core::RenameRules rules = o_.rules;
+    rules.direction = o_.filmassubs ? core::Direction::filmassubs : core::Direction::subsasfilm;
+    session_.setrules(rules);
     platform::errcode listed;
     if (bytelisting()) {
         bytes_ = core::readfolderbytes(session_.rules(), leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
@@ -243,8 +243,7 @@ int Command::skiprun(app::Journal& journal) {
 }
 
 bool Command::bytelisting() const {
-    return o_.command->handler == &Command::list && !o_.asjson && !o_.byepisode && !o_.keeplanguage &&
-           !o_.subfolders;
+    return o_.command->handler == &Command::list && !o_.asjson && !o_.byepisode && o_.rules.original();
 }
 
 int Command::listbytes() {

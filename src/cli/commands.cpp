@@ -16,6 +16,7 @@ struct Option {
     std::u16string_view name;
     std::u16string_view shortname = {};  // or none
     bool Options::*flag = nullptr;  // a switch
+    bool core::RenameRules::*rule = nullptr;  // or a switch of the rules of a name
     std::optional<std::u16string> Options::*value = nullptr;  // or an option with a value:
     std::u16string_view operand = {};                         // its name in --help
     std::u16string_view novalue = {};                         // the usage error when it has none
@@ -52,8 +53,8 @@ const Option options[] = {
      .conflict = u"--skip-run откладывает один запуск, без --all"},
     {.id = Opt::all, .name = u"--all", .flag = &Options::all},
     {.id = Opt::byepisode, .name = u"--by-episode", .flag = &Options::byepisode},
-    {.id = Opt::keeplanguage, .name = u"--keep-language", .flag = &Options::keeplanguage},
-    {.id = Opt::subfolders, .name = u"--subfolders", .flag = &Options::subfolders},
+    {.id = Opt::keeplanguage, .name = u"--keep-language", .rule = &core::RenameRules::keeplanguage},
+    {.id = Opt::subfolders, .name = u"--subfolders", .rule = &core::RenameRules::subfolders},
 };
 
 const Option& option(Opt id) {
@@ -216,7 +217,13 @@ std::u16string takers(const Option& o) {
     return text;
 }
 
-bool given(const Options& o, const Option& opt) { return opt.flag ? o.*opt.flag : (o.*opt.value).has_value(); }
+bool given(const Options& o, const Option& opt) {
+    if (opt.flag)
+        return o.*opt.flag;
+    if (opt.rule)
+        return o.rules.*opt.rule;
+    return (o.*opt.value).has_value();
+}
 
 // What the command line asks of the command it names, checked against the table.
 std::optional<int> check(Options& o, std::u16string_view name, Output& err) {
@@ -296,6 +303,10 @@ std::optional<int> readargs(const std::vector<std::u16string>& args, Options& o,
             return usageerror(err, u"нет такого ключа: ", arg);
         if (opt->flag) {
             o.*opt->flag = true;
+            continue;
+        }
+        if (opt->rule) {
+            o.rules.*opt->rule = true;
             continue;
         }
         if (!joined && i + 1 == args.size())

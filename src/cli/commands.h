@@ -4,8 +4,10 @@
 #pragma once
 
 #include "cli/output.h"
+#include "core/rules.h"
 
 #include <cstddef>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,7 @@ struct Options {
     bool quiet = false;
     bool all = false;
     bool byepisode = false;
-    bool keeplanguage = false;
-    bool subfolders = false;
+    core::RenameRules rules;  // its switches; the direction is --film-as-subs
     std::optional<std::u16string> journal;
     std::optional<std::u16string> skiprun;
 };

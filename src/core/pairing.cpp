@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 namespace core::detail {
@@ -21,8 +22,9 @@ constexpr unsigned groupwidth = 16;
 // order while the keys are read in order, and kept: making it again costs
 // more than its four bytes.
 struct ByGroup {
-    std::vector<std::uint32_t> hashes;
-    std::vector<std::uint32_t> order;
+    // Left unset until written: each is written once, before it is read.
+    std::unique_ptr<std::uint32_t[]> hashes;
+    std::unique_ptr<std::uint32_t[]> order;
     std::vector<std::uint32_t> starts;
 };
 
@@ -33,14 +35,14 @@ ByGroup bygroup(const unsigned char* keys, const Grow<Entry>& list, unsigned gro
     auto groupof = [groupbits](std::uint32_t hash) {
         return groupbits == 0 ? 0 : static_cast<std::size_t>(hash >> (32 - groupbits));
     };
-    out.hashes.resize(list.size());
-    matchhashes(keys, list.data(), list.size(), out.hashes.data());
-    for (const std::uint32_t h : out.hashes)
-        ++out.starts[groupof(h) + 1];
+    out.hashes.reset(new std::uint32_t[list.size()]);
+    matchhashes(keys, list.data(), list.size(), out.hashes.get());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        ++out.starts[groupof(out.hashes[i]) + 1];
     for (std::size_t g = 0; g < groups; ++g)
         out.starts[g + 1] += out.starts[g];
     std::vector<std::uint32_t> next(out.starts.begin(), out.starts.end() - 1);
-    out.order.resize(list.size());
+    out.order.reset(new std::uint32_t[list.size()]);
     for (std::size_t i = 0; i < list.size(); ++i)
         out.order[next[groupof(out.hashes[i])]++] = static_cast<std::uint32_t>(i);
     return out;
@@ -99,12 +101,19 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
                 if (f[i].hash == s[j].hash && samematch(keys, film, subtitle))
                     film.taken = subtitle.taken = 1;
             } else {
+                // Only a name whose hash the other side has too may pair:
+                // the others stay out, their keys unread.
+                auto hashin = [](std::uint32_t hash, const Place* p, const Place* end) {
+                    return std::any_of(p, end, [hash](const Place& q) { return q.hash == hash; });
+                };
                 crowdf.clear();
                 crowds.clear();
                 for (std::size_t k = i; k < fend; ++k)
-                    crowdf.push_back(f[k].at);
+                    if (hashin(f[k].hash, &s[j], s.data() + send))
+                        crowdf.push_back(f[k].at);
                 for (std::size_t k = j; k < send; ++k)
-                    crowds.push_back(s[k].at);
+                    if (hashin(s[k].hash, &f[i], f.data() + fend))
+                        crowds.push_back(s[k].at);
                 std::sort(crowdf.begin(), crowdf.end(), grouped(films));
                 std::sort(crowds.begin(), crowds.end(), grouped(subtitles));
                 for (std::size_t x = 0, y = 0; x < crowdf.size() && y < crowds.size();) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <memory>
 #include <utility>
 
 namespace core::detail {
@@ -12,45 +14,74 @@ namespace {
 
 // Sorts entries into the order of the lists with a most-significant-byte-
 // first radix sort: names of one folder tend to share long beginnings, which
-// it compares only once.
+// it compares only once. Each entry is sorted with the next eight bytes of
+// its key beside it, read from the arena once for eight levels, so that a
+// level reads the entries in order instead of each key where it lies.
 class Sorter {
 public:
     explicit Sorter(const unsigned char* keys) : keys_(keys) {}
 
-    void sort(Grow<Entry>& list) { sort(list.data(), list.size(), 0); }
-
-private:
-    unsigned byte(const Entry& e, std::size_t depth) const { return fold[keys_[e.at + depth]]; }
-
-    // How far, from `depth` on, all keys of the range agree.
-    std::size_t common(const Entry* a, std::size_t n, std::size_t depth) const {
-        std::size_t length = a[0].size;
-        for (std::size_t i = 1; i < n && length > depth; ++i)
-            length = agree(keys_ + a[0].at, keys_ + a[i].at, depth, std::min<std::size_t>(length, a[i].size));
-        return std::max(length, depth);
+    void sort(Grow<Entry>& list) {
+        const std::size_t n = list.size();
+        if (n < 2)
+            return;
+        if (n > room_) {
+            // Left unset: each is written before it is read.
+            items_.reset(new Item[n]);
+            scratch_.reset(new Item[n]);
+            room_ = n;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            items_[i] = {word(list[i], 0), list[i]};
+        sort(items_.get(), n, 0, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            list[i] = items_[i].e;
     }
 
-    // Every key of the range shares its first `depth` bytes.
-    void sort(Entry* a, std::size_t n, std::size_t depth) {
+private:
+    // An entry with its key's bytes from `depth` to depth + 8, the first the
+    // most significant, letter case folded, zeros past the key's end.
+    struct Item {
+        std::uint64_t word;
+        Entry e;
+    };
+
+    std::uint64_t word(const Entry& e, std::size_t depth) const {
+        return bigendian(foldedword(keys_ + e.at + depth, e.size - depth));
+    }
+
+    // Keys that agree on their words: from `depth`, where the words began.
+    bool before(const Item& x, const Item& y, std::size_t depth) const {
+        return x.word != y.word ? x.word < y.word : detail::before(keys_, x.e, y.e, depth);
+    }
+
+    // Later-delivered first: the order of equal keys.
+    static void bydelivery(Item* a, std::size_t n) {
+        std::sort(a, a + n, [](const Item& x, const Item& y) { return x.e.at > y.e.at; });
+    }
+
+    // Every key of the range shares its first depth + j bytes, and holds
+    // those from `depth` on in its word; j is below 8.
+    void sort(Item* a, std::size_t n, std::size_t depth, unsigned j) {
         for (;;) {
             if (n < 2)
                 return;
             if (n < 32) {
-                // Past what the few keys share, a comparison sort.
-                depth = common(a, n, depth);
-                std::sort(a, a + n, [&](const Entry& x, const Entry& y) { return before(keys_, x, y, depth); });
+                std::sort(a, a + n, [&](const Item& x, const Item& y) { return before(x, y, depth); });
                 return;
             }
             // Bucket 0 for the keys that end here, 1 + byte for the others;
             // each count is kept one place up so that the sums give the
-            // starts. Only the buckets between the lowest and the highest
-            // byte seen are visited.
+            // starts.
+            const std::size_t end = depth + j;
+            const unsigned shift = 56 - 8 * j;
+            auto bucket = [end, shift](const Item& x) {
+                return x.e.size > end ? 1 + static_cast<unsigned>(x.word >> shift & 0xFF) : 0;
+            };
             std::array<std::uint32_t, 258> start{};
             unsigned lo = 256, hi = 1;
-            buckets_.resize(std::max(buckets_.size(), n));
             for (std::size_t i = 0; i < n; ++i) {
-                const unsigned b = a[i].size > depth ? 1 + byte(a[i], depth) : 0;
-                buckets_[i] = static_cast<std::uint16_t>(b);  // read again below, without the trip to the key
+                const unsigned b = bucket(a[i]);
                 ++start[b + 1];
                 if (b != 0) {
                     lo = std::min(lo, b);
@@ -58,26 +89,41 @@ private:
                 }
             }
             if (start[1] == n) {
-                // All the same key: the later-delivered first.
-                std::sort(a, a + n, [](const Entry& x, const Entry& y) { return x.at > y.at; });
+                bydelivery(a, n);
                 return;
             }
             if (start[1] == 0 && start[lo + 1] == n) {
-                // A byte common to all: skip the whole common beginning at once.
-                depth = std::max(common(a, n, depth), depth + 1);
+                // A byte common to all: on past every byte the words share,
+                // up to the first key's end, or past the whole word.
+                std::uint64_t all = ~std::uint64_t{0}, any = 0;
+                std::size_t shortest = Entry::longest;
+                for (std::size_t i = 0; i < n; ++i) {
+                    all &= a[i].word;
+                    any |= a[i].word;
+                    shortest = std::min<std::size_t>(shortest, a[i].e.size);
+                }
+                const std::uint64_t differ = all ^ any;
+                const unsigned same = differ == 0 ? 8 : static_cast<unsigned>(std::countl_zero(differ)) / 8;
+                j = static_cast<unsigned>(std::max<std::size_t>(j + 1, std::min<std::size_t>(same, shortest - depth)));
+                if (j == 8) {
+                    // What all keys share beyond this word, at once.
+                    depth = differ == 0 && shortest >= depth + 8 ? common(a, n, depth + 8) : depth + 8;
+                    for (std::size_t i = 0; i < n; ++i)
+                        a[i].word = word(a[i].e, depth);
+                    j = 0;
+                }
                 continue;
             }
             start[lo] = start[1];
             for (unsigned s = lo + 1; s <= hi + 1; ++s)
                 start[s] += start[s - 1];
-            scratch_.resize(std::max(scratch_.size(), n));
             std::array<std::uint32_t, 258> at = start;
             for (std::size_t i = 0; i < n; ++i)
-                scratch_[at[buckets_[i]]++] = a[i];
-            std::copy_n(scratch_.begin(), n, a);
+                scratch_[at[bucket(a[i])]++] = a[i];
+            std::copy_n(scratch_.get(), n, a);
             auto size = [&](unsigned s) { return start[s + 1] - start[s]; };
-            // The keys that ended here are equal: the later-delivered first.
-            std::sort(a, a + start[1], [](const Entry& x, const Entry& y) { return x.at > y.at; });
+            // The keys that ended here are equal.
+            bydelivery(a, start[1]);
             // The largest bucket is sorted by this loop, the others by calls
             // of at most half the size: the stack stays shallow whatever the
             // names.
@@ -87,16 +133,47 @@ private:
                     largest = s;
             for (unsigned s = lo; s <= hi; ++s)
                 if (s != largest && size(s) > 1)
-                    sort(a + start[s], size(s), depth + 1);
+                    next(a + start[s], size(s), depth, j + 1);
             a += start[largest];
             n = size(largest);
-            ++depth;
+            if (++j == 8) {
+                depth += 8;
+                j = 0;
+                for (std::size_t i = 0; i < n; ++i)
+                    a[i].word = word(a[i].e, depth);
+            }
         }
     }
 
+    // A bucket one byte further on, its words read afresh past their end.
+    void next(Item* a, std::size_t n, std::size_t depth, unsigned j) {
+        if (j == 8) {
+            depth += 8;
+            j = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                a[i].word = word(a[i].e, depth);
+        }
+        sort(a, n, depth, j);
+    }
+
+    // How far, from `depth` on, all keys of the range agree; no further
+    // than the shortest.
+    std::size_t common(const Item* a, std::size_t n, std::size_t depth) const {
+        std::size_t length = a[0].e.size;
+        for (std::size_t i = 1; i < n && length > depth; ++i)
+            length = agree(keys_ + a[0].e.at, keys_ + a[i].e.at, depth, std::min<std::size_t>(length, a[i].e.size));
+        return std::max(length, depth);
+    }
+
+    static std::uint64_t bigendian(std::uint64_t w) {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap64(w);
+        return w;
+    }
+
     const unsigned char* keys_;
-    std::vector<Entry> scratch_;
-    std::vector<std::uint16_t> buckets_;
+    std::unique_ptr<Item[]> items_, scratch_;
+    std::size_t room_ = 0;
 };
 
 }  // namespace

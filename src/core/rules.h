@@ -50,6 +50,17 @@ struct RenameRules {
         return extension;
     }
 
+    // The name a subtitle is read by apart from the list (its episode number):
+    // its own file name, without the folder it was listed from and without its
+    // language tag.
+    std::u16string ownname(std::u16string_view listed) const;
+    // Whether that is always the name as listed, so nothing need be read apart.
+    bool plainnames() const { return !keeplanguage && !subfolders; }
+
+    // No option is on: names pair and are renamed as the program always did,
+    // in either direction.
+    bool original() const { return *this == RenameRules{.direction = direction}; }
+
     bool operator==(const RenameRules&) const = default;
 };
 

@@ -75,9 +75,44 @@ void matchhashes(const unsigned char* keys, const Entry* entries, std::size_t n,
         out[i] = static_cast<std::uint32_t>(hash(keys + entries[i].at, entries[i].matchsize) >> 32);
 }
 
+namespace {
+
+// The capitals of the units below 0x800 (ASCII, Latin, Greek, Cyrillic,
+// Hebrew, Arabic ...), which the system upper-cases one unit at a time:
+// asked once, not for every name.
+constexpr char16_t tableend = 0x800;
+
+const std::u16string& capitals() {
+    static const std::u16string table = [] {
+        std::u16string units(tableend, u'\0');
+        for (char16_t c = 0; c < tableend; ++c)
+            units[c] = c;
+        platform::upperfullinplace(units);
+        return units;
+    }();
+    return table;
+}
+
+// The name upper-cased into `upper`: through the table when every unit is in it.
+void uppercased(std::u16string_view name, std::u16string& upper) {
+    upper.resize(name.size());
+    const std::u16string& table = capitals();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c < tableend) {
+            upper[i] = table[c];
+        } else {
+            upper.assign(name);
+            platform::upperfullinplace(upper);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void writekey(std::u16string_view name, std::size_t keyunits, Arena& arena, Entry& e, std::u16string& upper) {
-    upper.assign(name);
-    platform::upperfullinplace(upper);
+    uppercased(name, upper);
     const char16_t* units = upper.data();
     const std::size_t length = upper.size();
     unsigned char* out = arena.room(3 * length);

@@ -58,15 +58,17 @@ inline std::size_t agree(const unsigned char* p, const unsigned char* q, std::si
     return to;
 }
 
-// Two keys from `depth` on, up to xend and yend; by then they mostly part
-// within a few bytes.
+// Two keys from `depth` on, up to xend and yend, eight bytes at a time.
 inline int compare(const unsigned char* keys, const Entry& x, std::size_t xend, const Entry& y, std::size_t yend,
                    std::size_t depth) {
     const unsigned char* p = keys + x.at;
     const unsigned char* q = keys + y.at;
-    for (std::size_t i = depth, n = std::min(xend, yend); i < n; ++i)
-        if (fold[p[i]] != fold[q[i]])
+    const std::size_t n = std::min(xend, yend);
+    if (depth < n) {
+        const std::size_t i = agree(p, q, depth, n);
+        if (i < n)
             return fold[p[i]] < fold[q[i]] ? -1 : 1;
+    }
     return xend < yend ? -1 : xend > yend ? 1 : 0;
 }
 

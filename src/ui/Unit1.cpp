@@ -38,8 +38,6 @@
 TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       form2_(form2),
-      undoquestion_(new UndoQuestion(this)),
-      planwindow_(new PlanWindow(this)),
       dialogs_(dialogs),
       window_(*this) {
     const app::forms::Form& form = app::forms::form1;
@@ -99,14 +97,13 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     QAction* byepisodeitem = PopupMenu1->addAction(qs(app::forms::menuitem1.text));
     byepisodeitem->setObjectName(qs(app::forms::menuitem1.name));
     connect(byepisodeitem, &QAction::triggered, this, [this] { byepisode(); });
-    keeplanguageitem = PopupMenu1->addAction(qs(app::forms::menuitem2.text));
-    keeplanguageitem->setObjectName(qs(app::forms::menuitem2.name));
-    keeplanguageitem->setCheckable(true);
-    connect(keeplanguageitem, &QAction::triggered, this, [this] { togglekeeplanguage(); });
-    subfoldersitem = PopupMenu1->addAction(qs(app::forms::menuitem3.text));
-    subfoldersitem->setObjectName(qs(app::forms::menuitem3.name));
-    subfoldersitem->setCheckable(true);
-    connect(subfoldersitem, &QAction::triggered, this, [this] { togglesubfolders(); });
+    for (const app::RuleSwitch& option : app::ruleswitches()) {
+        QAction* item = PopupMenu1->addAction(qs(option.item->text));
+        item->setObjectName(qs(option.item->name));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, &option] { toggle(option); });
+        ruleitems.push_back(item);
+    }
     PopupMenu1->addSeparator();
     planitem = PopupMenu1->addAction(qs(app::forms::menuitem4.text));
     planitem->setObjectName(qs(app::forms::menuitem4.name));
@@ -116,8 +113,8 @@ TForm1::TForm1(TForm2& form2, Dialogs& dialogs, QWidget* parent)
     connect(takeoutitem, &QAction::triggered, this, [this] { window_.takeout(menuside_); });
     // The ticks show the window's options, whatever turned them on.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        keeplanguageitem->setChecked(window_.rules().keeplanguage);
-        subfoldersitem->setChecked(window_.rules().subfolders);
+        for (std::size_t k = 0; k < ruleitems.size(); ++k)
+            ruleitems[k]->setChecked(window_.rules().*app::ruleswitches()[k].rule);
     });
     for (ListBox* box : {ListBox1, ListBox2}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -195,14 +192,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         byepisode();
         return;
     }
-    if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
-        togglekeeplanguage();
-        return;
-    }
-    if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
-        togglesubfolders();
-        return;
-    }
+    for (const app::RuleSwitch& option : app::ruleswitches())
+        if (event->key() == Qt::Key_F1 + option.functionkey - 1 && event->modifiers() == Qt::NoModifier) {
+            toggle(option);
+            return;
+        }
     if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier) {
         showplan();
         return;
@@ -406,6 +400,8 @@ bool TForm1::ask(app::Question& question) {
 
 bool TForm1::confirm(std::u16string_view text) {
     // Its names are shown() already; its own lines stay.
+    if (!undoquestion_)
+        undoquestion_ = new UndoQuestion(this);
     undoquestion_->setlabeltext(undoquestion_->Label1, qs(app::shown(text, true)));
     return dialogs_.confirmundo(*undoquestion_) == UndoQuestion::yes;
 }
@@ -454,6 +450,8 @@ void TForm1::error(std::u16string_view text, const app::RenameFailure&) {
 }
 
 bool TForm1::showplan(const app::PlanShown& plan) {
+    if (!planwindow_)
+        planwindow_ = new PlanWindow(this);
     planwindow_->setplan(plan);
     return dialogs_.showplan(*planwindow_) == PlanWindow::yes;
 }

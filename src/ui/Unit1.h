@@ -6,6 +6,7 @@
 #include "ui/heldkey.h"
 
 #include "app/longrun.h"
+#include "app/ruleswitches.h"
 #include "app/view.h"
 #include "app/window.h"
 
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class AnchorLayout;
 class Dialogs;
@@ -46,8 +48,7 @@ public:
     QComboBox* ComboBox1;
     QLabel* Label1;
     QMenu* PopupMenu1;  // the lists' context menu
-    QAction* keeplanguageitem;  // its checkable entries
-    QAction* subfoldersitem;
+    std::vector<QAction*> ruleitems;  // its checkable entries, as ruleswitches() gives them
     QAction* planitem;     // "Что будет переименовано…"
     QAction* takeoutitem;  // "Убрать из списка"
 
@@ -61,8 +62,7 @@ public:
     void trychangedir() { window_.trychangedir(); }
     void undo() { run_.run(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
-    void togglekeeplanguage() { window_.togglekeeplanguage(); }
-    void togglesubfolders() { window_.togglesubfolders(); }
+    void toggle(const app::RuleSwitch& option) { window_.toggle(option.rule); }
     void showplan() { run_.run(&app::Window::showplan); }
 
     const app::Window& window() const { return window_; }
@@ -109,8 +109,9 @@ private:
     void folderedited(const QString& text);
 
     TForm2& form2_;
-    UndoQuestion* undoquestion_;  // made once like the rename question
-    PlanWindow* planwindow_;
+    // Made at their first question, after the window's first paint, and kept.
+    UndoQuestion* undoquestion_ = nullptr;
+    PlanWindow* planwindow_ = nullptr;
     app::Side menuside_ = app::Side::films;  // the list the context menu was opened on
     Dialogs& dialogs_;
     app::Window window_;

@@ -11,6 +11,7 @@
 
 #include "app/forms.h"
 #include "app/longrun.h"
+#include "app/ruleswitches.h"
 #include "app/view.h"
 #include "app/window.h"
 
@@ -42,8 +43,9 @@ public:
         ComboBox1,
         Label1,
     };
-    // The lists' context menu, its entries.
-    enum MenuId { MenuItem1 = 201, MenuItem2, MenuItem3, MenuItem4, MenuItem5 };
+    // The lists' context menu, its entries; the options' (MenuItem2,
+    // MenuItem3, ...) from firstoptionitem on, as ruleswitches() gives them.
+    enum MenuId { MenuItem1 = 201, MenuItem4, MenuItem5, firstoptionitem = 301 };
 
     TForm1(TForm2& form2, Dialogs& dialogs);
     ~TForm1() override;
@@ -77,8 +79,7 @@ public:
     void trychangedir() { window_.trychangedir(); }
     void undo() { run_.run(&app::Window::undo); }
     void byepisode() { window_.byepisode(); }
-    void togglekeeplanguage() { window_.togglekeeplanguage(); }
-    void togglesubfolders() { window_.togglesubfolders(); }
+    void toggle(const app::RuleSwitch& option) { window_.toggle(option.rule); }
     void showplan() { run_.run(&app::Window::showplan); }
     // The plan window, for a test to read.
     const PlanWindow& planwindow() const { return planwindow_; }

@@ -8,7 +8,6 @@
 #include <windowsx.h>
 
 #include <string>
-#include <tuple>
 
 namespace win32 {
 
@@ -17,7 +16,15 @@ namespace {
 bool down(int vk) { return GetKeyState(vk) < 0; }
 
 // The keys that are the window's, not a control's.
-enum class Key { none, undo, reread, byepisode, keeplanguage, subfolders, plan };
+enum class Key { none, undo, reread, byepisode, option, plan };
+
+// The option of a function key, or null.
+const app::RuleSwitch* optionofkey(WPARAM wparam) {
+    for (const app::RuleSwitch& option : app::ruleswitches())
+        if (wparam == static_cast<WPARAM>(VK_F1 + option.functionkey - 1))
+            return &option;
+    return nullptr;
+}
 
 Key windowkeyof(UINT msg, WPARAM wparam) {
     if (msg != WM_KEYDOWN)
@@ -28,10 +35,8 @@ Key windowkeyof(UINT msg, WPARAM wparam) {
         return Key::reread;
     if (wparam == VK_F6 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
         return Key::byepisode;
-    if (wparam == VK_F7 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
-        return Key::keeplanguage;
-    if (wparam == VK_F8 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
-        return Key::subfolders;
+    if (optionofkey(wparam) && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
+        return Key::option;
     if (wparam == VK_F9 && !down(VK_CONTROL) && !down(VK_SHIFT) && !down(VK_MENU))
         return Key::plan;
     return Key::none;
@@ -63,11 +68,8 @@ LRESULT CALLBACK TForm1::editproc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
     case Key::byepisode:
         self->byepisode();
         return 0;
-    case Key::keeplanguage:
-        self->togglekeeplanguage();
-        return 0;
-    case Key::subfolders:
-        self->togglesubfolders();
+    case Key::option:
+        self->toggle(*optionofkey(wparam));
         return 0;
     case Key::plan:
         self->showplan();
@@ -125,11 +127,8 @@ bool TForm1::windowkey(UINT msg, WPARAM wparam) {
     case Key::byepisode:
         byepisode();
         return true;
-    case Key::keeplanguage:
-        togglekeeplanguage();
-        return true;
-    case Key::subfolders:
-        togglesubfolders();
+    case Key::option:
+        toggle(*optionofkey(wparam));
         return true;
     case Key::plan:
         showplan();
@@ -172,13 +171,13 @@ void TForm1::contextmenu(HWND list, POINT at) {
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, MenuItem1, wide(text));
     // The ticks show the window's options, whatever turned them on.
-    const core::RenameRules& on = window_.rules();
-    for (const auto& [id, item, ticked] : {std::tuple{MenuItem2, &app::forms::menuitem2, on.keeplanguage},
-                                           std::tuple{MenuItem3, &app::forms::menuitem3, on.subfolders}}) {
-        std::u16string more(item->text);
+    const auto options = app::ruleswitches();
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        std::u16string more(options[k].item->text);
         if (const std::size_t tab = more.find(u'\t'); tab != std::u16string::npos)
             more.insert(tab, u"  ");
-        AppendMenuW(menu, MF_STRING | (ticked ? MF_CHECKED : MF_UNCHECKED), id, wide(more));
+        const bool ticked = window_.rules().*options[k].rule;
+        AppendMenuW(menu, MF_STRING | (ticked ? MF_CHECKED : MF_UNCHECKED), firstoptionitem + k, wide(more));
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     std::u16string plan(app::forms::menuitem4.text);
@@ -191,10 +190,8 @@ void TForm1::contextmenu(HWND list, POINT at) {
     DestroyMenu(menu);
     if (chosen == MenuItem1)
         byepisode();
-    else if (chosen == MenuItem2)
-        togglekeeplanguage();
-    else if (chosen == MenuItem3)
-        togglesubfolders();
+    else if (chosen >= firstoptionitem && static_cast<std::size_t>(chosen - firstoptionitem) < options.size())
+        toggle(options[static_cast<std::size_t>(chosen - firstoptionitem)]);
     else if (chosen == MenuItem4)
         showplan();
     else if (chosen == MenuItem5)

@@ -60,7 +60,7 @@ TEST_F(Folders, AnActBeforeTheStartRunsTheStartFirst) {
         {"all pairs", [](app::Window& w) { w.batchrename(); }},
         {"a selection", [](app::Window& w) { w.select(app::Side::films, 0); }},
         {"the episode view", [](app::Window& w) { w.byepisode(); }},
-        {"an option", [](app::Window& w) { w.togglesubfolders(); }},
+        {"an option", [](app::Window& w) { w.toggle(&core::RenameRules::subfolders); }},
         {"undo", [](app::Window& w) { w.undo(); }},
         {"an edit of the folder box", [](app::Window& w) { w.folderedited(u"x", true); }},
     };

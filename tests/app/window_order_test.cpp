@@ -93,7 +93,7 @@ TEST_F(Order, ARefreshBringsBackTheSortedLists) {
     } cases[] = {
         {"F5", [](app::Window& w, const std::u16string&) { w.readdir(app::Sender::button4); }},
         {"a change of folder", [](app::Window& w, const std::u16string& here) { w.changefolder(here); }},
-        {"an option", [](app::Window& w, const std::u16string&) { w.togglekeeplanguage(); }},
+        {"an option", [](app::Window& w, const std::u16string&) { w.toggle(&core::RenameRules::keeplanguage); }},
     };
     app::Window& w = open(three);
     const std::u16string here = platform::getcurdir();
@@ -272,7 +272,7 @@ TEST_F(Order, AnUndoSaysHowItEndedAndADeclinedRunSaysNothing) {
     EXPECT_EQ(w.caption(), u"Велмора — возвращено 3 из 3");
     EXPECT_EQ(view_.captions.back(), w.caption());
     // With an option on, both are said.
-    w.togglesubfolders();
+    w.toggle(&core::RenameRules::subfolders);
     w.batchrename();
     EXPECT_EQ(w.caption(), u"Велмора — папки субтитров; переименовано 3 из 3");
 }

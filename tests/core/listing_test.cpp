@@ -171,6 +171,30 @@ TEST(Listing, NamesEqualButForCaseComeLaterDeliveredFirst) {
     const FolderLists lists = sortandpair({u"a.avi", u"A.avi", u"B.avi"}, {u"x.SRT", u"X.srt"});
     EXPECT_EQ(lists.films, (Names{u"A.avi", u"a.avi", u"B.avi"}));
     EXPECT_EQ(lists.subtitles, (Names{u"X.srt", u"x.SRT"}));
+    // Too many for a comparison of a few: the 64 spellings of one name, of
+    // ASCII and of letters past the BMP and of Ā's zero byte, among names that
+    // begin with them.
+    using Letters = std::vector<std::pair<std::u16string_view, std::u16string_view>>;
+    for (const Letters& letters : {Letters{{u"a", u"A"}, {u"b", u"B"}, {u"c", u"C"}, {u"d", u"D"}, {u"e", u"E"}, {u"f", u"F"}},
+                                   Letters{{u"a", u"A"}, {u"\U00010428", u"\U00010400"}, {u"c", u"C"}, {u"\u0101", u"\u0100"},
+                                           {u"\u0451", u"\u0401"}, {u"f", u"F"}}}) {
+        Names spellings;
+        for (unsigned k = 0; k < 64; ++k) {
+            std::u16string n;
+            for (unsigned b = 0; b < letters.size(); ++b)
+                n += k >> b & 1 ? letters[b].second : letters[b].first;
+            spellings.push_back(n + u".srt");
+        }
+        const std::u16string longer = spellings[5] + u".srt", other = spellings[9].substr(0, spellings[9].size() - 4) + u"\u0100.srt";
+        Names delivered(spellings.begin(), spellings.begin() + 32);
+        delivered.push_back(other);
+        delivered.insert(delivered.end(), spellings.begin() + 32, spellings.end());
+        delivered.push_back(longer);
+        Names expected(spellings.rbegin(), spellings.rend());
+        expected.push_back(longer);
+        expected.push_back(other);
+        EXPECT_EQ(sortandpair({}, delivered).subtitles, expected) << letters[1].first.size();
+    }
 }
 
 TEST(Listing, PairsTakeTheFirstSubtitleInSortedOrder) {
@@ -212,9 +236,11 @@ TEST(Listing, NamesThatGrowOneLetterAtATime) {
 
 // Letters that upper-case in every way: ASCII, other BMP letters, dotless ı
 // and long ſ that become I and S, letters beyond the BMP (whose surrogates
-// sort below ｱ), a lone surrogate, and the dot.
+// sort below ｱ), ā and ѐ, whose capitals Ā and Ѐ are multiples of 64 and
+// so put zero bytes into keys, a lone surrogate, and the dot.
 const std::vector<std::u16string> letters = {u"a", u"A", u"b", u"B", u"é", u"É", u"ж", u"Ж", u"€", u"ｱ", u"ı",
-                                             u"I", u"ſ", u"s", u"S", u"\U00010428", u"\U00010400", u".", u" "};
+                                             u"I", u"ſ", u"s", u"S", u"\U00010428", u"\U00010400", u"ā", u"Ѐ",
+                                             u"ѐ", u".", u" "};
 
 TEST(Listing, SameResultAsTheOriginalMethod) {
     std::mt19937 rng(2024);

@@ -5,6 +5,7 @@
 #include "ui/listbox.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +99,15 @@ void TestForm1::window() {
     QCOMPARE(f.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
     QVERIFY(f.ListBox1->font().fixedPitch());
     QVERIFY(f.Label1->font().bold());
+    // Each control draws a family its font names (setup.sh installs the
+    // Liberation ones), not one the toolkit fell back on.
+    const QStringList sans{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"};
+    const QStringList mono{"Courier New", "Liberation Mono"};
+    const std::pair<QWidget*, const QStringList*> drawn[] = {
+        {f.Button1, &sans}, {f.RadioButton1, &sans}, {f.ListBox1, &mono}, {f.ComboBox1, &mono}, {f.Label1, &mono}};
+    for (const auto& [control, families] : drawn)
+        QVERIFY2(families->contains(QFontInfo(control->font()).family()),
+                 qPrintable(control->objectName() + ": " + QFontInfo(control->font()).family()));
 }
 
 void TestForm1::taborder() {
