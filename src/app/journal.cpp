@@ -2,6 +2,7 @@
 
 #include "app/journalline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -244,6 +245,12 @@ JournalRun* findrun(Journal& journal, std::u16string_view id) {
 }
 
 platform::errcode JournalWriter::write(std::string_view line) {
+    // An ahead() batch that is not to follow is done with first.
+    if (pending_) {
+        pending_ = false;
+        ahead_.clear();
+        (void)file_.settle();
+    }
     if (kept_.empty())
         return file_.append(line);
     kept_ += line;
@@ -253,31 +260,80 @@ platform::errcode JournalWriter::write(std::string_view line) {
     return code;
 }
 
-platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
-    time_ = clock_();
-    std::string lines;
-    lines.reserve(batch.size() * 200);
-    for (const DoneRename& r : batch) {
-        LineWriter line(lines);
-        line.field(u"intent", run_).field(u"time", time_).field(u"folder", r.folder).field(u"old", r.from).field(u"new", r.to);
-        if (r.file.known)
-            line.field(u"file", r.file);
-        line.end();
+void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                           const DoneRename& r) {
+    // Every line of a batch begins with the same run, time and folder.
+    if (head.bytes.empty() || head.time != time || head.folder != r.folder) {
+        head.bytes.clear();
+        LineWriter(head.bytes).field(kind, run_).field(u"time", time).field(u"folder", r.folder);
+        head.time = time;
+        head.folder = r.folder;
     }
-    if (const platform::errcode code = write(lines); code != platform::success)
+    LineWriter line(out, head.bytes);
+    line.field(u"old", r.from).field(u"new", r.to);
+    if (r.file.known)
+        line.field(u"file", r.file);
+    line.end();
+}
+
+void JournalWriter::intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time) {
+    out.assign(kept_);
+    kept_.clear();
+    lastkept_ = std::string::npos;
+    out.reserve(out.size() + batch.size() * 200);
+    for (const DoneRename& r : batch)
+        rename(out, intenthead_, u"intent", time, r);
+}
+
+platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
+    // The intents written ahead, once on the disk, stand for the same
+    // renames of the same files here: written again they would read as two.
+    std::vector<DoneRename> rest;
+    const std::vector<DoneRename>* left = &batch;
+    if (pending_) {
+        pending_ = false;
+        const std::vector<DoneRename> told = std::move(ahead_);
+        ahead_.clear();
+        const platform::errcode code = file_.settle();
+        if (told == batch) {
+            if (code == platform::success)
+                time_ = aheadtime_;
+            return code;
+        }
+        if (code == platform::success) {
+            for (const DoneRename& r : batch)
+                if (std::none_of(told.begin(), told.end(),
+                                 [&](const DoneRename& t) { return t == r && t.file == r.file; }))
+                    rest.push_back(r);
+            if (rest.empty()) {
+                time_ = aheadtime_;
+                return code;
+            }
+            left = &rest;
+        }
+    }
+    time_ = clock_();
+    intents(lines_, *left, time_);
+    if (const platform::errcode code = write(lines_); code != platform::success)
         return code;
     return file_.sync();
+}
+
+void JournalWriter::ahead(const std::vector<DoneRename>& batch) {
+    if (pending_ || batch.empty() || !file_.isopen())
+        return;
+    aheadtime_ = clock_();
+    ahead_ = batch;
+    intents(aheadlines_, batch, aheadtime_);
+    file_.appendsync(aheadlines_);
+    pending_ = true;
 }
 
 void JournalWriter::confirm(const DoneRename& r) {
     if (time_.empty())
         time_ = clock_();
     lastkept_ = kept_.size();
-    LineWriter line(kept_);
-    line.field(u"run", run_).field(u"time", time_).field(u"folder", r.folder).field(u"old", r.from).field(u"new", r.to);
-    if (r.file.known)
-        line.field(u"file", r.file);
-    line.end();
+    rename(kept_, runhead_, u"run", time_, r);
     lastconfirmed_ = r;
 }
 

@@ -93,8 +93,12 @@ class JournalWriter {
 public:
     explicit JournalWriter(std::u16string run = newrunid(), JournalClock clock = utcnow)
         : run_(std::move(run)), clock_(std::move(clock)) {}
-    // The "run" lines still kept are written.
-    ~JournalWriter() { (void)flush(); }
+    // The "run" lines still kept are written, and a write ahead is awaited
+    // before its bytes go.
+    ~JournalWriter() {
+        (void)flush();
+        (void)file_.settle();
+    }
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
@@ -111,6 +115,10 @@ public:
     // its file's identity, on the disk when this returns: only then may they
     // be done. The "run" lines kept so far go first, in the same write.
     platform::errcode intend(const std::vector<DoneRename>& batch);
+    // The batch likely to follow the one intended last, written and synced
+    // meanwhile (the "run" lines kept so far go first): its intend() then
+    // only waits for that. A batch that never follows is intents never done.
+    void ahead(const std::vector<DoneRename>& batch);
     // A rename of an intent done: its line is kept until the next intend()
     // or flush(). forget() takes back the last one kept, for a rename given
     // back at once.
@@ -132,6 +140,24 @@ private:
     platform::AppendFile file_;
     // Appends `line` after the lines kept, all in one write.
     platform::errcode write(std::string_view line);
+
+    // The first fields of a rename's line (of one kind) as last written.
+    struct Head {
+        std::string bytes;
+        std::u16string time, folder;
+    };
+    void rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                const DoneRename& r);
+    // The kept lines and the intents of `batch` at `time`, in one piece,
+    // into `out`, whose room serves again batch after batch.
+    void intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time);
+    std::string lines_;       // intend()'s
+    std::string aheadlines_;  // ahead()'s, until its write is settled
+    // ahead()'s batch and its time, while its write may be going on.
+    std::vector<DoneRename> ahead_;
+    std::u16string aheadtime_;
+    bool pending_ = false;
+    Head intenthead_, runhead_;
 
     std::string kept_;           // "run" lines not yet written
     std::size_t lastkept_ = std::string::npos;  // where the last of them begins

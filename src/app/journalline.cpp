@@ -195,7 +195,10 @@ LineWriter& LineWriter::field(std::u16string_view key, std::u16string_view value
 
 LineWriter& LineWriter::field(std::u16string_view key, const platform::FileId& id) {
     name(key);
-    auto hexof = [this](std::uint64_t v) {
+    // Into a buffer first, then added at once: one line a rename.
+    char buf[3 * 16 + 4];
+    char* p = buf;
+    auto hexof = [&p](std::uint64_t v) {
         char digits[16];
         int n = 0;
         do {
@@ -203,17 +206,18 @@ LineWriter& LineWriter::field(std::u16string_view key, const platform::FileId& i
             v >>= 4;
         } while (v);
         while (n)
-            out_.push_back(digits[--n]);
+            *p++ = digits[--n];
     };
-    out_.push_back('"');
+    *p++ = '"';
     hexof(id.volume);
-    out_.push_back(':');
+    *p++ = ':';
     hexof(id.file);
     if (id.birth) {
-        out_.push_back(':');
+        *p++ = ':';
         hexof(id.birth);
     }
-    out_.push_back('"');
+    *p++ = '"';
+    out_.append(buf, static_cast<std::size_t>(p - buf));
     return *this;
 }
 

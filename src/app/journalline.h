@@ -23,6 +23,9 @@ std::string journalline(std::initializer_list<std::pair<std::u16string_view, std
 class LineWriter {
 public:
     explicit LineWriter(std::string& out) : out_(out) { out_.push_back('{'); }
+    // A line that begins with the fields of `head`, the start of a line an
+    // earlier LineWriter wrote: a batch's lines share their first fields.
+    LineWriter(std::string& out, std::string_view head) : out_(out), first_(head.size() <= 1) { out_ += head; }
     LineWriter& field(std::u16string_view key, std::u16string_view value);
     // The identity as idtext writes it.
     LineWriter& field(std::u16string_view key, const platform::FileId& id);

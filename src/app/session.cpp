@@ -183,6 +183,8 @@ void Session::newcommand() {
     // this one.
     batch_.clear();
     isindex_.clear();
+    next_.clear();
+    nextisindex_.clear();
     reached_ = 0;
     batchpairs_ = 0;
 }
@@ -195,32 +197,53 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
     // A run's batch takes in as many pairs as the last one's pace does in
     // about half a second (its sync left out), up to maxbatch renames; the
     // pair asked about first is a batch of its own.
+    std::size_t take = 0;
     if (pairs > 0) {
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - batchstart_).count();
         const double pace = batchpairs_ == 0 ? 0 : static_cast<double>(batchpairs_) * 0.5 / std::max(took, 1e-6);
-        pairs = std::min<std::size_t>(pairs, static_cast<std::size_t>(std::min<double>(pace, maxbatch)));
+        take = std::min<std::size_t>(pairs, static_cast<std::size_t>(std::min<double>(pace, maxbatch)));
     }
-    batchpairs_ = plans.empty() ? 0 : 1;
     const std::u16string folder = platform::getcurdir();
-    batch_.clear();
-    isindex_.clear();
-    reached_ = 0;
-    auto add = [&](const core::RenamePlan& plan) {
-        batch_.push_back({folder, plan.from, plan.to, platform::fileid(plan.from)});
-        isindex_.push_back(false);
+    const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
+    auto add = [&](std::vector<DoneRename>& batch, std::vector<bool>& isindex, const core::RenamePlan& plan) {
+        batch.push_back({folder, plan.from, plan.to, platform::fileid(plan.from)});
+        isindex.push_back(false);
         if (const std::u16string index = indexof(plan); !index.empty()) {
-            batch_.push_back({folder, index, plan.indexto, platform::fileid(index)});
-            isindex_.push_back(true);
+            batch.push_back({folder, index, plan.indexto, platform::fileid(index)});
+            isindex.push_back(true);
         }
     };
-    for (const core::RenamePlan& plan : plans)
-        add(plan);
-    const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
-    for (std::size_t k = from; k < n && k < from + pairs && batch_.size() < maxbatch; ++k) {
-        for (const core::RenamePlan& plan : plansof(k, k))
-            add(plan);
-        ++batchpairs_;
+    // The pairs from `first` on, up to `count` of them; how many went in.
+    auto addpairs = [&](std::vector<DoneRename>& batch, std::vector<bool>& isindex, std::size_t first,
+                        std::size_t count) {
+        std::size_t k = first;
+        for (; k < n && k < first + count && batch.size() < maxbatch; ++k)
+            for (const core::RenamePlan& plan : plansof(k, k))
+                add(batch, isindex, plan);
+        return k - first;
+    };
+    // The batch told ahead is this one when it begins with these plans.
+    const bool told = pairs > 0 && !next_.empty() && nextfrom_ + 1 == from && next_.front().from == plans.front().from &&
+                      next_.front().to == plans.front().to;
+    std::size_t end = from;  // the first pair after this batch
+    reached_ = 0;
+    if (told) {
+        batch_ = std::move(next_);
+        isindex_ = std::move(nextisindex_);
+        batchpairs_ = nextpairs_;
+        end = nextfrom_ + nextpairs_;
+    } else {
+        batch_.clear();
+        isindex_.clear();
+        for (const core::RenamePlan& plan : plans)
+            add(batch_, isindex_, plan);
+        batchpairs_ = plans.empty() ? 0 : 1;
+        const std::size_t more = addpairs(batch_, isindex_, from, take);
+        batchpairs_ += more;
+        end = from + more;
     }
+    next_.clear();
+    nextisindex_.clear();
     for (Recorder* recorder : recorders_)
         if (!recorder->intend(batch_)) {
             batch_.clear();
@@ -228,6 +251,15 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
             stopped_ = true;
             return false;
         }
+    // Once the pace is known, the batch after this one is told while this
+    // one is done: the journal's sync of it then costs the run no wait.
+    if (take > 0) {
+        nextfrom_ = end;
+        nextpairs_ = addpairs(next_, nextisindex_, end, take + 1);
+        if (!next_.empty())
+            for (Recorder* recorder : recorders_)
+                recorder->ahead(next_);
+    }
     batchstart_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -235,10 +267,11 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
 Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
     if (!announced(plan) && !announce({plan}, 0, 0))
         return {};
-    const DoneRename file = batch_[reached_++];
-    std::optional<DoneRename> index;
+    // The batch stays as it is until the next is announced, after this pair.
+    const DoneRename& file = batch_[reached_++];
+    const DoneRename* index = nullptr;
     if (reached_ < batch_.size() && isindex_[reached_])
-        index = batch_[reached_++];
+        index = &batch_[reached_++];
     // A file put under a name the question showed, after it was asked, is
     // not the one the user said yes to.
     for (const DoneRename& a : asked_)

@@ -60,6 +60,11 @@ public:
     // One rename of the batch was done. False: it could not be recorded, so
     // the session gives the file its former name back and stops.
     virtual bool renamed(const DoneRename& r) = 0;
+    // The batch likely to follow the one just announced, told while that
+    // one is done, so that a recorder may write it down meanwhile; it is
+    // announced with intend() all the same before anything of it is done,
+    // and a run that stops first never does any of it.
+    virtual void ahead(const std::vector<DoneRename>& batch) { (void)batch; }
     // A rename done that the session gave back at once, because a recorder
     // could not record it or its index file could not follow: `back` is how
     // giving the file its former name went (success: as if never done).
@@ -233,6 +238,10 @@ private:
     std::vector<DoneRename> batch_;
     std::vector<bool> isindex_;
     std::size_t reached_ = 0;
+    // The batch told ahead: its pairs, from pair nextfrom_ on.
+    std::vector<DoneRename> next_;
+    std::vector<bool> nextisindex_;
+    std::size_t nextfrom_ = 0, nextpairs_ = 0;
     // The files the last question named, as they were when it was asked: a
     // file put under such a name before the answer is not renamed.
     std::vector<DoneRename> asked_;

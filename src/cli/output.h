@@ -18,14 +18,32 @@ public:
     explicit Output(platform::stream s) : s_(s), terminal_(platform::isterminal(s)) {}
 
     Output& operator<<(std::u16string_view text) {
-        platform::writetext(s_, terminal_ ? visible(text, true) : std::u16string(text));
+        if (terminal_)
+            platform::writetext(s_, visible(text, true));
+        else
+            platform::writetext(s_, text);
         return *this;
     }
     Output& operator<<(std::string_view ascii) { return *this << std::u16string(ascii.begin(), ascii.end()); }
     bool terminal() const { return terminal_; }
     // A name, as it is or escaped on a terminal.
     Output& name(std::u16string_view text) {
-        platform::writetext(s_, terminal_ ? visible(text, false) : std::u16string(text));
+        if (terminal_)
+            platform::writetext(s_, visible(text, false));
+        else
+            platform::writetext(s_, text);
+        return *this;
+    }
+    // Two names with the program's own text after each, in one write
+    // where nothing is escaped: a run prints such a line a rename.
+    Output& names(std::u16string_view first, std::u16string_view between, std::u16string_view second,
+                  std::u16string_view after) {
+        if (terminal_) {
+            name(first) << between;
+            return name(second) << after;
+        }
+        line_.assign(first).append(between).append(second).append(after);
+        platform::writetext(s_, line_);
         return *this;
     }
     void flush() { platform::flush(s_); }
@@ -48,6 +66,7 @@ public:
 private:
     platform::stream s_;
     bool terminal_;
+    std::u16string line_;  // names() writes from here
 };
 
 }  // namespace cli

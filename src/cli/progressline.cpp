@@ -6,7 +6,9 @@
 namespace cli {
 
 void ProgressLine::show(std::size_t done, std::size_t total) {
-    if (!on_ || (!pace_.due() && !(hidden_ && shown_ > 0)))
+    // At its pace only, even after a line of output took its place: a run
+    // that prints each rename would otherwise draw it again after each.
+    if (!on_ || !pace_.due())
         return;
     const double seconds = std::chrono::duration<double>(pace_.elapsed()).count();
     const auto rate = static_cast<std::size_t>(seconds > 0 ? static_cast<double>(done) / seconds : 0);
@@ -30,7 +32,9 @@ void ProgressLine::giveway() {
 }
 
 void ProgressLine::end() {
-    if (shown_ > 0 && !hidden_)
+    // Given way or not, the line is wiped before the report, which thus
+    // comes out the same.
+    if (shown_ > 0)
         clear();
     shown_ = 0;
     hidden_ = false;

@@ -21,7 +21,7 @@ public:
     void start() { pace_ = app::Pace(std::chrono::milliseconds(100), std::chrono::milliseconds(500)); }
     void show(std::size_t done, std::size_t total);
     // Before a line goes to the same terminal: the progress line gives way,
-    // to be drawn again at the next step.
+    // to be drawn again at its pace.
     void giveway();
     // At the end of the run.
     void end();

@@ -43,8 +43,7 @@ void TerminalView::printrename(const app::DoneRename& r) {
         if (planshown && !headed_ && out_.terminal())
             out_ << u"Переименовано:\n";
         headed_ = true;
-        out_.name(r.from) << u" → ";
-        out_.name(r.to) << u"\n";
+        out_.names(r.from, u" → ", r.to, u"\n");
     }
 }
 
@@ -61,6 +60,11 @@ bool TerminalView::intend(const std::vector<app::DoneRename>& batch) {
         return false;
     }
     return true;
+}
+
+void TerminalView::ahead(const std::vector<app::DoneRename>& batch) {
+    if (journal && !failed)
+        journal->ahead(batch);
 }
 
 bool TerminalView::renamed(const app::DoneRename& r) {

@@ -41,6 +41,8 @@ public:
     // The batch's intents are written down and synced, or the batch is
     // refused when the journal takes them not.
     bool intend(const std::vector<app::DoneRename>& batch) override;
+    // The next batch's intents are written and synced meanwhile.
+    void ahead(const std::vector<app::DoneRename>& batch) override;
     bool renamed(const app::DoneRename& r) override;
     // A .sub whose index file could not follow, given back: no longer done.
     void givenback(const app::DoneRename& r, platform::errcode back) override;

@@ -12,19 +12,27 @@ RenamePlan composerename(std::u16string_view film, std::u16string_view subtitle,
     const std::u16string_view folder = subtitle.substr(0, subtitle.size() - leaf.size());
     const TaggedName tagged =
         rules.keeplanguage ? splittag(basename(leaf)) : TaggedName{basename(leaf), std::u16string_view()};
+    // Each name is made in place, once a pair of a run.
     RenamePlan plan;
     if (rules.direction == Direction::subsasfilm) {
         plan.from = subtitle;
-        const std::u16string base = std::u16string(basename(film)) + std::u16string(tagged.tag);
-        plan.to = base + std::u16string(fileext(leaf));
-        if (upperascii(fileext(leaf)) == u".SUB") {
+        const std::u16string_view filmbase = basename(film);
+        const std::u16string_view ext = fileext(leaf);
+        plan.to.reserve(filmbase.size() + tagged.tag.size() + ext.size());
+        plan.to.append(filmbase).append(tagged.tag).append(ext);
+        if (ext.size() == 4 && upperascii(ext) == u".SUB") {
             plan.withindex = true;
-            plan.indexfrom = std::u16string(folder) + std::u16string(basename(leaf)) + u".idx";
-            plan.indexto = base + u".idx";
+            const std::u16string_view subbase = basename(leaf);
+            plan.indexfrom.reserve(folder.size() + subbase.size() + 4);
+            plan.indexfrom.append(folder).append(subbase).append(u".idx");
+            plan.indexto.reserve(plan.to.size());
+            plan.indexto.append(plan.to, 0, plan.to.size() - ext.size()).append(u".idx");
         }
     } else {
         plan.from = film;
-        plan.to = std::u16string(tagged.base) + std::u16string(fileext(film));
+        const std::u16string_view ext = fileext(film);
+        plan.to.reserve(tagged.base.size() + ext.size());
+        plan.to.append(tagged.base).append(ext);
     }
     return plan;
 }

@@ -23,7 +23,9 @@ bool isterminal(stream s) {
 }
 
 void writetext(stream s, std::u16string_view text) {
-    const std::string bytes = tooutput(text);
+    // One buffer for every write: a run writes a few a rename.
+    thread_local std::string bytes;
+    tooutput(text, bytes);
     std::fwrite(bytes.data(), 1, bytes.size(), fileof(s));
 }
 

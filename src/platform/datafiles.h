@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -91,7 +92,7 @@ private:
 // out of the file until it is closed.
 class AppendFile {
 public:
-    AppendFile() = default;
+    AppendFile();
     ~AppendFile();
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
@@ -102,6 +103,13 @@ public:
     // What was appended is on the disk when this returns (fdatasync,
     // FlushFileBuffers), not only handed to the system.
     errcode sync();
+    // append() and then sync() of `bytes`, begun now and done meanwhile by
+    // a thread of its own where the system allows it (POSIX; on Windows
+    // at once); settle() waits for them and says how they went, and the
+    // bytes must stay until then. Every other call settles first, so that
+    // the file is only ever one thread's.
+    void appendsync(std::string_view bytes);
+    errcode settle();
     // An exclusive hold on the file against any other AppendFile's lock()
     // (another process, or another object in this one), until close():
     // waits up to waitms for a holder to let go, then gives up with
@@ -117,6 +125,10 @@ private:
     // POSIX: the folder of a file that open() made, whose entry for it
     // reaches the disk with the first sync.
     std::string madein_;
+    errcode appendnow(std::string_view bytes);
+    errcode syncnow();
+    struct Pending;  // an appendsync() not settled yet
+    std::unique_ptr<Pending> pending_;
 };
 
 // The code of lock() given up on a file someone else holds (kind inuse).

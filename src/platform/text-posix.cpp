@@ -64,8 +64,12 @@ std::u16string fromansi(std::string_view bytes) { return text::codepage::decode(
 
 std::string tooutput(std::u16string_view text) {
     std::string out;
-    text::toutf8(text, out, text::utf8mode::escaping, std::string::npos, '?');
+    tooutput(text, out);
     return out;
+}
+
+void tooutput(std::u16string_view text, std::string& out) {
+    text::toutf8(text, out, text::utf8mode::escaping, std::string::npos, '?');
 }
 
 std::u16string fromoutput(std::string_view bytes) { return fromsys(bytes); }

@@ -79,6 +79,8 @@ std::u16string fromansi(std::string_view bytes) { return widen(CP_ACP, bytes); }
 
 std::string tooutput(std::u16string_view text) { return narrow(CP_UTF8, text); }
 
+void tooutput(std::u16string_view text, std::string& out) { out = narrow(CP_UTF8, text); }
+
 std::u16string fromoutput(std::string_view bytes) { return widen(CP_UTF8, bytes); }
 
 }  // namespace platform

@@ -23,6 +23,8 @@ std::u16string fromansi(std::string_view bytes);
 // Text for a terminal or a pipe: UTF-8; on POSIX a name's bytes that were not
 // UTF-8 come out as they were.
 std::string tooutput(std::u16string_view text);
+// The same over `out`, whose room serves again.
+void tooutput(std::u16string_view text, std::string& out);
 // And back: UTF-8 from a terminal or a pipe; bytes that are not UTF-8 kept
 // as on POSIX names.
 std::u16string fromoutput(std::string_view bytes);

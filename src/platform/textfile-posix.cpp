@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +52,45 @@ errcode opensys(std::u16string_view path, int flags, int& fd) {
 
 }  // namespace
 
+struct AppendFile::Pending {
+    std::thread worker;
+    errcode result = success;
+};
+
+AppendFile::AppendFile() = default;
+
 AppendFile::~AppendFile() { close(); }
+
+void AppendFile::appendsync(std::string_view bytes) {
+    (void)settle();
+    pending_ = std::make_unique<Pending>();
+    Pending* const p = pending_.get();
+    auto work = [this, p, bytes] {
+        p->result = appendnow(bytes);
+        if (p->result == success)
+            p->result = syncnow();
+    };
+    // The stop signals stay the main thread's: the worker blocks them all.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    try {
+        p->worker = std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: at once, then
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+errcode AppendFile::settle() {
+    if (!pending_)
+        return success;
+    if (pending_->worker.joinable())
+        pending_->worker.join();
+    const errcode result = pending_->result;
+    pending_.reset();
+    return result;
+}
 
 errcode AppendFile::open(std::u16string_view path) {
     close();
@@ -73,6 +114,11 @@ errcode AppendFile::open(std::u16string_view path) {
 }
 
 errcode AppendFile::append(std::string_view text) {
+    (void)settle();
+    return appendnow(text);
+}
+
+errcode AppendFile::appendnow(std::string_view text) {
     if (handle_ < 0)
         return EBADF;
     const int fd = static_cast<int>(handle_);
@@ -108,6 +154,11 @@ errcode AppendFile::append(std::string_view text) {
 }
 
 errcode AppendFile::sync() {
+    (void)settle();
+    return syncnow();
+}
+
+errcode AppendFile::syncnow() {
     if (handle_ < 0)
         return EBADF;
     while (::fdatasync(static_cast<int>(handle_)) != 0)
@@ -129,6 +180,7 @@ errcode AppendFile::sync() {
 }
 
 errcode AppendFile::lock(unsigned waitms) {
+    (void)settle();
     if (handle_ < 0)
         return EBADF;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitms);
@@ -148,6 +200,7 @@ errcode lockederror() { return EWOULDBLOCK; }
 FileId AppendFile::id() const { return handle_ < 0 ? FileId{} : fileidat(static_cast<int>(handle_), "", true); }
 
 void AppendFile::close() {
+    (void)settle();
     if (handle_ >= 0)
         ::close(static_cast<int>(handle_));
     handle_ = -1;

@@ -18,7 +18,30 @@ bool isregular(HANDLE h) {
 
 }  // namespace
 
+struct AppendFile::Pending {
+    errcode result = success;
+};
+
+AppendFile::AppendFile() = default;
+
 AppendFile::~AppendFile() { close(); }
+
+void AppendFile::appendsync(std::string_view bytes) {
+    // At once: the Windows build starts no thread of its own.
+    (void)settle();
+    pending_ = std::make_unique<Pending>();
+    pending_->result = appendnow(bytes);
+    if (pending_->result == success)
+        pending_->result = syncnow();
+}
+
+errcode AppendFile::settle() {
+    if (!pending_)
+        return success;
+    const errcode result = pending_->result;
+    pending_.reset();
+    return result;
+}
 
 errcode AppendFile::open(std::u16string_view path) {
     close();
@@ -50,6 +73,11 @@ errcode AppendFile::open(std::u16string_view path) {
 }
 
 errcode AppendFile::append(std::string_view text) {
+    (void)settle();
+    return appendnow(text);
+}
+
+errcode AppendFile::appendnow(std::string_view text) {
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
     const HANDLE h = handleof(handle_);
@@ -79,12 +107,18 @@ errcode AppendFile::append(std::string_view text) {
 }
 
 errcode AppendFile::sync() {
+    (void)settle();
+    return syncnow();
+}
+
+errcode AppendFile::syncnow() {
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
     return FlushFileBuffers(handleof(handle_)) ? success : lasterror();
 }
 
 errcode AppendFile::lock(unsigned waitms) {
+    (void)settle();
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
     // One byte far beyond any content: a lock on Windows keeps others from
@@ -110,6 +144,7 @@ errcode lockederror() { return ERROR_LOCK_VIOLATION; }
 FileId AppendFile::id() const { return handle_ == -1 ? FileId{} : win32::idofhandle(handleof(handle_)); }
 
 void AppendFile::close() {
+    (void)settle();
     if (handle_ != -1)
         CloseHandle(handleof(handle_));
     handle_ = -1;

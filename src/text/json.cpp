@@ -2,6 +2,8 @@
 
 #include "text/utf.h"
 
+#include <algorithm>
+
 namespace text {
 
 namespace {
@@ -59,9 +61,21 @@ void appendjson(std::u16string& out, std::u16string_view text) {
 }
 
 void appendjsonutf8(std::string& out, std::u16string_view text) {
+    const auto plain = [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\'; };
+    const std::size_t start = out.size();
+    // Most names need no escape and no byte beyond their units: room for
+    // exactly those, no more to clear.
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        out.resize(start + text.size() + 2);
+        char* p = out.data() + start;
+        *p++ = '"';
+        for (const char16_t c : text)
+            *p++ = static_cast<char>(c);
+        *p = '"';
+        return;
+    }
     // Written through a pointer into room for the worst case (a \\u escape
     // a unit), then cut to what was written: one line is many such strings.
-    const std::size_t start = out.size();
     out.resize(start + text.size() * 6 + 2);
     char* p = out.data() + start;
     *p++ = '"';

@@ -300,6 +300,56 @@ TEST_F(JournalUndo, IntentsAreUndoneExactlyWhenTheirFileIsUnderTheNewName) {
     EXPECT_TRUE(app::runstoundo(journal, true).empty());
 }
 
+// A batch written ahead while the one before is done: its intend() writes
+// nothing more, the lines kept go first, and the journal reads as if each
+// batch had been written at its turn. When another batch comes instead, the
+// renames of it written ahead are not written twice, and the rest of the
+// batch told ahead is intents never done.
+TEST_F(JournalUndo, ABatchWrittenAheadIsWrittenOnce) {
+    std::vector<app::DoneRename> all;
+    for (const auto& [from, to] : std::vector<std::pair<std::u16string, std::u16string>>{
+             {u"1.srt", u"a.srt"}, {u"2.srt", u"b.srt"}, {u"3.srt", u"c.srt"}, {u"4.srt", u"d.srt"}}) {
+        writefile(dir_.path() / "films" / pathof(from), utf8(from));
+        all.push_back({films(), from, to, platform::fileid((dir_.path() / "films" / pathof(from)).u16string())});
+    }
+    const std::vector<app::DoneRename> first(all.begin(), all.begin() + 2), second(all.begin() + 2, all.end());
+    for (const bool follows : {true, false}) {
+        SCOPED_TRACE(follows ? "the batch told follows" : "another batch follows");
+        fs::remove(path());
+        {
+            app::JournalWriter writer(follows ? u"told" : u"other");
+            ASSERT_EQ(writer.open(path()), platform::success);
+            ASSERT_EQ(writer.intend(first), platform::success);
+            moveback(u"1.srt", u"a.srt");
+            writer.confirm(first[0]);
+            writer.ahead(second);
+            moveback(u"2.srt", u"b.srt");
+            writer.confirm(first[1]);
+            const std::vector<app::DoneRename> next = follows ? second : std::vector<app::DoneRename>{second[1]};
+            ASSERT_EQ(writer.intend(next), platform::success);
+            moveback(next[0].from, next[0].to);
+            writer.confirm(next[0]);
+        }
+        const std::string text = journaltext(path());
+        std::size_t intents = 0;
+        for (std::size_t at = text.find("\"intent\""); at != std::string::npos; at = text.find("\"intent\"", at + 1))
+            ++intents;
+        EXPECT_EQ(intents, 4u);
+        // The first line kept goes out with the batch ahead, before its intents.
+        EXPECT_LT(text.find("{\"run\""), text.find("\"old\": \"3.srt\""));
+        app::Journal journal;
+        ASSERT_EQ(app::readjournal(text, journal), std::nullopt);
+        ASSERT_EQ(journal.runs.size(), 1u);
+        std::vector<bool> waiting;
+        for (const app::DoneRename& r : journal.runs[0].renames)
+            waiting.push_back(r.intended);
+        EXPECT_EQ(waiting, follows ? std::vector<bool>({false, false, false, true})
+                                   : std::vector<bool>({false, false, true, false}));
+        EXPECT_EQ(undo(false).undone, 3u);
+        EXPECT_TRUE(has(u"1.srt") && has(u"2.srt") && has(u"3.srt") && has(u"4.srt"));
+    }
+}
+
 // Lines are written straight as UTF-8: byte for byte what the JSON writer
 // and the UTF-8 conversion make of the same fields.
 TEST(Journal, LinesAreWhatTheJsonWriterWrites) {

@@ -35,7 +35,14 @@ struct Refuser : app::Recorder {
         return ++renames != refuserename;
     }
     void givenback(const app::DoneRename&, platform::errcode back) override { backs.push_back(back); }
+    void ahead(const std::vector<app::DoneRename>& batch) override {
+        told.push_back(batch);
+        for (const app::DoneRename& r : batch)
+            toldseen.push_back(r.from + (platform::fileid(r.from) == r.file ? u"=yes" : u"=no"));
+    }
     std::size_t renames = 0;
+    std::vector<std::vector<app::DoneRename>> told;  // the batches told ahead
+    Names toldseen;
 };
 
 class Recorders : public WindowFixture {};
@@ -115,6 +122,56 @@ TEST_F(Recorders, ARunAgainAfterAStopAnnouncesItsOwnBatch) {
     EXPECT_EQ(refuser.batches[before].front().from, u"3.srt");
     EXPECT_EQ(refuser.batches[before].front().file, platform::fileid(u"c.srt"));
     EXPECT_EQ(readfile("c.srt"), "another file");
+}
+
+// A run long enough for several batches tells each next one ahead, before
+// any of it moves, and then announces that very batch; one that stops
+// first never announces it, and none of it moves.
+TEST_F(Recorders, TellTheNextBatchAheadAndAnnounceItAsTold) {
+    constexpr std::size_t pairs = 1200;  // beyond the first two batches
+    Names files;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        const std::string n = std::to_string(10000 + k);
+        files.push_back(u"f" + std::u16string(n.begin(), n.end()) + u".avi");
+        files.push_back(u"s" + std::u16string(n.begin(), n.end()) + u".srt");
+    }
+    for (const std::size_t stopat : {std::size_t{0}, std::size_t{2}}) {
+        SCOPED_TRACE(stopat == 0 ? "the whole run" : "stopped in its second batch");
+        TempFolder dir;
+        std::filesystem::create_directory("exe");
+        RecordingView view;
+        app::Window w(view);
+        Refuser refuser;
+        w.session().record(refuser);
+        touch(files);
+        w.setstart(u"", dir.u16() + u"/exe/");
+        w.readdir(app::Sender::button4);
+        view.whileopen = [](app::Question& q) { q.checkboxticked = true; };
+        view.whilerunning = [stopat](std::size_t done, std::size_t) { return stopat == 0 || done < stopat; };
+        w.batchrename();
+        std::filesystem::remove("exe");
+
+        ASSERT_FALSE(refuser.told.empty());
+        for (const std::u16string& s : refuser.toldseen)
+            EXPECT_TRUE(s.ends_with(u"=yes")) << utf8(s);
+        std::size_t announced = 0;
+        for (const auto& batch : refuser.batches)
+            announced += batch.size();
+        if (stopat == 0) {
+            // Each batch after the second is the one told before it, and
+            // every rename was announced once.
+            ASSERT_EQ(refuser.batches.size(), refuser.told.size() + 2);
+            for (std::size_t k = 0; k < refuser.told.size(); ++k)
+                EXPECT_EQ(refuser.batches[k + 2], refuser.told[k]) << k;
+            EXPECT_EQ(announced, pairs);
+            EXPECT_EQ(refuser.renames, pairs);
+        } else {
+            ASSERT_EQ(refuser.batches.size(), 2u);
+            EXPECT_EQ(refuser.renames, stopat);
+            for (const app::DoneRename& r : refuser.told.front())
+                EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(r.from))) << utf8(r.from);
+        }
+    }
 }
 
 // The window's own Ctrl+Z gives back what stayed renamed, and only that.

@@ -4,6 +4,7 @@ and odd journal files, on real temporary folders. A shim loaded with
 LD_PRELOAD (faultshim.cpp) makes the system calls fail as a test says."""
 import json
 import os
+import re
 import shutil
 import signal
 import stat
@@ -166,36 +167,80 @@ class KillTest(unittest.TestCase):
                     self.assertEqual(f.state(), before)
                     self.assertIn("Отменять нечего", run("undo", "--yes", "--all", journal).stdout.decode())
 
+    def test_a_long_run_killed_while_its_next_batch_is_written_ahead_is_given_back_whole(self):
+        # Past the first batches the next one's intents are being written and
+        # synced on a thread of their own when the kill comes: a torn line
+        # at the end at worst, and every rename done still known.
+        pairs = 2500
+        names = [f"e{k:04}.avi" for k in range(pairs)] + [f"s{k:04}.srt" for k in range(pairs)]
+        for k in (1002, 1500, 2400):
+            with self.subTest(kill_after=k), Folder(*names) as f:
+                before = f.state()
+                journal = os.path.join(f.path, "j.jsonl")
+                r = run("rename-all", "--yes", "--quiet", "--journal", journal, f.path,
+                        faults={"SIGNAL": signal.SIGKILL, "SIGNAL_AFTER": k}, timeout=300)
+                self.assertEqual(r.returncode, -signal.SIGKILL, r.stderr)
+                after = f.state()
+                self.assertEqual(len([n for n in before if n not in after]), k)
+                r = run("undo", "--yes", "--all", "--quiet", journal, timeout=300)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(f.state(), before)
+
     def test_the_intents_are_on_the_disk_before_their_renames(self):
-        # Traced as it runs: every file's rename comes after a write that
-        # holds its intent and after an fdatasync that follows that write.
+        # Traced as it runs, threads too: every file's rename comes after a
+        # write that holds its intent and after an fdatasync begun after that
+        # write has returned. A run of a few pairs, and one long enough for
+        # batches written ahead while the one before is renamed.
         if not shutil.which("strace"):
             self.skipTest("no strace")
-        names = [f"e{k:02}" for k in range(12)]
-        with Folder(*[n + ".avi" for n in names], *[f"s{k:02}.srt" for k in range(12)]) as f:
-            journal = os.path.join(f.path, "j.jsonl")
-            trace = os.path.join(f.path, "trace")
-            r = subprocess.run(["strace", "-f", "-qq", "-s", "100000", "-o", trace, "-e",
-                                "trace=write,fdatasync,fsync,rename,renameat,renameat2", CLI, "rename-all", "--yes",
-                                "--quiet", "--journal", journal, f.path], stdin=subprocess.DEVNULL,
-                               capture_output=True,
-                               # A leak check cannot work under a tracer (the sanitizers' build).
-                               env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"))
-            self.assertEqual(r.returncode, 0, r.stderr)
-            with open(trace) as g:
-                calls = g.read().splitlines()
-            renamed = 0
-            for at, call in enumerate(calls):
-                if "rename" not in call.split("(")[0]:
-                    continue
-                old = call.split('"')[1]
-                intent = [i for i in range(at) if "write(" in calls[i] and '\\"intent\\"' in calls[i]
-                          and f'\\"old\\": \\"{old}\\"' in calls[i]]
-                self.assertTrue(intent, f"no intent written before {call}")
-                self.assertTrue(any("fdatasync(" in calls[i] for i in range(intent[-1], at)), call)
-                renamed += 1
-            self.assertEqual(renamed, 12)
-
+        for pairs in (12, 2500):
+            names = [f"e{k:04}" for k in range(pairs)]
+            with self.subTest(pairs=pairs), Folder(*[n + ".avi" for n in names],
+                                                   *[f"s{k:04}.srt" for k in range(pairs)]) as f:
+                journal = os.path.join(f.path, "j.jsonl")
+                trace = os.path.join(f.path, "trace")
+                r = subprocess.run(["strace", "-f", "-qq", "-s", "10000000", "-o", trace, "-e",
+                                    "trace=write,fdatasync,fsync,rename,renameat,renameat2", CLI, "rename-all",
+                                    "--yes", "--quiet", "--journal", journal, f.path], stdin=subprocess.DEVNULL,
+                                   capture_output=True,
+                                   # A leak check cannot work under a tracer (the sanitizers' build).
+                                   env=dict(os.environ,
+                                            ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(trace) as g:
+                    calls = [line.split(None, 1) for line in g.read().splitlines()]  # thread, call
+                intent = {}   # each file's intent: the line where its write returned
+                written = {}  # a write begun and not yet returned: its thread's intents
+                synced = -1   # the last write returned before a sync that has ended
+                lastwrite = -1
+                pending = {}  # a sync begun: the last write returned before it
+                renamed = 0
+                for at, (tid, line) in enumerate(calls):
+                    if line.startswith("write(") and '\\"intent\\"' in line:
+                        olds = re.findall(r'\\"intent\\".*?\\"old\\": \\"(.*?)\\"', line)
+                        if "<unfinished" in line:
+                            written[tid] = olds
+                        else:
+                            for old in olds:
+                                intent.setdefault(old, at)
+                            lastwrite = at
+                    elif line.startswith("<... write resumed>") and tid in written:
+                        for old in written.pop(tid):
+                            intent.setdefault(old, at)
+                        lastwrite = at
+                    elif line.startswith("fdatasync("):
+                        if "<unfinished" in line:
+                            pending[tid] = lastwrite
+                        else:
+                            synced = lastwrite
+                    elif line.startswith("<... fdatasync resumed>"):
+                        synced = pending.pop(tid)
+                    elif "rename" in line.split("(")[0] and not line.startswith("<..."):
+                        old = line.split('"')[1]
+                        self.assertIn(old, intent, f"no intent written before {line}")
+                        self.assertLessEqual(intent[old], synced, f"not synced before {line}")
+                        renamed += 1
+                self.assertEqual(renamed, pairs)
 
     def test_a_stop_signal_finishes_the_rename_in_hand_and_writes_it_down(self):
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
