@@ -60,59 +60,45 @@ void Window::runended() {
 }
 
 void Window::listonly() {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     session_.list();
 }
 
 void Window::byepisode() {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     session_.byepisode();
 }
 
 void Window::undo() {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     session_.undo();
     runended();
 }
 
 void Window::moveselected(Side side, int by) {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     session_.moveselected(side, by);
 }
 
 void Window::move(Side side, std::size_t from, std::size_t before) {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     session_.move(side, from, before);
 }
 
 void Window::takeout(Side side) {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     session_.takeout(side);
 }
 
 void Window::showplan() {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     if (films().items.empty() || subtitles().items.empty())
         return;
     const std::vector<PlanStep> steps = session_.plan();
@@ -206,19 +192,15 @@ void Window::startfolder() {
 }
 
 void Window::dorename() {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     question_.checkboxvisible = false;
     session_.renameselected();
 }
 
 void Window::batchrename() {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     question_.checkboxvisible = true;
     question_.checkboxticked = false;
     session_.renameall();
@@ -305,10 +287,8 @@ void Window::trychangedir() {
 }
 
 void Window::chdirr() {
-    if (running())
+    if (!takecommand())
         return;
-    settle();
-    newcommand();
     const std::optional<std::u16string> chosen = prompter_.pickfolder();
     if (!chosen || chosen->empty())
         return;

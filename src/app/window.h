@@ -156,6 +156,15 @@ private:
     void showcaption();
     // A command begins: the last run's summary leaves the caption.
     void newcommand();
+    // The user's command is taken: none while a run goes on; else a waiting
+    // start first, and the caption loses the last run's summary.
+    bool takecommand() {
+        if (running())
+            return false;
+        settle();
+        newcommand();
+        return true;
+    }
     // A run ended: its summary in the caption.
     void runended();
 
