@@ -2,6 +2,8 @@
 // that point into it. Internal to the listing and its tests.
 #pragma once
 
+#include "platform/memory.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,9 @@
 #include <utility>
 
 namespace core::detail {
+
+// From this size on, a block asks for large pages where the system has them.
+inline constexpr std::size_t largeblock = std::size_t{4} << 20;
 
 // A growing array of plain values. It grows by realloc, which moves a large
 // block by remapping its pages: no copy, and no second set of pages touched,
@@ -89,6 +94,8 @@ private:
             throw std::bad_alloc();
         data_ = grown;
         capacity_ = capacity;
+        if (capacity * sizeof(T) >= largeblock)
+            platform::uselargepages(grown, capacity * sizeof(T));
     }
 
     T* data_ = nullptr;

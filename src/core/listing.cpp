@@ -121,12 +121,20 @@ public:
             detail::writekey(units, rules_.keylength(units, unitdot == units.npos ? units.size() : unitdot), arena_, e,
                              upper_);
         }
-        (kind == Kind::film ? films_ : subtitles_).push_back(e);
+        // The key's hash while its bytes are still at hand.
+        const std::uint32_t hash = detail::matchhash(arena_.data(), e);
+        if (kind == Kind::film) {
+            films_.push_back(e);
+            filmhashes_.push_back(hash);
+        } else {
+            subtitles_.push_back(e);
+            subhashes_.push_back(hash);
+        }
     }
 
     // The lists left in the arena's own bytes: the arena becomes their block.
     FolderBytes bytelists() {
-        detail::pairup(arena_.data(), films_, subtitles_);
+        detail::pairup(arena_.data(), films_, subtitles_, filmhashes_, subhashes_);
         compact();
         detail::sortlists(arena_.data(), films_, subtitles_);
         // Each entry becomes its name's place, in the entry's own eight bytes.
@@ -155,7 +163,7 @@ public:
     }
 
     FolderLists lists() {
-        detail::pairup(arena_.data(), films_, subtitles_);
+        detail::pairup(arena_.data(), films_, subtitles_, filmhashes_, subhashes_);
         compact();
         detail::sortlists(arena_.data(), films_, subtitles_);
         std::size_t units = 0;
@@ -256,6 +264,7 @@ private:
     Arena arena_;
     Grow<Entry> films_;
     Grow<Entry> subtitles_;
+    Grow<std::uint32_t> filmhashes_, subhashes_;
     std::u16string text_, upper_;  // working room for the names that are not all ASCII
 };
 

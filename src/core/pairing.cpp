@@ -22,21 +22,20 @@ constexpr unsigned groupwidth = 16;
 // order while the keys are read in order, and kept: making it again costs
 // more than its four bytes.
 struct ByGroup {
+    const std::uint32_t* hashes;
     // Left unset until written: each is written once, before it is read.
-    std::unique_ptr<std::uint32_t[]> hashes;
     std::unique_ptr<std::uint32_t[]> order;
     std::vector<std::uint32_t> starts;
 };
 
-ByGroup bygroup(const unsigned char* keys, const Grow<Entry>& list, unsigned groupbits) {
+ByGroup bygroup(const Grow<std::uint32_t>& hashes, const Grow<Entry>& list, unsigned groupbits) {
     ByGroup out;
     const std::size_t groups = std::size_t{1} << groupbits;
     out.starts.assign(groups + 1, 0);
     auto groupof = [groupbits](std::uint32_t hash) {
         return groupbits == 0 ? 0 : static_cast<std::size_t>(hash >> (32 - groupbits));
     };
-    out.hashes.reset(new std::uint32_t[list.size()]);
-    matchhashes(keys, list.data(), list.size(), out.hashes.get());
+    out.hashes = hashes.data();
     for (std::size_t i = 0; i < list.size(); ++i)
         ++out.starts[groupof(out.hashes[i]) + 1];
     for (std::size_t g = 0; g < groups; ++g)
@@ -59,16 +58,55 @@ void gather(const ByGroup& groups, std::size_t g, std::vector<Place>& places) {
 
 }  // namespace
 
+void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
+    Grow<std::uint32_t> filmhashes, subhashes;
+    matchhashes(keys, films.data(), films.size(), filmhashes.room(films.size()));
+    filmhashes.keep(films.size());
+    matchhashes(keys, subtitles.data(), subtitles.size(), subhashes.room(subtitles.size()));
+    subhashes.keep(subtitles.size());
+    pairup(keys, films, subtitles, filmhashes, subhashes);
+}
+
 // Films and subtitles of one key meet in one bucket of their hash, and nearly
 // always as one film and one subtitle, which need no order. The buckets are
 // visited in order, a group of them at a time.
-void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles) {
-    if (films.empty() || subtitles.empty())
+void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitles, Grow<std::uint32_t>& filmhashes,
+            Grow<std::uint32_t>& subhashes) {
+    if (films.empty() || subtitles.empty()) {
+        filmhashes.release();
+        subhashes.release();
         return;
+    }
     const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
     const unsigned groupbits = bits > groupwidth ? bits - groupwidth : 0;
-    const ByGroup filmgroups = bygroup(keys, films, groupbits), subgroups = bygroup(keys, subtitles, groupbits);
+    const ByGroup filmgroups = bygroup(filmhashes, films, groupbits), subgroups = bygroup(subhashes, subtitles, groupbits);
     std::vector<Place> f, s, scratch;
+    // The lone film and subtitle of a bucket whose hashes agree, checked
+    // after the group's walk: their entries and keys lie anywhere, so they
+    // are fetched ahead of the check instead of one miss after another.
+    struct Candidate {
+        std::uint32_t film, subtitle;
+    };
+    std::vector<Candidate> candidates;
+    constexpr std::size_t ahead = 8;
+    auto check = [&] {
+        const std::size_t n = candidates.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + 2 * ahead < n) {
+                __builtin_prefetch(&films[candidates[k + 2 * ahead].film]);
+                __builtin_prefetch(&subtitles[candidates[k + 2 * ahead].subtitle]);
+            }
+            if (k + ahead < n) {
+                __builtin_prefetch(keys + films[candidates[k + ahead].film].at);
+                __builtin_prefetch(keys + subtitles[candidates[k + ahead].subtitle].at);
+            }
+            Entry& film = films[candidates[k].film];
+            Entry& subtitle = subtitles[candidates[k].subtitle];
+            if (samematch(keys, film, subtitle))
+                film.taken = subtitle.taken = 1;
+        }
+        candidates.clear();
+    };
     // Within a crowded bucket, by match key and then in list order: the
     // k-th film of a key takes the k-th subtitle of it.
     std::vector<std::uint32_t> crowdf, crowds;
@@ -96,10 +134,9 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
             while (send < s.size() && bucket(s[send]) == b)
                 ++send;
             if (fend - i == 1 && send - j == 1) {
-                Entry& film = films[f[i].at];
-                Entry& subtitle = subtitles[s[j].at];
-                if (f[i].hash == s[j].hash && samematch(keys, film, subtitle))
-                    film.taken = subtitle.taken = 1;
+                // A key lies in one bucket only: this one's check can wait.
+                if (f[i].hash == s[j].hash)
+                    candidates.push_back({f[i].at, s[j].at});
             } else {
                 // Only a name whose hash the other side has too may pair:
                 // the others stay out, their keys unread.
@@ -129,7 +166,10 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
             i = fend;
             j = send;
         }
+        check();
     }
+    filmhashes.release();
+    subhashes.release();
 }
 
 void droptaken(Grow<Entry>& list) {
