@@ -17,6 +17,10 @@ namespace core::detail {
 
 // From this size on, a block asks for large pages where the system has them.
 inline constexpr std::size_t largeblock = std::size_t{4} << 20;
+inline void uselargepages(void* block, std::size_t bytes) {
+    if (bytes >= largeblock)
+        platform::uselargepages(block, bytes);
+}
 
 // A growing array of plain values. It grows by realloc, which moves a large
 // block by remapping its pages: no copy, and no second set of pages touched,
@@ -94,8 +98,7 @@ private:
             throw std::bad_alloc();
         data_ = grown;
         capacity_ = capacity;
-        if (capacity * sizeof(T) >= largeblock)
-            platform::uselargepages(grown, capacity * sizeof(T));
+        uselargepages(grown, capacity * sizeof(T));
     }
 
     T* data_ = nullptr;

@@ -42,6 +42,7 @@ ByGroup bygroup(const Grow<std::uint32_t>& hashes, const Grow<Entry>& list, unsi
         out.starts[g + 1] += out.starts[g];
     std::vector<std::uint32_t> next(out.starts.begin(), out.starts.end() - 1);
     out.order.reset(new std::uint32_t[list.size()]);
+    uselargepages(out.order.get(), list.size() * sizeof(std::uint32_t));
     for (std::size_t i = 0; i < list.size(); ++i)
         out.order[next[groupof(out.hashes[i])]++] = static_cast<std::uint32_t>(i);
     return out;

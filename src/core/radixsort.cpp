@@ -29,6 +29,8 @@ public:
             // Left unset: each is written before it is read.
             items_.reset(new Item[n]);
             scratch_.reset(new Item[n]);
+            uselargepages(items_.get(), n * sizeof(Item));
+            uselargepages(scratch_.get(), n * sizeof(Item));
             room_ = n;
         }
         for (std::size_t i = 0; i < n; ++i)
