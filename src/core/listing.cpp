@@ -121,19 +121,21 @@ public:
             detail::writekey(units, rules_.keylength(units, unitdot == units.npos ? units.size() : unitdot), arena_, e,
                              upper_);
         }
-        // The key's hash while its bytes are still at hand.
-        const std::uint32_t hash = detail::matchhash(arena_.data(), e);
         if (kind == Kind::film) {
             films_.push_back(e);
-            filmhashes_.push_back(hash);
+            if (films_.size() - filmhashes_.size() == hashbatch)
+                hashrest(films_, filmhashes_);
         } else {
             subtitles_.push_back(e);
-            subhashes_.push_back(hash);
+            if (subtitles_.size() - subhashes_.size() == hashbatch)
+                hashrest(subtitles_, subhashes_);
         }
     }
 
     // The lists left in the arena's own bytes: the arena becomes their block.
     FolderBytes bytelists() {
+        hashrest(films_, filmhashes_);
+        hashrest(subtitles_, subhashes_);
         detail::pairup(arena_.data(), films_, subtitles_, filmhashes_, subhashes_);
         compact();
         detail::sortlists(arena_.data(), films_, subtitles_);
@@ -163,6 +165,8 @@ public:
     }
 
     FolderLists lists() {
+        hashrest(films_, filmhashes_);
+        hashrest(subtitles_, subhashes_);
         detail::pairup(arena_.data(), films_, subtitles_, filmhashes_, subhashes_);
         compact();
         detail::sortlists(arena_.data(), films_, subtitles_);
@@ -181,6 +185,15 @@ public:
     }
 
 private:
+    // The match keys' hashes are made a few names at a time, while their
+    // bytes are still in the cache, not in a pass of their own over the arena.
+    static constexpr std::size_t hashbatch = 64;
+    void hashrest(const Grow<Entry>& list, Grow<std::uint32_t>& hashes) {
+        const std::size_t from = hashes.size(), n = list.size() - from;
+        detail::matchhashes(arena_.data(), list.data() + from, n, hashes.room(n));
+        hashes.keep(n);
+    }
+
     // Eight bytes at a time, the last eight overlapping the others.
     static bool allascii(std::string_view name) {
         const std::size_t n = name.size();
