@@ -370,3 +370,29 @@ TEST(Listing, ManyNamesPairAsFewDo) {
     EXPECT_TRUE(fast.films == leftfilms) << fast.films.size() << " films, not " << leftfilms.size();
     EXPECT_TRUE(fast.subtitles == leftsubtitles) << fast.subtitles.size() << " subtitles, not " << leftsubtitles.size();
 }
+
+TEST(Listing, PairsAcrossTheBatchesTheHashesAreMadeIn) {
+    // The listing hashes each list's names a few dozen at a time as they
+    // come: a name on either side of a batch's edge still pairs, in both
+    // of the listing's forms.
+    for (const int pairs : {63, 64, 65, 129}) {
+        TempFolder dir;
+        Names names;
+        for (int k = 0; k < pairs; ++k) {
+            const std::u16string base = u"Show." + platform::namefrombytes(std::to_string(k));
+            names.push_back(base + (k % 7 == 0 ? u"-é.mkv" : u".avi"));
+            names.push_back(platform::upperfull(base) + (k % 7 == 0 ? u"-É.srt" : u".srt"));
+        }
+        names.push_back(u"alone.avi");
+        names.push_back(u"alone too.srt");
+        touch(names);
+        const FolderLists lists = readfolder({});
+        EXPECT_EQ(lists.films, FileNames({u"alone.avi"})) << pairs;
+        EXPECT_EQ(lists.subtitles, FileNames({u"alone too.srt"})) << pairs;
+        const FolderBytes bytes = readfolderbytes({});
+        ASSERT_EQ(bytes.films.size(), 1u) << pairs;
+        ASSERT_EQ(bytes.subtitles.size(), 1u) << pairs;
+        EXPECT_EQ(bytes.films[0], "alone.avi") << pairs;
+        EXPECT_EQ(bytes.subtitles[0], "alone too.srt") << pairs;
+    }
+}
