@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -15,16 +16,13 @@
 
 namespace core::detail {
 
-// From this size on, a block asks for large pages where the system has them.
+// From this size on, a block is of the system's own pages
+// (platform::growblock): it grows without a copy, with large pages where the
+// system has them, and goes back whole when freed.
 inline constexpr std::size_t largeblock = std::size_t{4} << 20;
-inline void uselargepages(void* block, std::size_t bytes) {
-    if (bytes >= largeblock)
-        platform::uselargepages(block, bytes);
-}
 
-// A growing array of plain values. It grows by realloc, which moves a large
-// block by remapping its pages: no copy, and no second set of pages touched,
-// so that a big folder costs fewer page faults and a lower peak of memory.
+// A growing array of plain values, in one block: a big folder costs few page
+// faults and no copies as it grows, and a lower peak of memory.
 template <class T>
 class Grow {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -36,8 +34,9 @@ public:
     Grow(Grow&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)),
           size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0)) {}
-    ~Grow() { std::free(data_); }
+          capacity_(std::exchange(other.capacity_, 0)),
+          large_(std::exchange(other.large_, false)) {}
+    ~Grow() { release(); }
 
     // Room for n more values at the end, valid until the next call.
     T* room(std::size_t n) {
@@ -59,24 +58,29 @@ public:
     // Gives back the room past the values kept: a large block shrinks in
     // place, its pages past the end returned to the system.
     void fit() {
-        if (capacity_ > size_ && size_ > 0) {
-            if (auto* fitted = static_cast<T*>(std::realloc(data_, size_ * sizeof(T)))) {
-                data_ = fitted;
-                capacity_ = size_;
-            }
-        }
+        if (capacity_ > size_ && size_ > 0)
+            resize(size_);
     }
-    // Hands over the values' block, to be freed with std::free; the array
-    // is left empty.
-    T* take() {
+    // Hands over the values' block, fitted, to go when the last owner does;
+    // the array is left empty.
+    std::shared_ptr<const T> share() {
         fit();
-        size_ = capacity_ = 0;
-        return std::exchange(data_, nullptr);
+        T* data = std::exchange(data_, nullptr);
+        const std::size_t bytes = std::exchange(capacity_, 0) * sizeof(T);
+        size_ = 0;
+        if (std::exchange(large_, false))
+            return {data, [bytes](const T* p) { platform::freeblock(const_cast<T*>(p), bytes); }};
+        return {data, [](const T* p) { std::free(const_cast<T*>(p)); }};
     }
     // Frees every value, as soon as they are done with.
     void release() {
-        std::free(std::exchange(data_, nullptr));
+        if (large_)
+            platform::freeblock(data_, capacity_ * sizeof(T));
+        else
+            std::free(data_);
+        data_ = nullptr;
         size_ = capacity_ = 0;
+        large_ = false;
     }
 
     T* data() { return data_; }
@@ -92,18 +96,37 @@ public:
 
 private:
     void grow(std::size_t n) {
-        const std::size_t capacity = std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)});
-        auto* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
-        if (!grown)
+        if (!resize(std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)})))
             throw std::bad_alloc();
-        data_ = grown;
+    }
+    // A block once large stays one of the system's, even when fitted smaller.
+    bool resize(std::size_t capacity) {
+        const std::size_t bytes = capacity * sizeof(T);
+        void* block;
+        if (large_) {
+            block = platform::growblock(data_, capacity_ * sizeof(T), bytes);
+        } else if (bytes >= largeblock) {
+            block = platform::growblock(nullptr, 0, bytes);
+            if (block) {
+                if (size_ > 0)
+                    std::memcpy(block, data_, size_ * sizeof(T));
+                std::free(data_);
+                large_ = true;
+            }
+        } else {
+            block = std::realloc(data_, bytes);
+        }
+        if (!block)
+            return false;
+        data_ = static_cast<T*>(block);
         capacity_ = capacity;
-        uselargepages(grown, capacity * sizeof(T));
+        return true;
     }
 
     T* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    bool large_ = false;
 };
 
 // One name as the pairing and the sort see it, in eight bytes: a folder of

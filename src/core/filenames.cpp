@@ -1,5 +1,7 @@
 #include "core/filenames.h"
 
+#include "core/arena.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,45 +10,22 @@
 
 namespace core {
 
-// The units of every name, each followed by a NUL. It grows by realloc, which
-// moves a large block by remapping its pages, and is fitted to its text
-// once written.
+// The units of every name, each followed by a NUL, in one growing block
+// (detail::Grow: a large one grows without a copy and with few page faults),
+// fitted to its text once written.
 struct FileNames::Block {
-    char16_t* units = nullptr;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
+    detail::Grow<char16_t> units;
 
-    Block() = default;
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    ~Block() { std::free(units); }
-
-    char16_t* room(std::size_t n) {
-        if (n + 1 > capacity - size)
-            resize(std::max({2 * capacity, size + n + 1, std::size_t{4096}}));
-        return units + size;
-    }
+    char16_t* room(std::size_t n) { return units.room(n + 1); }
     std::uint32_t keep(std::size_t n) {
-        if (size + n + 1 > UINT32_MAX)
+        const std::size_t at = units.size();
+        if (at + n + 1 > UINT32_MAX)
             throw std::length_error("names too long for one list");
-        const std::size_t at = size;
-        units[at + n] = u'\0';
-        size += n + 1;
+        units.data()[at + n] = u'\0';
+        units.keep(n + 1);
         return static_cast<std::uint32_t>(at);
     }
-    void fit() {
-        if (capacity > size && size > 0)
-            resize(size);
-    }
-
-private:
-    void resize(std::size_t n) {
-        auto* grown = static_cast<char16_t*>(std::realloc(units, n * sizeof(char16_t)));
-        if (!grown)
-            throw std::bad_alloc();
-        units = grown;
-        capacity = n;
-    }
+    void fit() { units.fit(); }
 };
 
 template <class Names>
@@ -120,7 +99,7 @@ std::vector<FileNames> FileNames::Writer::lists() {
     block_->fit();
     for (FileNames& list : lists_) {
         list.block_ = block_;
-        list.units_ = block_->units;
+        list.units_ = block_->units.data();
     }
     return std::move(lists_);
 }

@@ -148,10 +148,9 @@ public:
                 ::new (static_cast<void*>(&e)) ByteNames::Ref(r);
             }
             const std::size_t n = list.size();
-            auto* refs = reinterpret_cast<const ByteNames::Ref*>(list.take());
-            return std::pair{std::shared_ptr<const ByteNames::Ref>(refs, [](const ByteNames::Ref* p) {
-                                 std::free(const_cast<ByteNames::Ref*>(p));
-                             }),
+            std::shared_ptr<const Entry> entries = list.share();
+            return std::pair{std::shared_ptr<const ByteNames::Ref>(
+                                 entries, reinterpret_cast<const ByteNames::Ref*>(entries.get())),
                              n};
         };
         auto [films, nfilms] = refsof(films_);

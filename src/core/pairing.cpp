@@ -24,7 +24,7 @@ constexpr unsigned groupwidth = 16;
 struct ByGroup {
     const std::uint32_t* hashes;
     // Left unset until written: each is written once, before it is read.
-    std::unique_ptr<std::uint32_t[]> order;
+    Grow<std::uint32_t> order;
     std::vector<std::uint32_t> starts;
 };
 
@@ -41,10 +41,10 @@ ByGroup bygroup(const Grow<std::uint32_t>& hashes, const Grow<Entry>& list, unsi
     for (std::size_t g = 0; g < groups; ++g)
         out.starts[g + 1] += out.starts[g];
     std::vector<std::uint32_t> next(out.starts.begin(), out.starts.end() - 1);
-    out.order.reset(new std::uint32_t[list.size()]);
-    uselargepages(out.order.get(), list.size() * sizeof(std::uint32_t));
+    std::uint32_t* order = out.order.room(list.size());
+    out.order.keep(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
-        out.order[next[groupof(out.hashes[i])]++] = static_cast<std::uint32_t>(i);
+        order[next[groupof(out.hashes[i])]++] = static_cast<std::uint32_t>(i);
     return out;
 }
 

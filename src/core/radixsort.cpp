@@ -25,19 +25,14 @@ public:
         const std::size_t n = list.size();
         if (n < 2)
             return;
-        if (n > room_) {
-            // Left unset: each is written before it is read.
-            items_.reset(new Item[n]);
-            scratch_.reset(new Item[n]);
-            uselargepages(items_.get(), n * sizeof(Item));
-            uselargepages(scratch_.get(), n * sizeof(Item));
-            room_ = n;
-        }
+        // Left unset: each is written before it is read.
+        Item* items = items_.room(n);
+        scratch_.room(n);
         for (std::size_t i = 0; i < n; ++i)
-            items_[i] = {word(list[i], 0), list[i]};
-        sort(items_.get(), n, 0, 0);
+            items[i] = {word(list[i], 0), list[i]};
+        sort(items, n, 0, 0);
         for (std::size_t i = 0; i < n; ++i)
-            list[i] = items_[i].e;
+            list[i] = items[i].e;
     }
 
 private:
@@ -122,7 +117,7 @@ private:
             std::array<std::uint32_t, 258> at = start;
             for (std::size_t i = 0; i < n; ++i)
                 scratch_[at[bucket(a[i])]++] = a[i];
-            std::copy_n(scratch_.get(), n, a);
+            std::copy_n(scratch_.data(), n, a);
             auto size = [&](unsigned s) { return start[s + 1] - start[s]; };
             // The keys that ended here are equal.
             bydelivery(a, start[1]);
@@ -174,8 +169,7 @@ private:
     }
 
     const unsigned char* keys_;
-    std::unique_ptr<Item[]> items_, scratch_;
-    std::size_t room_ = 0;
+    Grow<Item> items_, scratch_;
 };
 
 }  // namespace

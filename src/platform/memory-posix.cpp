@@ -6,16 +6,57 @@
 
 namespace platform {
 
-void uselargepages(void* block, std::size_t bytes) {
-    // The whole small pages the block lies in, so that a block of its own
-    // mapping stays one mapping (advice on part of it would split it, and a
-    // split mapping can no longer grow by remapping); the system backs with
-    // a large page only the large pages that lie wholly inside.
-    constexpr std::uintptr_t page = 4096;
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t begin = start & ~(page - 1);
-    const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a hint: refused is as before
+namespace {
+
+// Blocks are whole large pages at a large page's boundary, so that every
+// page of one can be a large page.
+constexpr std::size_t large = std::size_t{2} << 20;
+
+std::size_t pages(std::size_t bytes) { return (bytes + large - 1) & ~(large - 1); }
+
+// A new mapping of `bytes` (whole large pages) at a large page's boundary:
+// a large page more is mapped, and what lies outside the boundaries given back.
+void* mapaligned(std::size_t bytes) {
+    void* mapped = ::mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t begin = (start + large - 1) & ~(large - 1);
+    if (begin > start)
+        ::munmap(mapped, begin - start);
+    if (start + large > begin)
+        ::munmap(reinterpret_cast<void*>(begin + bytes), start + large - begin);
+    void* block = reinterpret_cast<void*>(begin);
+    ::madvise(block, bytes, MADV_HUGEPAGE);  // a hint: refused is as before
+    return block;
+}
+
+}  // namespace
+
+void* growblock(void* block, std::size_t bytes, std::size_t newbytes) {
+    const std::size_t had = pages(bytes), want = pages(newbytes);
+    if (!block)
+        return mapaligned(want);
+    if (had == want)
+        return block;
+    // In place when the addresses after it are free, and always to shrink.
+    if (::mremap(block, had, want, 0) != MAP_FAILED)
+        return block;
+    // Else its pages move, without a copy, to the start of a new block.
+    void* grown = mapaligned(want);
+    if (!grown)
+        return nullptr;
+    if (::mremap(block, had, had, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+        ::munmap(grown, want);
+        return nullptr;
+    }
+    ::madvise(grown, want, MADV_HUGEPAGE);
+    return grown;
+}
+
+void freeblock(void* block, std::size_t bytes) {
+    if (block)
+        ::munmap(block, pages(bytes));
 }
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/memory.h"
 
+#include <cstdlib>
+
 namespace platform {
 
-// Large pages on Windows need a privilege an ordinary user lacks, and are
-// taken whole when the block is allocated, not asked for afterwards.
-void uselargepages(void*, std::size_t) {}
+// The C runtime's heap gives large blocks pages of their own already; large
+// pages need a privilege an ordinary user lacks.
+void* growblock(void* block, std::size_t, std::size_t newbytes) { return std::realloc(block, newbytes); }
+
+void freeblock(void* block, std::size_t) { std::free(block); }
 
 }  // namespace platform

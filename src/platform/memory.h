@@ -5,9 +5,14 @@
 
 namespace platform {
 
-// Asks the system to back a large block's whole large pages with large
-// pages where it offers them, so that filling the block costs a few page
-// faults instead of one for every small page; elsewhere nothing happens.
-void uselargepages(void* block, std::size_t bytes);
+// A block for a large array that grows, taken from the system itself: it
+// grows and shrinks by remapping its pages, without a copy, is backed by
+// large pages where the system offers them (so that filling it costs a few
+// page faults instead of one a small page), and goes back to the system
+// whole when freed. `block` is null for a new one, else one of these of
+// `bytes`; what it held stays, up to the smaller size. Null when there is
+// no memory, the block left as it was.
+void* growblock(void* block, std::size_t bytes, std::size_t newbytes);
+void freeblock(void* block, std::size_t bytes);
 
 }  // namespace platform
