@@ -1,6 +1,7 @@
 // The platform services as the logic relies on them, on real folders.
 #include "platform/datafiles.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/moveway.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -491,4 +492,36 @@ TEST(UserFolders, TheConfigFolderIsTheOneTheSystemNames) {
     EXPECT_EQ(platform::configfolder(), dir.u16());
     restoreconfigfolder();
     EXPECT_FALSE(platform::configfolder().empty());
+}
+
+TEST(GrowBlock, KeepsWhatItHeldThroughGrowingMovingAndShrinking) {
+    // Two blocks grown in turn, as the listing grows its arrays: one stands
+    // in the way of the other, which must then move, its bytes with it.
+    struct Block {
+        unsigned char* data = nullptr;
+        std::size_t size = 0;
+        unsigned char mark;
+    };
+    Block blocks[2] = {{.mark = 0x5A}, {.mark = 0xC3}};
+    auto holds = [](const Block& b, std::size_t n) {
+        for (std::size_t i = 0; i < n; i += 4093)
+            if (b.data[i] != static_cast<unsigned char>(b.mark + i))
+                return false;
+        return n == 0 || b.data[n - 1] == static_cast<unsigned char>(b.mark + n - 1);
+    };
+    const std::size_t mb = std::size_t{1} << 20;
+    for (const std::size_t size : {3 * mb, 5 * mb, 5 * mb, 64 * mb, 9 * mb, mb, 40 * mb, mb / 256}) {
+        for (Block& b : blocks) {
+            void* grown = platform::growblock(b.data, b.size, size);
+            ASSERT_NE(grown, nullptr) << size;
+            b.data = static_cast<unsigned char*>(grown);
+            EXPECT_TRUE(holds(b, std::min(b.size, size))) << size;
+            for (std::size_t i = 0; i < size; ++i)
+                b.data[i] = static_cast<unsigned char>(b.mark + i);
+            b.size = size;
+        }
+        EXPECT_TRUE(holds(blocks[0], blocks[0].size) && holds(blocks[1], blocks[1].size)) << size;
+    }
+    for (Block& b : blocks)
+        platform::freeblock(b.data, b.size);
 }
