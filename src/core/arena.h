@@ -19,7 +19,7 @@ namespace core::detail {
 // From this size on, a block is of the system's own pages
 // (platform::growblock): it grows without a copy, with large pages where the
 // system has them, and goes back whole when freed.
-inline constexpr std::size_t largeblock = std::size_t{4} << 20;
+inline constexpr std::size_t largeblock = std::size_t{8} << 20;
 
 // A growing array of plain values, in one block: a big folder costs few page
 // faults and no copies as it grows, and a lower peak of memory.
@@ -171,10 +171,12 @@ public:
     unsigned char* data() { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
 
+    // Gives back the room past the bytes kept.
+    void fit() { cut(bytes_.size()); }
     // Keeps only the first n bytes, with the zeros after them, and gives
     // back the room past them.
     void cut(std::size_t n) {
-        if (n >= bytes_.size())
+        if (n > bytes_.size())
             return;
         bytes_.shrink(n);
         std::memset(room(0), 0, 8);

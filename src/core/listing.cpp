@@ -134,8 +134,7 @@ public:
 
     // The lists left in the arena's own bytes: the arena becomes their block.
     FolderBytes bytelists() {
-        hashrest(films_, filmhashes_);
-        hashrest(subtitles_, subhashes_);
+        done();
         detail::pairup(arena_.data(), films_, subtitles_, filmhashes_, subhashes_);
         compact();
         detail::sortlists(arena_.data(), films_, subtitles_);
@@ -164,8 +163,7 @@ public:
     }
 
     FolderLists lists() {
-        hashrest(films_, filmhashes_);
-        hashrest(subtitles_, subhashes_);
+        done();
         detail::pairup(arena_.data(), films_, subtitles_, filmhashes_, subhashes_);
         compact();
         detail::sortlists(arena_.data(), films_, subtitles_);
@@ -184,6 +182,18 @@ public:
     }
 
 private:
+    // Once every name is in: the last hashes made, and the room past what
+    // each array holds given back before the pairing adds its own.
+    void done() {
+        hashrest(films_, filmhashes_);
+        hashrest(subtitles_, subhashes_);
+        arena_.fit();
+        for (Grow<Entry>* list : {&films_, &subtitles_})
+            list->fit();
+        for (Grow<std::uint32_t>* hashes : {&filmhashes_, &subhashes_})
+            hashes->fit();
+    }
+
     // The match keys' hashes are made a few names at a time, while their
     // bytes are still in the cache, not in a pass of their own over the arena.
     static constexpr std::size_t hashbatch = 64;

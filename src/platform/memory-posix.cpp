@@ -8,14 +8,18 @@ namespace platform {
 
 namespace {
 
-// Blocks are whole large pages at a large page's boundary, so that every
-// page of one can be a large page.
+// Blocks begin at a large page's boundary, so that each of their whole large
+// pages can be one; the part past the last is of small pages, so that
+// fitting a block gives back all that lies past its end.
 constexpr std::size_t large = std::size_t{2} << 20;
 
-std::size_t pages(std::size_t bytes) { return (bytes + large - 1) & ~(large - 1); }
+std::size_t pages(std::size_t bytes) {
+    constexpr std::size_t small = 4096;
+    return (bytes + small - 1) & ~(small - 1);
+}
 
-// A new mapping of `bytes` (whole large pages) at a large page's boundary:
-// a large page more is mapped, and what lies outside the boundaries given back.
+// A new mapping of `bytes` (whole small pages) at a large page's boundary:
+// a large page more is mapped, and what lies outside given back.
 void* mapaligned(std::size_t bytes) {
     void* mapped = ::mmap(nullptr, bytes + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
@@ -24,8 +28,7 @@ void* mapaligned(std::size_t bytes) {
     const std::uintptr_t begin = (start + large - 1) & ~(large - 1);
     if (begin > start)
         ::munmap(mapped, begin - start);
-    if (start + large > begin)
-        ::munmap(reinterpret_cast<void*>(begin + bytes), start + large - begin);
+    ::munmap(reinterpret_cast<void*>(begin + bytes), start + large - begin);
     void* block = reinterpret_cast<void*>(begin);
     ::madvise(block, bytes, MADV_HUGEPAGE);  // a hint: refused is as before
     return block;
