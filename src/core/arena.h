@@ -19,7 +19,7 @@ namespace core::detail {
 // From this size on, a block is of the system's own pages
 // (platform::growblock): it grows without a copy, with large pages where the
 // system has them, and goes back whole when freed.
-inline constexpr std::size_t largeblock = std::size_t{8} << 20;
+inline constexpr std::size_t largeblock = std::size_t{4} << 20;
 
 // A growing array of plain values, in one block: a big folder costs few page
 // faults and no copies as it grows, and a lower peak of memory.
