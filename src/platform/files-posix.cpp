@@ -4,8 +4,6 @@
 #include "platform/posix.h"
 
 #include <cerrno>
-#include <cstddef>
-#include <cstring>
 #include <string>
 
 #include <dirent.h>
@@ -71,11 +69,7 @@ errcode listfolderbytes(std::u16string_view folder, unsigned mask,
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             at += entry->d_reclen;
-            // The name ends in the last eight bytes of its record, which is
-            // padded to eight: only those are looked through for its end.
-            constexpr std::size_t nameat = offsetof(dirent64, d_name);
-            const std::size_t from = entry->d_reclen > nameat + 8 ? entry->d_reclen - nameat - 8 : 0;
-            const std::string_view name(entry->d_name, from + ::strnlen(entry->d_name + from, 8));
+            const std::string_view name(entry->d_name);
             if (!all) {
                 if (ishiddenname(name))
                     continue;

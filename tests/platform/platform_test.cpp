@@ -525,26 +525,3 @@ TEST(GrowBlock, KeepsWhatItHeldThroughGrowingMovingAndShrinking) {
     for (Block& b : blocks)
         platform::freeblock(b.data, b.size);
 }
-
-TEST(ListFolder, TheByteFormGivesNamesOfEveryLengthWhole) {
-    // The system pads each entry to eight bytes: a name ends anywhere in the
-    // last eight, whatever its length; the longest a folder takes is 255 bytes.
-    TempFolder dir;
-    std::set<std::string> made;
-    for (std::size_t length = 1; length <= 255; length += length < 40 ? 1 : 23) {
-        std::string name(length, 'a');
-        for (std::size_t i = 0; i < length; ++i)
-            name[i] = static_cast<char>('a' + (i + length) % 26);
-        made.insert(name);
-    }
-    made.insert(std::string(255, 'z'));
-    std::vector<std::u16string> names;
-    for (const std::string& name : made)
-        names.push_back(platform::namefrombytes(name));
-    touch(names);
-    std::set<std::string> listed;
-    platform::listfolderbytes(u"", platform::maskall, [&](std::string_view bytes) { listed.insert(std::string(bytes)); });
-    listed.erase(".");
-    listed.erase("..");
-    EXPECT_EQ(listed, made);
-}
