@@ -103,14 +103,15 @@ class PlanTest(unittest.TestCase):
             self.assertEqual(run("plan", f.path).stdout.decode().splitlines(),
                              ["B.sub -> A.sub", "B.idx -> A.idx"])
 
-    def test_a_long_plan_comes_whole_and_in_order_wherever_it_goes(self):
-        # Far more than one write's worth: every line, in the run's order,
-        # on stdout for plan and on stderr before rename-all's question.
+    def test_a_long_list_and_plan_come_whole_and_in_order_wherever_they_go(self):
+        # Far more than one write's worth: every line, in order, on stdout
+        # for list and plan, and on stderr before rename-all's question.
         n = 1500
         films = [f"Фильм с длинным названием {k:04}.avi" for k in range(n)]
         subs = [f"{k:04}.srt" for k in range(n)]
         lines = [f"{s} -> {fl[:-4]}.srt" for s, fl in zip(subs, films)]
         with Folder(*films, *subs) as f:
+            self.assertEqual(run("list", f.path).stdout, "".join(f"{a}\t{b}\n" for a, b in zip(films, subs)).encode())
             plan = run("plan", f.path)
             self.assertEqual(plan.returncode, 0, plan.stderr)
             self.assertEqual(plan.stdout.decode().splitlines(), lines)
