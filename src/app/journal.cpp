@@ -244,13 +244,20 @@ JournalRun* findrun(Journal& journal, std::u16string_view id) {
     return nullptr;
 }
 
-platform::errcode JournalWriter::write(std::string_view line) {
-    // An ahead() batch that is not to follow is done with first.
+platform::errcode JournalWriter::settle() {
     if (pending_) {
         pending_ = false;
-        ahead_.clear();
-        (void)file_.settle();
+        if (const platform::errcode code = file_.settle(); code != platform::success && aheaderror_ == platform::success)
+            aheaderror_ = code;
     }
+    return aheaderror_;
+}
+
+platform::errcode JournalWriter::write(std::string_view line) {
+    // An ahead() batch that is not to follow is done with first; had its
+    // write failed, that is this write's outcome, as nothing may pass it by.
+    if (const platform::errcode code = settle(); code != platform::success)
+        return code;
     if (kept_.empty())
         return file_.append(line);
     kept_ += line;
@@ -260,8 +267,8 @@ platform::errcode JournalWriter::write(std::string_view line) {
     return code;
 }
 
-void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
-                           const DoneRename& r) {
+std::size_t JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                                  const DoneRename& r) {
     // Every line of a batch begins with the same run, time and folder.
     if (head.bytes.empty() || head.time != time || head.folder != r.folder) {
         head.bytes.clear();
@@ -270,62 +277,81 @@ void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kin
         head.folder = r.folder;
     }
     LineWriter line(out, head.bytes);
+    const std::size_t tail = out.size();
     line.field(u"old", r.from).field(u"new", r.to);
     if (r.file.known)
         line.field(u"file", r.file);
     line.end();
+    return tail;
 }
 
-void JournalWriter::intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time) {
-    out.assign(kept_);
+void JournalWriter::intents(Written& out, const std::vector<DoneRename>& batch, std::u16string_view time) {
+    out.lines.assign(kept_);
     kept_.clear();
     lastkept_ = std::string::npos;
-    out.reserve(out.size() + batch.size() * 200);
-    for (const DoneRename& r : batch)
-        rename(out, intenthead_, u"intent", time, r);
+    out.lines.reserve(out.lines.size() + batch.size() * 200);
+    out.time.assign(time);
+    // Assigned entry by entry, the batch kept keeps its strings' room.
+    out.batch.resize(batch.size());
+    out.tails.resize(batch.size());
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        DoneRename& kept = out.batch[k];
+        kept.folder.assign(batch[k].folder);
+        kept.from.assign(batch[k].from);
+        kept.to.assign(batch[k].to);
+        kept.file = batch[k].file;
+        kept.intended = batch[k].intended;
+        out.tails[k].first = rename(out.lines, intenthead_, u"intent", time, batch[k]);
+        out.tails[k].second = out.lines.size();
+    }
 }
 
 platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
-    // The intents written ahead, once on the disk, stand for the same
-    // renames of the same files here: written again they would read as two.
-    std::vector<DoneRename> rest;
-    const std::vector<DoneRename>* left = &batch;
+    current_ = false;
+    nextconfirm_ = 0;
     if (pending_) {
-        pending_ = false;
-        const std::vector<DoneRename> told = std::move(ahead_);
-        ahead_.clear();
-        const platform::errcode code = file_.settle();
-        if (told == batch) {
-            if (code == platform::success)
-                time_ = aheadtime_;
+        // The intents written ahead, once on the disk, stand for the same
+        // renames of the same files here: written again they would read as
+        // two. Had that write failed, nothing of this batch may be done.
+        if (const platform::errcode code = settle(); code != platform::success)
             return code;
+        const auto same = [](const DoneRename& t, const DoneRename& r) { return t == r && t.file == r.file; };
+        if (std::equal(batch.begin(), batch.end(), ahead_.batch.begin(), ahead_.batch.end(), same)) {
+            // Its room goes to the next batch ahead.
+            std::swap(lines_, ahead_);
+            time_ = lines_.time;
+            current_ = true;
+            return platform::success;
         }
-        if (code == platform::success) {
-            for (const DoneRename& r : batch)
-                if (std::none_of(told.begin(), told.end(),
-                                 [&](const DoneRename& t) { return t == r && t.file == r.file; }))
-                    rest.push_back(r);
-            if (rest.empty()) {
-                time_ = aheadtime_;
-                return code;
-            }
-            left = &rest;
+        std::vector<DoneRename> rest;
+        for (const DoneRename& r : batch)
+            if (std::none_of(ahead_.batch.begin(), ahead_.batch.end(), [&](const DoneRename& t) { return same(t, r); }))
+                rest.push_back(r);
+        if (rest.empty()) {
+            time_ = ahead_.time;
+            return platform::success;
         }
+        time_ = clock_();
+        intents(lines_, rest, time_);
+    } else {
+        if (const platform::errcode code = settle(); code != platform::success)
+            return code;
+        time_ = clock_();
+        intents(lines_, batch, time_);
+        current_ = true;
     }
-    time_ = clock_();
-    intents(lines_, *left, time_);
-    if (const platform::errcode code = write(lines_); code != platform::success)
+    if (const platform::errcode code = write(lines_.lines); code != platform::success) {
+        current_ = false;
         return code;
+    }
     return file_.sync();
 }
 
 void JournalWriter::ahead(const std::vector<DoneRename>& batch) {
     if (pending_ || batch.empty() || !file_.isopen())
         return;
-    aheadtime_ = clock_();
-    ahead_ = batch;
-    intents(aheadlines_, batch, aheadtime_);
-    file_.appendsync(aheadlines_);
+    intents(ahead_, batch, clock_());
+    file_.appendsync(ahead_.lines);
     pending_ = true;
 }
 
@@ -333,8 +359,25 @@ void JournalWriter::confirm(const DoneRename& r) {
     if (time_.empty())
         time_ = clock_();
     lastkept_ = kept_.size();
-    rename(kept_, runhead_, u"run", time_, r);
     lastconfirmed_ = r;
+    // The intent's own fields, after the "run" line's head, when it is the
+    // rename that comes next in the batch written.
+    if (current_ && nextconfirm_ < lines_.batch.size() && lines_.time == time_) {
+        const DoneRename& t = lines_.batch[nextconfirm_];
+        if (t == r && t.file == r.file) {
+            if (runhead_.bytes.empty() || runhead_.time != time_ || runhead_.folder != r.folder) {
+                runhead_.bytes.clear();
+                LineWriter(runhead_.bytes).field(u"run", run_).field(u"time", time_).field(u"folder", r.folder);
+                runhead_.time = time_;
+                runhead_.folder = r.folder;
+            }
+            const auto [from, to] = lines_.tails[nextconfirm_++];
+            kept_ += runhead_.bytes;
+            kept_.append(lines_.lines, from, to - from);
+            return;
+        }
+    }
+    (void)rename(kept_, runhead_, u"run", time_, r);
 }
 
 void JournalWriter::forget(const DoneRename& r) {
@@ -345,8 +388,10 @@ void JournalWriter::forget(const DoneRename& r) {
 }
 
 platform::errcode JournalWriter::flush() {
-    if (kept_.empty() || !file_.isopen())
+    if (!file_.isopen())
         return platform::success;
+    if (kept_.empty())
+        return settle();
     return write({});
 }
 

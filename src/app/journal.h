@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,12 +119,17 @@ public:
     // The batch likely to follow the one intended last, written and synced
     // meanwhile (the "run" lines kept so far go first): its intend() then
     // only waits for that. A batch that never follows is intents never done.
+    // Should that write or sync fail, the next call that writes (intend(),
+    // flush(), ...) fails with its error, whatever batch comes, before it
+    // writes anything, and so does every one after it: the journal no
+    // longer says what it was told to.
     void ahead(const std::vector<DoneRename>& batch);
     // A rename of an intent done: its line is kept until the next intend()
     // or flush(). forget() takes back the last one kept, for a rename given
     // back at once.
     void confirm(const DoneRename& r);
     void forget(const DoneRename& r);
+    // The lines kept, written.
     platform::errcode flush();
 
     // A rename done, written at once.
@@ -146,17 +152,30 @@ private:
         std::string bytes;
         std::u16string time, folder;
     };
-    void rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
-                const DoneRename& r);
+    // Where the line's fields after its head begin in `out`.
+    std::size_t rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                       const DoneRename& r);
+    // The intents written, each with where its fields after the head are in
+    // the piece that holds them: a rename's "run" line is its intent's with
+    // another head, copied instead of made again.
+    struct Written {
+        std::vector<DoneRename> batch;
+        std::vector<std::pair<std::size_t, std::size_t>> tails;  // of each intent, from and to
+        std::string lines;
+        std::u16string time;
+    };
     // The kept lines and the intents of `batch` at `time`, in one piece,
-    // into `out`, whose room serves again batch after batch.
-    void intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time);
-    std::string lines_;       // intend()'s
-    std::string aheadlines_;  // ahead()'s, until its write is settled
-    // ahead()'s batch and its time, while its write may be going on.
-    std::vector<DoneRename> ahead_;
-    std::u16string aheadtime_;
+    // whose room (the batch's too) serves again batch after batch.
+    void intents(Written& out, const std::vector<DoneRename>& batch, std::u16string_view time);
+    // intend()'s, whose intents the renames now confirm (nothing when
+    // `current_` is false), and ahead()'s until its write is settled.
+    Written lines_, ahead_;
+    bool current_ = false;
+    std::size_t nextconfirm_ = 0;  // the intent of current_ the next confirm() likely is
     bool pending_ = false;
+    // A write ahead that failed, until a call reports it.
+    platform::errcode aheaderror_ = platform::success;
+    platform::errcode settle();
     Head intenthead_, runhead_;
 
     std::string kept_;           // "run" lines not yet written
