@@ -278,10 +278,7 @@ std::size_t JournalWriter::rename(std::string& out, Head& head, std::u16string_v
     }
     LineWriter line(out, head.bytes);
     const std::size_t tail = out.size();
-    line.field(u"old", r.from).field(u"new", r.to);
-    if (r.file.known)
-        line.field(u"file", r.file);
-    line.end();
+    line.rename(r.from, r.to, r.file).end();
     return tail;
 }
 

@@ -373,6 +373,7 @@ TEST(Journal, ARunLineIsTheLineOfItsRename) {
          platform::FileId{0xfd01, 0x1a2b, 0x17d3, true}},
         {u"/films", u"b.srt", u"B.srt", platform::FileId{}},
         {u"/другие", u"c.sub", u"C.sub", platform::FileId{0x1, 0xffffffffffffffffull, 0, true}},
+        {u"/films", u"d.srt", u"D.srt", platform::FileId{0, 0x10, 0x17a2b3c4d5e6f708ull, true}},
     };
     auto line = [&](std::u16string_view kind, const app::DoneRename& r) {
         if (!r.file.known)
@@ -387,10 +388,10 @@ TEST(Journal, ARunLineIsTheLineOfItsRename) {
         bool ahead;
         std::vector<std::size_t> order;
     } cases[] = {
-        {"intended, done in order", false, {0, 1, 2}},
-        {"written ahead, done in order", true, {0, 1, 2}},
-        {"done out of order", false, {1, 0, 2}},
-        {"written ahead, one left undone", true, {0, 2}},
+        {"intended, done in order", false, {0, 1, 2, 3}},
+        {"written ahead, done in order", true, {0, 1, 2, 3}},
+        {"done out of order", false, {1, 0, 3, 2}},
+        {"written ahead, one left undone", true, {0, 2, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
