@@ -270,11 +270,12 @@ platform::errcode JournalWriter::write(std::string_view line) {
 std::size_t JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
                                   const DoneRename& r) {
     // Every line of a batch begins with the same run, time and folder.
-    if (head.bytes.empty() || head.time != time || head.folder != r.folder) {
+    if (head.bytes.empty() || !DoneRename::sameunits(head.time, time) || !DoneRename::sameunits(head.folder, r.folder)) {
         head.bytes.clear();
         LineWriter(head.bytes).field(kind, run_).field(u"time", time).field(u"folder", r.folder);
         head.time = time;
         head.folder = r.folder;
+        head.made = ++heads_;
     }
     LineWriter line(out, head.bytes);
     const std::size_t tail = out.size();
@@ -291,6 +292,7 @@ void JournalWriter::intents(Written& out, const std::vector<DoneRename>& batch, 
     // Assigned entry by entry, the batch kept keeps its strings' room.
     out.batch.resize(batch.size());
     out.tails.resize(batch.size());
+    out.heads.resize(batch.size());
     for (std::size_t k = 0; k < batch.size(); ++k) {
         DoneRename& kept = out.batch[k];
         kept.folder.assign(batch[k].folder);
@@ -300,6 +302,7 @@ void JournalWriter::intents(Written& out, const std::vector<DoneRename>& batch, 
         kept.intended = batch[k].intended;
         out.tails[k].first = rename(out.lines, intenthead_, u"intent", time, batch[k]);
         out.tails[k].second = out.lines.size();
+        out.heads[k] = intenthead_.made;
     }
 }
 
@@ -356,29 +359,36 @@ void JournalWriter::confirm(const DoneRename& r) {
     if (time_.empty())
         time_ = clock_();
     lastkept_ = kept_.size();
-    lastconfirmed_ = r;
     // The intent's own fields, after the "run" line's head, when it is the
-    // rename that comes next in the batch written.
-    if (current_ && nextconfirm_ < lines_.batch.size() && lines_.time == time_) {
+    // rename that comes next in the batch written: its time is the batch's,
+    // and its folder its intent's head's.
+    if (current_ && nextconfirm_ < lines_.batch.size()) {
         const DoneRename& t = lines_.batch[nextconfirm_];
-        if (t == r && t.file == r.file) {
-            if (runhead_.bytes.empty() || runhead_.time != time_ || runhead_.folder != r.folder) {
+        if (t.file == r.file && t == r) {
+            if (runhead_.bytes.empty() || runheadfor_ != lines_.heads[nextconfirm_]) {
                 runhead_.bytes.clear();
                 LineWriter(runhead_.bytes).field(u"run", run_).field(u"time", time_).field(u"folder", r.folder);
                 runhead_.time = time_;
                 runhead_.folder = r.folder;
+                runhead_.made = ++heads_;
+                runheadfor_ = lines_.heads[nextconfirm_];
             }
-            const auto [from, to] = lines_.tails[nextconfirm_++];
+            const auto [from, to] = lines_.tails[nextconfirm_];
+            lastintent_ = nextconfirm_++;
             kept_ += runhead_.bytes;
             kept_.append(lines_.lines, from, to - from);
             return;
         }
     }
+    lastintent_ = std::string::npos;
+    lastconfirmed_ = r;
+    runheadfor_ = 0;
     (void)rename(kept_, runhead_, u"run", time_, r);
 }
 
 void JournalWriter::forget(const DoneRename& r) {
-    if (lastkept_ != std::string::npos && lastconfirmed_ == r) {
+    const DoneRename& last = lastintent_ != std::string::npos ? lines_.batch[lastintent_] : lastconfirmed_;
+    if (lastkept_ != std::string::npos && last == r) {
         kept_.resize(lastkept_);
         lastkept_ = std::string::npos;
     }

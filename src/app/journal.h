@@ -27,6 +27,7 @@
 #include "platform/datafiles.h"
 #include "platform/files.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -151,7 +152,12 @@ private:
     struct Head {
         std::string bytes;
         std::u16string time, folder;
+        // Which head it is, over both kinds: a run line's head is made once
+        // for all the intents that share theirs.
+        std::uint64_t made = 0;
     };
+    std::uint64_t heads_ = 0;
+    std::uint64_t runheadfor_ = 0;  // the intents' head the run head stands with
     // Where the line's fields after its head begin in `out`.
     std::size_t rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
                        const DoneRename& r);
@@ -161,6 +167,7 @@ private:
     struct Written {
         std::vector<DoneRename> batch;
         std::vector<std::pair<std::size_t, std::size_t>> tails;  // of each intent, from and to
+        std::vector<std::uint64_t> heads;                        // of each intent, Head::made
         std::string lines;
         std::u16string time;
     };
@@ -180,7 +187,8 @@ private:
 
     std::string kept_;           // "run" lines not yet written
     std::size_t lastkept_ = std::string::npos;  // where the last of them begins
-    DoneRename lastconfirmed_;
+    DoneRename lastconfirmed_;  // when not lastintent_, the intent's in lines_
+    std::size_t lastintent_ = std::string::npos;
     std::u16string time_;        // the time of the last batch's intents
 };
 
