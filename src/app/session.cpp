@@ -181,6 +181,7 @@ platform::errcode Session::giveback(const DoneRename& r) {
 void Session::newcommand() {
     // What an earlier command announced and never reached is no intent of
     // this one.
+    planned_.clear();
     batch_.clear();
     isindex_.clear();
     next_.clear();
@@ -222,9 +223,19 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
     auto addpairs = [&](std::vector<DoneRename>& batch, std::vector<bool>& isindex, std::size_t first,
                         std::size_t count) {
         std::size_t k = first;
-        for (; k < n && k < first + count && batch.size() < maxbatch; ++k)
-            for (core::RenamePlan& plan : plansof(k, k))
-                add(batch, isindex, std::move(plan));
+        for (; k < n && k < first + count && batch.size() < maxbatch; ++k) {
+            std::vector<core::RenamePlan> plans = plansof(k, k);
+            for (const core::RenamePlan& plan : plans)
+                add(batch, isindex, plan);
+            // A run asks for them at the pair's turn.
+            if (running_) {
+                if (planned_.empty() || plannedfrom_ + planned_.size() != k) {
+                    planned_.clear();
+                    plannedfrom_ = k;
+                }
+                planned_.push_back(std::move(plans));
+            }
+        }
         return k - first;
     };
     // The batch told ahead is this one when it begins with these plans.
@@ -347,9 +358,26 @@ std::u16string Session::indexof(const core::RenamePlan& plan) const {
     return index;
 }
 
+std::vector<core::RenamePlan> Session::runplans(std::size_t k) {
+    while (!planned_.empty() && plannedfrom_ < k) {
+        planned_.pop_front();
+        ++plannedfrom_;
+    }
+    if (planned_.empty() || plannedfrom_ != k)
+        return plansof(k, k);
+    std::vector<core::RenamePlan> plans = std::move(planned_.front());
+    planned_.pop_front();
+    ++plannedfrom_;
+    return plans;
+}
+
 std::vector<core::RenamePlan> Session::plansof(std::size_t i, std::size_t j) const {
-    if (subtitles_.groups.empty())
-        return {core::composerename(films_.items[i], subtitles_.items[j], rules_)};
+    if (subtitles_.groups.empty()) {
+        // Moved in: a braced list would copy the names.
+        std::vector<core::RenamePlan> plans;
+        plans.push_back(core::composerename(films_.items[i], subtitles_.items[j], rules_));
+        return plans;
+    }
     return core::composerenames(films_.items[i], subtitles_.groups[j], rules_);
 }
 
@@ -393,6 +421,7 @@ Driver::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inr
 void Session::keepunrenamed(std::size_t j, std::size_t moved) {
     if (moved == 0 || subtitles_.groups.empty() || rules_.direction != core::Direction::subsasfilm)
         return;
+    planned_.clear();
     auto& group = subtitles_.groups[j];
     group.erase(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(std::min(moved, group.size())));
     std::vector<std::u16string> names = subtitles_.items;
@@ -403,6 +432,7 @@ void Session::keepunrenamed(std::size_t j, std::size_t moved) {
 }
 
 void Session::removeentries(Side side, std::size_t first, std::size_t count, int select) {
+    planned_.clear();
     PairList& list = side == Side::films ? films_ : subtitles_;
     list.items.erase(first, count);
     if (!list.groups.empty())
@@ -530,7 +560,7 @@ void Session::runall(const std::vector<PlanStep>* shown) {
     std::size_t step = 0;  // the next rename of those shown
     newcommand();
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
-        const std::vector<core::RenamePlan> plans = plansof(done, done);
+        const std::vector<core::RenamePlan> plans = runplans(done);
         if (shown) {
             if (std::optional<PairOutcome> refused = unlikeshown(plans, *shown, step)) {
                 takeout();
