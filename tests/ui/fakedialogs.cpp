@@ -45,3 +45,15 @@ void Window::show() {
 QStringList Window::films() const { return form1.ListBox1->items(); }
 
 QStringList Window::subtitles() const { return form1.ListBox2->items(); }
+
+WindowFolder::WindowFolder() {
+    std::filesystem::create_directory("exe");
+    std::filesystem::create_directory("films");
+    std::filesystem::current_path("films");
+}
+
+void WindowFolder::open(const std::vector<std::u16string>& files) {
+    testsupport::touch(files);
+    w = std::make_unique<Window>(exedir());
+    w->show();
+}

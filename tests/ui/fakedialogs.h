@@ -52,3 +52,14 @@ struct Window {
     QStringList films() const;
     QStringList subtitles() const;
 };
+
+// A folder of the test's own: exe/ where the history goes and films/, the
+// current folder; `open` fills films/ and shows a window started on it.
+struct WindowFolder {
+    WindowFolder();
+    void open(const std::vector<std::u16string>& files);
+    std::u16string exedir() const { return dir.u16() + u"/exe/"; }
+
+    testsupport::TempFolder dir;
+    std::unique_ptr<Window> w;  // after `dir`, so that it goes first
+};

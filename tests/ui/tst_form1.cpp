@@ -35,22 +35,15 @@ private slots:
     void anActBeforeTheListsWaitsForThem();
 
 private:
-    std::unique_ptr<TempFolder> dir_;
-    std::unique_ptr<Window> w_;
+    std::unique_ptr<WindowFolder> at_;
 };
 
 void TestForm1::init() {
-    dir_ = std::make_unique<TempFolder>();
-    fs::create_directory("exe");
-    fs::create_directory("films");
-    fs::current_path("films");
-    w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
+    at_ = std::make_unique<WindowFolder>();
+    at_->w = std::make_unique<Window>(at_->exedir());
 }
 
-void TestForm1::cleanup() {
-    w_.reset();
-    dir_.reset();
-}
+void TestForm1::cleanup() { at_.reset(); }
 
 void TestForm1::controls_data() {
     QTest::addColumn<QString>("name");
@@ -71,8 +64,8 @@ void TestForm1::controls() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    w_->show();
-    auto* widget = w_->form1.findChild<QWidget*>(name);
+    at_->w->show();
+    auto* widget = at_->w->form1.findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
     if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
@@ -83,18 +76,18 @@ void TestForm1::controls() {
 }
 
 void TestForm1::window() {
-    TForm1& f = w_->form1;
+    TForm1& f = at_->w->form1;
     QCOMPARE(f.objectName(), QString("Form1"));
     QCOMPARE(f.windowTitle(), QString("Велмора"));
     QVERIFY(!f.windowIcon().isNull());
     QVERIFY(f.RadioButton1->isChecked());
     QVERIFY(!f.RadioButton2->isChecked());
     QCOMPARE(f.Label1->text(), QString("Label1"));
-    w_->show();
+    at_->w->show();
     QCOMPARE(f.size(), QSize(934, 489));
     QCOMPARE(f.minimumSize(), QSize(934, 489));
     QCOMPARE(f.Label1->pos(), QPoint(8, 8));
-    QCOMPARE(f.Label1->text(), "[" + QString::fromStdU16String((dir_->path() / "films").u16string()) + "]");
+    QCOMPARE(f.Label1->text(), "[" + QString::fromStdU16String((at_->dir.path() / "films").u16string()) + "]");
     QVERIFY(f.ComboBox1->isEditable());
     QCOMPARE(f.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
     QVERIFY(f.ListBox1->font().fixedPitch());
@@ -111,10 +104,10 @@ void TestForm1::window() {
 }
 
 void TestForm1::taborder() {
-    TForm1& f = w_->form1;
+    TForm1& f = at_->w->form1;
     const QList<QWidget*> expected = {f.ListBox1, f.ListBox2, f.Button1, f.Button2, f.Button3,
                                       f.RadioButton1, f.Button4, f.ComboBox1};
-    w_->show();
+    at_->w->show();
     QList<QWidget*> order;
     QWidget* at = f.ListBox1;
     for (int k = 0; k < 40 && order.size() < expected.size(); ++k, at = at->nextInFocusChain())
@@ -128,8 +121,8 @@ void TestForm1::taborder() {
 }
 
 void TestForm1::resizing() {
-    TForm1& f = w_->form1;
-    w_->show();
+    TForm1& f = at_->w->form1;
+    at_->w->show();
     const int dw = 300, dh = 100;
     f.resize(934 + dw, 489 + dh);
     QTRY_COMPARE_WITH_TIMEOUT(f.ListBox1->geometry(), QRect(9, 64, 456 + dw, 361 + dh), patience);
@@ -153,16 +146,16 @@ void TestForm1::resizing() {
 
 void TestForm1::refreshShowsTheFolderAnew() {
     touch({u"A.avi", u"B.avi", u"x.srt"});
-    TForm1& f = w_->form1;
-    w_->show();
-    QCOMPARE(w_->films(), QStringList({"A.avi", "B.avi"}));
-    QCOMPARE(w_->subtitles(), QStringList({"x.srt"}));
+    TForm1& f = at_->w->form1;
+    at_->w->show();
+    QCOMPARE(at_->w->films(), QStringList({"A.avi", "B.avi"}));
+    QCOMPARE(at_->w->subtitles(), QStringList({"x.srt"}));
     // Renamed and added outside the program.
     fs::rename("x.srt", "A.srt");
     touch({u"c.sub", u"d.mkv"});
     QTest::mouseClick(f.Button4, Qt::LeftButton);
-    QCOMPARE(w_->films(), QStringList({"B.avi", "d.mkv"}));
-    QCOMPARE(w_->subtitles(), QStringList({"c.sub"}));
+    QCOMPARE(at_->w->films(), QStringList({"B.avi", "d.mkv"}));
+    QCOMPARE(at_->w->subtitles(), QStringList({"c.sub"}));
 }
 
 void TestForm1::selection_data() {
@@ -180,15 +173,15 @@ void TestForm1::selection() {
     QFETCH(int, subtitle);
     for (const QString& name : files)
         writefile(name.toStdString());
-    w_->show();
-    QCOMPARE(w_->form1.ListBox1->itemindex(), film);
-    QCOMPARE(w_->form1.ListBox2->itemindex(), subtitle);
+    at_->w->show();
+    QCOMPARE(at_->w->form1.ListBox1->itemindex(), film);
+    QCOMPARE(at_->w->form1.ListBox2->itemindex(), subtitle);
 }
 
 void TestForm1::aClickNeverLeavesAListWithoutSelection() {
     touch({u"a.avi", u"b.avi"});
-    w_->show();
-    ListBox* list = w_->form1.ListBox1;
+    at_->w->show();
+    ListBox* list = at_->w->form1.ListBox1;
     const QRect first = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
     QCOMPARE(list->itemindex(), 0);
@@ -200,12 +193,12 @@ void TestForm1::aClickNeverLeavesAListWithoutSelection() {
 }
 
 void TestForm1::enterPressesTheFocusedButton() {
-    w_->show();
-    QVERIFY(QTest::qWaitForWindowActive(&w_->form1, patience));
+    at_->w->show();
+    QVERIFY(QTest::qWaitForWindowActive(&at_->w->form1, patience));
     touch({u"new.avi"});
-    w_->form1.Button4->setFocus();
-    QTest::keyClick(w_->form1.Button4, Qt::Key_Return);
-    QCOMPARE(w_->films(), QStringList{"new.avi"});
+    at_->w->form1.Button4->setFocus();
+    QTest::keyClick(at_->w->form1.Button4, Qt::Key_Return);
+    QCOMPARE(at_->w->films(), QStringList{"new.avi"});
 }
 
 void TestForm1::theHiddenLabelStaysUnderTheFolderBox() {
@@ -215,8 +208,8 @@ void TestForm1::theHiddenLabelStaysUnderTheFolderBox() {
         deep /= std::string(40, char('a' + k));
     fs::create_directories(deep);
     fs::current_path(deep);
-    TForm1& f = w_->form1;
-    w_->show();
+    TForm1& f = at_->w->form1;
+    at_->w->show();
     QTest::mouseClick(f.Button4, Qt::LeftButton);
     QVERIFY(f.Label1->text().size() > 300);
     QTRY_VERIFY_WITH_TIMEOUT(f.Label1->width() > 100, patience);  // laid out for its new text
@@ -245,8 +238,8 @@ struct FirstPaint : QObject {
 void TestForm1::theWindowPaintsBeforeItsListing() {
     fs::create_directory("../series");
     writefile("../series/ep1.mkv");
-    const std::u16string series = dir_->u16() + u"/series";
-    Window w(dir_->u16() + u"/exe/", series);
+    const std::u16string series = at_->dir.u16() + u"/series";
+    Window w(at_->dir.u16() + u"/exe/", series);
     FirstPaint first;
     first.form = &w.form1;
     w.form1.installEventFilter(&first);
@@ -274,7 +267,7 @@ void TestForm1::anActBeforeTheListsWaitsForThem() {
     fs::create_directory("../series");
     writefile("../series/ep1.mkv");
     writefile("../series/rus.srt");
-    Window w(dir_->u16() + u"/exe/", dir_->u16() + u"/series");
+    Window w(at_->dir.u16() + u"/exe/", at_->dir.u16() + u"/series");
     w.dialogs.answers = {TForm2::no};
     TForm1& f = w.form1;
     f.show();

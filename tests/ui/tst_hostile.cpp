@@ -25,9 +25,7 @@ private slots:
     void tooltipsArePlainText();
 
 private:
-    void open(const std::vector<std::u16string>& files);
-    std::unique_ptr<TempFolder> dir_;
-    std::unique_ptr<Window> w_;
+    std::unique_ptr<WindowFolder> at_;
 };
 
 namespace {
@@ -45,50 +43,38 @@ QString rendered(const QString& tip) {
 }  // namespace
 
 void TestHostile::init() {
-    dir_ = std::make_unique<TempFolder>();
-    fs::create_directory("exe");
-    fs::create_directory("films");
-    fs::current_path("films");
+    at_ = std::make_unique<WindowFolder>();
 }
 
-void TestHostile::cleanup() {
-    w_.reset();
-    dir_.reset();
-}
-
-void TestHostile::open(const std::vector<std::u16string>& files) {
-    touch(files);
-    w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
-    w_->show();
-}
+void TestHostile::cleanup() { at_.reset(); }
 
 void TestHostile::rowsQuestionsAndMessagesShowMarks() {
     const std::u16string film = u"A\u202Egpj.avi", sub = u"line\nbreak\u2067.srt", other = u"B.avi",
                          taken = u"<b>c<i>\u200F.srt";
-    open({film, other, sub, taken});
-    TForm1& f = w_->form1;
-    QCOMPARE(w_->films(), (QStringList{"A\\u202egpj.avi", "B.avi"}));
-    QCOMPARE(w_->subtitles(), (QStringList{"<b>c<i>\\u200f.srt", "line\\nbreak\\u2067.srt"}));
+    at_->open({film, other, sub, taken});
+    TForm1& f = at_->w->form1;
+    QCOMPARE(at_->w->films(), (QStringList{"A\\u202egpj.avi", "B.avi"}));
+    QCOMPARE(at_->w->subtitles(), (QStringList{"<b>c<i>\\u200f.srt", "line\\nbreak\\u2067.srt"}));
 
     // The pair renamed by its real names, the question showing them marked.
     f.ListBox2->setitemindex(1);
     QTest::mouseClick(f.Button1, Qt::LeftButton);
-    QCOMPARE(w_->dialogs.questions.size(), 1);
-    QCOMPARE(w_->dialogs.questions[0].label1, QString("line\\nbreak\\u2067.srt"));
-    QCOMPARE(w_->dialogs.questions[0].label3, QString("A\\u202egpj.srt ?"));
+    QCOMPARE(at_->w->dialogs.questions.size(), 1);
+    QCOMPARE(at_->w->dialogs.questions[0].label1, QString("line\\nbreak\\u2067.srt"));
+    QCOMPARE(at_->w->dialogs.questions[0].label3, QString("A\\u202egpj.srt ?"));
     QCOMPARE(readfile(pathof(u"A\u202Egpj.srt")), utf8(sub));
-    QCOMPARE(w_->subtitles(), QStringList{"<b>c<i>\\u200f.srt"});
+    QCOMPARE(at_->w->subtitles(), QStringList{"<b>c<i>\\u200f.srt"});
 
     // Its failure names the file marked; the message box takes plain text.
     touch({u"B.srt"});
     QTest::mouseClick(f.Button1, Qt::LeftButton);
-    QCOMPARE(w_->dialogs.errors,
+    QCOMPARE(at_->w->dialogs.errors,
              QStringList{"Не удалось переименовать <b>c<i>\\u200f.srt. Файл с таким именем (B.srt) уже есть."});
 
     // Ctrl+Z's question: its own lines, the names in them marked.
     QTest::keyClick(f.ListBox1, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w_->dialogs.undoquestions.size(), 1);
-    const QStringList lines = w_->dialogs.undoquestions[0].split('\n');
+    QCOMPARE(at_->w->dialogs.undoquestions.size(), 1);
+    const QStringList lines = at_->w->dialogs.undoquestions[0].split('\n');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[2], QString("A\\u202egpj.srt → line\\nbreak\\u2067.srt"));
     QCOMPARE(readfile(pathof(sub)), utf8(sub));
@@ -97,8 +83,8 @@ void TestHostile::rowsQuestionsAndMessagesShowMarks() {
 void TestHostile::tooltipsArePlainText() {
     // Long enough to be shortened, so that the whole name is in a tooltip.
     const QString markup = "<font color=red size=7>" + QString(150, 'x') + "<b>\u202E<i>.srt";
-    open({us(markup) + u".avi", u"a.avi"});
-    ListBox* box = w_->form1.ListBox1;
+    at_->open({us(markup) + u".avi", u"a.avi"});
+    ListBox* box = at_->w->form1.ListBox1;
     const QPoint at = box->visualRect(box->model()->index(0, 0)).topLeft() + QPoint(5, 3);
     QHelpEvent rowtip(QEvent::ToolTip, at, box->viewport()->mapToGlobal(at));
     QApplication::sendEvent(box->viewport(), &rowtip);
@@ -107,7 +93,7 @@ void TestHostile::tooltipsArePlainText() {
     QCOMPARE(rendered(QToolTip::text()), whole + ".avi");
     QToolTip::hideText();
 
-    TForm2& form = w_->form2;
+    TForm2& form = at_->w->form2;
     form.setlabeltext(form.Label3, qs(app::shown(us(markup) + u" ?")));
     QCOMPARE(form.Label3->textFormat(), Qt::PlainText);
     form.show();

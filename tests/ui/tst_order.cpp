@@ -22,32 +22,18 @@ private slots:
     void theMenuTakesOutAndThePlanWindowShowsTheRun();
 
 private:
-    void open(const std::vector<std::u16string>& files);
-    std::unique_ptr<TempFolder> dir_;
-    std::unique_ptr<Window> w_;
+    std::unique_ptr<WindowFolder> at_;
 };
 
 void TestOrder::init() {
-    dir_ = std::make_unique<TempFolder>();
-    fs::create_directory("exe");
-    fs::create_directory("films");
-    fs::current_path("films");
+    at_ = std::make_unique<WindowFolder>();
 }
 
-void TestOrder::cleanup() {
-    w_.reset();
-    dir_.reset();
-}
-
-void TestOrder::open(const std::vector<std::u16string>& files) {
-    touch(files);
-    w_ = std::make_unique<Window>(dir_->u16() + u"/exe/");
-    w_->show();
-}
+void TestOrder::cleanup() { at_.reset(); }
 
 void TestOrder::altArrowsMoveTheFocusedListsEntry() {
-    open({u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.srt", u"3.srt"});
-    TForm1& f = w_->form1;
+    at_->open({u"a.avi", u"b.avi", u"c.avi", u"1.srt", u"2.srt", u"3.srt"});
+    TForm1& f = at_->w->form1;
     f.ListBox2->setFocus();
     f.ListBox2->setitemindex(2);
     const struct {
@@ -65,21 +51,21 @@ void TestOrder::altArrowsMoveTheFocusedListsEntry() {
     };
     for (const auto& p : presses) {
         QTest::keyClick(f.ListBox2, p.key, p.with);
-        QCOMPARE(w_->subtitles(), p.items);
+        QCOMPARE(at_->w->subtitles(), p.items);
         QCOMPARE(f.ListBox2->itemindex(), p.selected);
         QCOMPARE(f.window().subtitles().selected, p.selected);
     }
-    QCOMPARE(w_->films(), QStringList({"a.avi", "b.avi", "c.avi"}));
+    QCOMPARE(at_->w->films(), QStringList({"a.avi", "b.avi", "c.avi"}));
     // The run pairs them as they stand.
-    w_->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
+    at_->w->dialogs.whileopen = [](TForm2& form) { form.CheckBox1->setChecked(true); };
     QTest::mouseClick(f.Button2, Qt::LeftButton);
     QVERIFY(fs::exists("a.srt") && fs::exists("b.srt") && fs::exists("c.srt"));
     QCOMPARE(f.windowTitle(), QString("Велмора — переименовано 3 из 3"));
 }
 
 void TestOrder::theMenuTakesOutAndThePlanWindowShowsTheRun() {
-    open({u"Alpha.avi", u"Beta.avi", u"Beta.mkv", u"1.srt", u"2.srt", u"3.srt", u"4.srt"});
-    TForm1& f = w_->form1;
+    at_->open({u"Alpha.avi", u"Beta.avi", u"Beta.mkv", u"1.srt", u"2.srt", u"3.srt", u"4.srt"});
+    TForm1& f = at_->w->form1;
     // "Убрать из списка" from the menu of the subtitle list.
     f.ListBox2->setitemindex(3);
     QTimer::singleShot(0, &f, [&f] {
@@ -87,7 +73,7 @@ void TestOrder::theMenuTakesOutAndThePlanWindowShowsTheRun() {
         f.PopupMenu1->close();
     });
     emit f.ListBox2->customContextMenuRequested(QPoint(10, 10));
-    QCOMPARE(w_->subtitles(), QStringList({"1.srt", "2.srt", "3.srt"}));
+    QCOMPARE(at_->w->subtitles(), QStringList({"1.srt", "2.srt", "3.srt"}));
     QCOMPARE(f.ListBox2->itemindex(), 2);
     QVERIFY(fs::exists("4.srt"));
     QCOMPARE(f.planitem->text(), QString("Что будет переименовано…\tF9"));
@@ -95,15 +81,15 @@ void TestOrder::theMenuTakesOutAndThePlanWindowShowsTheRun() {
     // F9: the rows, the taken name marked; closed, nothing happens.
     QTest::keyClick(f.ListBox1, Qt::Key_F9);
     const QStringList rows{"1.srt → Alpha.srt", "2.srt → Beta.srt", "3.srt → Beta.srt: не выйдет, Beta.srt уже есть"};
-    QCOMPARE(w_->dialogs.plans, QList<QStringList>{rows});
+    QCOMPARE(at_->w->dialogs.plans, QList<QStringList>{rows});
     QVERIFY(fs::exists("1.srt"));
     // Started, it renames up to the mark and asks nothing.
-    w_->dialogs.planstart = true;
+    at_->w->dialogs.planstart = true;
     QTest::keyClick(f.ListBox1, Qt::Key_F9);
-    QCOMPARE(w_->dialogs.plans.size(), 2);
-    QVERIFY(w_->dialogs.questions.isEmpty());
+    QCOMPARE(at_->w->dialogs.plans.size(), 2);
+    QVERIFY(at_->w->dialogs.questions.isEmpty());
     QVERIFY(fs::exists("Alpha.srt") && fs::exists("Beta.srt") && fs::exists("3.srt"));
-    QCOMPARE(w_->dialogs.errors.size(), 1);
+    QCOMPARE(at_->w->dialogs.errors.size(), 1);
     QCOMPARE(f.windowTitle(), QString("Велмора — 2 из 3, дальше ошибка"));
 }
 

@@ -780,21 +780,9 @@ TEST_F(Form1, AltArrowsAndTheMenuLineUpTheListsAndThePlanWindowStartsTheRun) {
         pump(top());
     };
     // "Убрать из списка" on the last subtitle: a right click on its row.
-    whileopen([&] {
-        HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
-        if (!menu || !IsWindowVisible(menu))
-            return false;
-        for (int k = 0; k < 5; ++k)
-            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
-        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
-        return true;
-    });
     RECT row;
     SendMessageW(subs, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&row));
-    const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-    PostMessageW(subs, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    PostMessageW(subs, WM_RBUTTONUP, 0, at);
-    pump(top());
+    choosefrommenu(top(), subs, {(row.left + row.right) / 2, (row.top + row.bottom) / 2}, 5);
     ASSERT_TRUE(stepsdone());
     EXPECT_EQ(itemsof(subs), (Names{L"1.srt", L"2.srt", L"3.srt"}));
 
@@ -865,27 +853,12 @@ TEST_F(Form1, F6AndTheListsMenuLineUpTheEpisodes) {
         EXPECT_EQ(itemsof(c(TForm1::ListBox1)).size(), 4u);
     }
 
-    // A right click on a list opens its menu; its one entry, chosen with the
-    // keys, does what F6 does.
-    std::wstring entry;
-    whileopen([&] {
-        HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
-        if (!menu || !IsWindowVisible(menu))
-            return false;
-        HMENU m = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-        wchar_t text[64] = {};
-        GetMenuStringW(m, 0, text, 64, MF_BYPOSITION);
-        entry = text;
-        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
-        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
-        return true;
-    });
-    HWND list = c(TForm1::ListBox1);
-    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 5));
-    PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(30, 5));
-    pump(top());
+    // A right click on a list opens its menu; its first entry, chosen with
+    // the keys, does what F6 does.
+    const MenuSeen seen = choosefrommenu(top(), c(TForm1::ListBox1), {30, 5}, 1);
     EXPECT_TRUE(stepsdone());
-    EXPECT_EQ(entry, L"Выстроить по номерам серий  \tF6");  // a gap before the shortcut under Wine too
+    ASSERT_FALSE(seen.entries.empty());
+    EXPECT_EQ(seen.entries[0], L"Выстроить по номерам серий  \tF6");  // a gap before the shortcut under Wine too
     EXPECT_EQ(itemsof(c(TForm1::ListBox1)), films);
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), subtitles);
 
@@ -907,37 +880,16 @@ TEST_F(Form1, TheMenusOptionsAndTheirKeysRenameGroupsOutOfSubsAndUndoGivesThemBa
 
     // The menu's third entry, chosen with the keys, turns the Subs folders on
     // and says so with its tick the next time.
-    std::vector<std::wstring> entries;
-    bool ticked = false;
+    MenuSeen seen;
     auto choose = [&](int down) {
-        whileopen([&, down] {
-            HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
-            if (!menu || !IsWindowVisible(menu))
-                return false;
-            HMENU m = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-            entries.clear();
-            for (int k = 0; k < GetMenuItemCount(m); ++k) {
-                wchar_t text[64] = {};
-                GetMenuStringW(m, static_cast<UINT>(k), text, 64, MF_BYPOSITION);
-                entries.push_back(text);
-            }
-            ticked = GetMenuState(m, 2, MF_BYPOSITION) & MF_CHECKED;
-            for (int k = 0; k < down; ++k)
-                PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
-            PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
-            return true;
-        });
-        HWND list = c(TForm1::ListBox1);
-        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 5));
-        PostMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(30, 5));
-        pump(top());
+        seen = choosefrommenu(top(), c(TForm1::ListBox1), {30, 5}, down);
         EXPECT_TRUE(stepsdone());
     };
     choose(3);
-    EXPECT_EQ(entries, (std::vector<std::wstring>{L"Выстроить по номерам серий  \tF6", L"Оставлять метки языков  \tF7",
+    EXPECT_EQ(seen.entries, (std::vector<std::wstring>{L"Выстроить по номерам серий  \tF6", L"Оставлять метки языков  \tF7",
                                                   L"Субтитры из папок Subs  \tF8", L"",
                                                   L"Что будет переименовано…  \tF9", L"Убрать из списка"}));
-    EXPECT_FALSE(ticked);
+    EXPECT_EQ(seen.ticked, (std::vector<bool>(6, false)));
     EXPECT_EQ(win32::textof(top()), L"Велмора — папки субтитров");
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)), (Names{L"alpha.2009.eng.srt", L"Subs/alpha.2009.rus.srt", L"Subs/beta.srt"}));
     // F7 wherever the focus is turns the tags on.
@@ -947,7 +899,7 @@ TEST_F(Form1, TheMenusOptionsAndTheirKeysRenameGroupsOutOfSubsAndUndoGivesThemBa
     EXPECT_EQ(itemsof(c(TForm1::ListBox2)),
               (Names{L"alpha.2009.eng.srt + Subs/alpha.2009.rus.srt", L"Subs/beta.srt"}));
     choose(1);  // the first entry: lines up by episode, and nothing pairs here
-    EXPECT_TRUE(ticked);
+    EXPECT_EQ(seen.ticked, (std::vector<bool>{false, true, true, false, false, false}));
     EXPECT_EQ(win32::textof(top()), L"Велмора — по номерам серий, метки языков, папки субтитров; не показано файлов: 5");
     presskey(top(), VK_F5);
 

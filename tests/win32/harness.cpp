@@ -73,6 +73,31 @@ void stopsteps() {
 
 bool stepsdone() { return done; }
 
+MenuSeen choosefrommenu(HWND top, HWND control, POINT at, int down) {
+    MenuSeen seen;
+    whileopen([&] {
+        HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
+        if (!menu || !IsWindowVisible(menu))
+            return false;
+        HMENU m = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        for (int k = 0; k < GetMenuItemCount(m); ++k) {
+            wchar_t text[64] = {};
+            GetMenuStringW(m, static_cast<UINT>(k), text, 64, MF_BYPOSITION);
+            seen.entries.push_back(text);
+            seen.ticked.push_back(GetMenuState(m, static_cast<UINT>(k), MF_BYPOSITION) & MF_CHECKED);
+        }
+        for (int k = 0; k < down; ++k)
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+        return true;
+    });
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(control, WM_RBUTTONDOWN, MK_RBUTTON, where);
+    PostMessageW(control, WM_RBUTTONUP, 0, where);
+    pump(top);
+    return seen;
+}
+
 win32::Box placeof(HWND control) {
     RECT r;
     GetWindowRect(control, &r);

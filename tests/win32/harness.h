@@ -35,6 +35,15 @@ bool stepsdone();
 // Drops the steps still waiting, for a window that rightly never came.
 void stopsteps();
 
+// What a context menu showed: its entries' texts and which were ticked.
+struct MenuSeen {
+    std::vector<std::wstring> entries;
+    std::vector<bool> ticked;
+};
+// A right click at `at` in `control`, then in the menu it opens `down`
+// presses of the down arrow and Enter; false in `done` when no menu came.
+MenuSeen choosefrommenu(HWND top, HWND control, POINT at, int down);
+
 // A control's place in its window's client area.
 win32::Box placeof(HWND control);
 std::wstring fontface(HWND control);
