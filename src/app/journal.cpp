@@ -267,91 +267,67 @@ platform::errcode JournalWriter::write(std::string_view line) {
     return code;
 }
 
-std::size_t JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
-                                  const DoneRename& r) {
+void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                           const DoneRename& r) {
     // Every line of a batch begins with the same run, time and folder.
     if (head.bytes.empty() || !DoneRename::sameunits(head.time, time) || !DoneRename::sameunits(head.folder, r.folder)) {
         head.bytes.clear();
         LineWriter(head.bytes).field(kind, run_).field(u"time", time).field(u"folder", r.folder);
         head.time = time;
         head.folder = r.folder;
-        head.made = ++heads_;
     }
-    LineWriter line(out, head.bytes);
-    const std::size_t tail = out.size();
-    line.rename(r.from, r.to, r.file).end();
-    return tail;
+    LineWriter(out, head.bytes).rename(r.from, r.to, r.file).end();
 }
 
-void JournalWriter::intents(Written& out, const std::vector<DoneRename>& batch, std::u16string_view time) {
-    out.lines.assign(kept_);
+void JournalWriter::intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time) {
+    out.assign(kept_);
     kept_.clear();
     lastkept_ = std::string::npos;
-    out.lines.reserve(out.lines.size() + batch.size() * 200);
-    out.time.assign(time);
-    // Assigned entry by entry, the batch kept keeps its strings' room.
-    out.batch.resize(batch.size());
-    out.tails.resize(batch.size());
-    out.heads.resize(batch.size());
-    for (std::size_t k = 0; k < batch.size(); ++k) {
-        DoneRename& kept = out.batch[k];
-        kept.folder.assign(batch[k].folder);
-        kept.from.assign(batch[k].from);
-        kept.to.assign(batch[k].to);
-        kept.file = batch[k].file;
-        kept.intended = batch[k].intended;
-        out.tails[k].first = rename(out.lines, intenthead_, u"intent", time, batch[k]);
-        out.tails[k].second = out.lines.size();
-        out.heads[k] = intenthead_.made;
-    }
+    out.reserve(out.size() + batch.size() * 200);
+    for (const DoneRename& r : batch)
+        rename(out, intenthead_, u"intent", time, r);
 }
 
 platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
-    current_ = false;
-    nextconfirm_ = 0;
-    if (pending_) {
+    // Had a write ahead failed, nothing of this batch may be done, whichever
+    // batch it is.
+    const bool told = pending_;
+    if (const platform::errcode code = settle(); code != platform::success)
+        return code;
+    const std::vector<DoneRename>* left = &batch;
+    std::vector<DoneRename> rest;
+    if (told) {
         // The intents written ahead, once on the disk, stand for the same
         // renames of the same files here: written again they would read as
-        // two. Had that write failed, nothing of this batch may be done.
-        if (const platform::errcode code = settle(); code != platform::success)
-            return code;
-        const auto same = [](const DoneRename& t, const DoneRename& r) { return t == r && t.file == r.file; };
-        if (std::equal(batch.begin(), batch.end(), ahead_.batch.begin(), ahead_.batch.end(), same)) {
-            // Its room goes to the next batch ahead.
-            std::swap(lines_, ahead_);
-            time_ = lines_.time;
-            current_ = true;
+        // two.
+        const auto same = [](const DoneRename& t, const DoneRename& r) { return t.file == r.file && t == r; };
+        if (std::equal(batch.begin(), batch.end(), ahead_.begin(), ahead_.end(), same)) {
+            time_ = aheadtime_;
             return platform::success;
         }
-        std::vector<DoneRename> rest;
         for (const DoneRename& r : batch)
-            if (std::none_of(ahead_.batch.begin(), ahead_.batch.end(), [&](const DoneRename& t) { return same(t, r); }))
+            if (std::none_of(ahead_.begin(), ahead_.end(), [&](const DoneRename& t) { return same(t, r); }))
                 rest.push_back(r);
         if (rest.empty()) {
-            time_ = ahead_.time;
+            time_ = aheadtime_;
             return platform::success;
         }
-        time_ = clock_();
-        intents(lines_, rest, time_);
-    } else {
-        if (const platform::errcode code = settle(); code != platform::success)
-            return code;
-        time_ = clock_();
-        intents(lines_, batch, time_);
-        current_ = true;
+        left = &rest;
     }
-    if (const platform::errcode code = write(lines_.lines); code != platform::success) {
-        current_ = false;
+    time_ = clock_();
+    intents(lines_, *left, time_);
+    if (const platform::errcode code = write(lines_); code != platform::success)
         return code;
-    }
     return file_.sync();
 }
 
 void JournalWriter::ahead(const std::vector<DoneRename>& batch) {
     if (pending_ || batch.empty() || !file_.isopen())
         return;
-    intents(ahead_, batch, clock_());
-    file_.appendsync(ahead_.lines);
+    aheadtime_ = clock_();
+    ahead_.assign(batch.begin(), batch.end());
+    intents(aheadlines_, batch, aheadtime_);
+    file_.appendsync(aheadlines_);
     pending_ = true;
 }
 
@@ -359,36 +335,12 @@ void JournalWriter::confirm(const DoneRename& r) {
     if (time_.empty())
         time_ = clock_();
     lastkept_ = kept_.size();
-    // The intent's own fields, after the "run" line's head, when it is the
-    // rename that comes next in the batch written: its time is the batch's,
-    // and its folder its intent's head's.
-    if (current_ && nextconfirm_ < lines_.batch.size()) {
-        const DoneRename& t = lines_.batch[nextconfirm_];
-        if (t.file == r.file && t == r) {
-            if (runhead_.bytes.empty() || runheadfor_ != lines_.heads[nextconfirm_]) {
-                runhead_.bytes.clear();
-                LineWriter(runhead_.bytes).field(u"run", run_).field(u"time", time_).field(u"folder", r.folder);
-                runhead_.time = time_;
-                runhead_.folder = r.folder;
-                runhead_.made = ++heads_;
-                runheadfor_ = lines_.heads[nextconfirm_];
-            }
-            const auto [from, to] = lines_.tails[nextconfirm_];
-            lastintent_ = nextconfirm_++;
-            kept_ += runhead_.bytes;
-            kept_.append(lines_.lines, from, to - from);
-            return;
-        }
-    }
-    lastintent_ = std::string::npos;
+    rename(kept_, runhead_, u"run", time_, r);
     lastconfirmed_ = r;
-    runheadfor_ = 0;
-    (void)rename(kept_, runhead_, u"run", time_, r);
 }
 
 void JournalWriter::forget(const DoneRename& r) {
-    const DoneRename& last = lastintent_ != std::string::npos ? lines_.batch[lastintent_] : lastconfirmed_;
-    if (lastkept_ != std::string::npos && last == r) {
+    if (lastkept_ != std::string::npos && lastconfirmed_ == r) {
         kept_.resize(lastkept_);
         lastkept_ = std::string::npos;
     }

@@ -152,43 +152,27 @@ private:
     struct Head {
         std::string bytes;
         std::u16string time, folder;
-        // Which head it is, over both kinds: a run line's head is made once
-        // for all the intents that share theirs.
-        std::uint64_t made = 0;
     };
-    std::uint64_t heads_ = 0;
-    std::uint64_t runheadfor_ = 0;  // the intents' head the run head stands with
-    // Where the line's fields after its head begin in `out`.
-    std::size_t rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
-                       const DoneRename& r);
-    // The intents written, each with where its fields after the head are in
-    // the piece that holds them: a rename's "run" line is its intent's with
-    // another head, copied instead of made again.
-    struct Written {
-        std::vector<DoneRename> batch;
-        std::vector<std::pair<std::size_t, std::size_t>> tails;  // of each intent, from and to
-        std::vector<std::uint64_t> heads;                        // of each intent, Head::made
-        std::string lines;
-        std::u16string time;
-    };
+    void rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
+                const DoneRename& r);
     // The kept lines and the intents of `batch` at `time`, in one piece,
-    // whose room (the batch's too) serves again batch after batch.
-    void intents(Written& out, const std::vector<DoneRename>& batch, std::u16string_view time);
-    // intend()'s, whose intents the renames now confirm (nothing when
-    // `current_` is false), and ahead()'s until its write is settled.
-    Written lines_, ahead_;
-    bool current_ = false;
-    std::size_t nextconfirm_ = 0;  // the intent of current_ the next confirm() likely is
+    // into `out`, whose room serves again batch after batch.
+    void intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time);
+    std::string lines_;       // intend()'s
+    std::string aheadlines_;  // ahead()'s, until its write is settled
+    // ahead()'s batch and its time, while its write may be going on; its
+    // room too serves again.
+    std::vector<DoneRename> ahead_;
+    std::u16string aheadtime_;
     bool pending_ = false;
-    // A write ahead that failed, until a call reports it.
+    // A write ahead that failed, for every call after it.
     platform::errcode aheaderror_ = platform::success;
     platform::errcode settle();
     Head intenthead_, runhead_;
 
     std::string kept_;           // "run" lines not yet written
     std::size_t lastkept_ = std::string::npos;  // where the last of them begins
-    DoneRename lastconfirmed_;  // when not lastintent_, the intent's in lines_
-    std::size_t lastintent_ = std::string::npos;
+    DoneRename lastconfirmed_;
     std::u16string time_;        // the time of the last batch's intents
 };
 

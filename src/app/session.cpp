@@ -181,7 +181,6 @@ platform::errcode Session::giveback(const DoneRename& r) {
 void Session::newcommand() {
     // What an earlier command announced and never reached is no intent of
     // this one.
-    planned_.clear();
     batch_.clear();
     isindex_.clear();
     next_.clear();
@@ -224,17 +223,8 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
                         std::size_t count) {
         std::size_t k = first;
         for (; k < n && k < first + count && batch.size() < maxbatch; ++k) {
-            std::vector<core::RenamePlan> plans = plansof(k, k);
-            for (const core::RenamePlan& plan : plans)
-                add(batch, isindex, plan);
-            // A run asks for them at the pair's turn.
-            if (running_) {
-                if (planned_.empty() || plannedfrom_ + planned_.size() != k) {
-                    planned_.clear();
-                    plannedfrom_ = k;
-                }
-                planned_.push_back(std::move(plans));
-            }
+            for (core::RenamePlan& plan : plansof(k, k))
+                add(batch, isindex, std::move(plan));
         }
         return k - first;
     };
@@ -358,19 +348,6 @@ std::u16string Session::indexof(const core::RenamePlan& plan) const {
     return index;
 }
 
-std::vector<core::RenamePlan> Session::runplans(std::size_t k) {
-    while (!planned_.empty() && plannedfrom_ < k) {
-        planned_.pop_front();
-        ++plannedfrom_;
-    }
-    if (planned_.empty() || plannedfrom_ != k)
-        return plansof(k, k);
-    std::vector<core::RenamePlan> plans = std::move(planned_.front());
-    planned_.pop_front();
-    ++plannedfrom_;
-    return plans;
-}
-
 std::vector<core::RenamePlan> Session::plansof(std::size_t i, std::size_t j) const {
     if (subtitles_.groups.empty()) {
         // Moved in: a braced list would copy the names.
@@ -421,7 +398,6 @@ Driver::Answer Session::ask(const std::vector<core::RenamePlan>& plans, bool inr
 void Session::keepunrenamed(std::size_t j, std::size_t moved) {
     if (moved == 0 || subtitles_.groups.empty() || rules_.direction != core::Direction::subsasfilm)
         return;
-    planned_.clear();
     auto& group = subtitles_.groups[j];
     group.erase(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(std::min(moved, group.size())));
     std::vector<std::u16string> names = subtitles_.items;
@@ -432,7 +408,6 @@ void Session::keepunrenamed(std::size_t j, std::size_t moved) {
 }
 
 void Session::removeentries(Side side, std::size_t first, std::size_t count, int select) {
-    planned_.clear();
     PairList& list = side == Side::films ? films_ : subtitles_;
     list.items.erase(first, count);
     if (!list.groups.empty())
@@ -560,7 +535,7 @@ void Session::runall(const std::vector<PlanStep>* shown) {
     std::size_t step = 0;  // the next rename of those shown
     newcommand();
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
-        const std::vector<core::RenamePlan> plans = runplans(done);
+        const std::vector<core::RenamePlan> plans = plansof(done, done);
         if (shown) {
             if (std::optional<PairOutcome> refused = unlikeshown(plans, *shown, step)) {
                 takeout();

@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -200,8 +199,6 @@ private:
     // The renames of the pair of film i and subtitle entry j: one, or with
     // keeplanguage one for each file of the entry's group.
     std::vector<core::RenamePlan> plansof(std::size_t i, std::size_t j) const;
-    // The plans of the run's pair k, as its batch made them, or made now.
-    std::vector<core::RenamePlan> runplans(std::size_t k);
     // The index file that follows a plan's .sub, empty when none; never the
     // file left out.
     std::u16string indexof(const core::RenamePlan& plan) const;
@@ -244,11 +241,6 @@ private:
     // The batch told ahead: its pairs, from pair nextfrom_ on.
     std::vector<DoneRename> next_;
     std::vector<bool> nextisindex_;
-    // The plans that a run's batches were made of, of the pairs from
-    // plannedfrom_ on, each given to the run at its turn; gone with any
-    // change of the lists.
-    std::deque<std::vector<core::RenamePlan>> planned_;
-    std::size_t plannedfrom_ = 0;
     std::size_t nextfrom_ = 0, nextpairs_ = 0;
     // The files the last question named, as they were when it was asked: a
     // file put under such a name before the answer is not renamed.
