@@ -159,14 +159,15 @@ int Command::undo() {
     // As with rename-all: what will be given back is part of the question.
     const bool listed = !o_.yes;
     if (listed) {
-        err_ << u"Будут возвращены прежние имена:\n";
+        Batch b(err_);
+        b << u"Будут возвращены прежние имена:\n";
         for (const app::JournalRun* run : runs)
             for (std::size_t k = run->left(); k-- > 0;) {
                 const app::DoneRename& r = run->renames[k];
                 if (!app::isdone(r))
                     continue;
-                err_.name(app::inside(r.folder, r.to)) << u" -> ";
-                err_.name(r.from) << u"\n";
+                b.name(app::inside(r.folder, r.to)) << u" -> ";
+                b.name(r.from) << u"\n";
             }
     }
     bool headed = false;
@@ -365,24 +366,25 @@ int Command::list() {
 }
 
 void Command::printplan(const std::vector<app::PlanStep>& steps, Output& to) {
+    Batch b(to);
     for (const app::PlanStep& s : steps) {
-        to.name(s.rename.from) << u" -> ";
-        to.name(s.rename.to);
+        b.name(s.rename.from) << u" -> ";
+        b.name(s.rename.to);
         if (s.outcome == app::PlanStep::exists) {
-            to << u": не выйдет, ";
-            to.name(s.rename.to) << u" уже есть";
+            b << u": не выйдет, ";
+            b.name(s.rename.to) << u" уже есть";
         } else if (s.outcome == app::PlanStep::badname) {
-            to << u": не выйдет, такое имя файла система не примет";
+            b << u": не выйдет, такое имя файла система не примет";
         } else if (s.outcome == app::PlanStep::indextaken) {
-            to << u": не выйдет, ";
-            to.name(s.rename.indexto) << u" уже есть";
+            b << u": не выйдет, ";
+            b.name(s.rename.indexto) << u" уже есть";
         } else if (s.outcome == app::PlanStep::reserved) {
-            to << u": не выйдет, такое имя Windows не разрешает";
+            b << u": не выйдет, такое имя Windows не разрешает";
         }
-        to << u"\n";
+        b << u"\n";
         if (!s.indexfrom.empty()) {
-            to.name(s.indexfrom) << u" -> ";
-            to.name(s.rename.indexto) << u"\n";
+            b.name(s.indexfrom) << u" -> ";
+            b.name(s.rename.indexto) << u"\n";
         }
     }
 }

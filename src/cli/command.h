@@ -21,7 +21,9 @@ namespace cli {
 class Command {
 public:
     explicit Command(const Options& options)
-        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), session_(view_) {
+        : o_(options), out_(platform::stream::out), err_(platform::stream::err), view_(o_, out_, err_), session_(view_),
+          // A run's identifier is drawn only where the journal may be written.
+          journal_(o_.command->renames ? app::newrunid() : std::u16string()) {
         session_.record(view_);
     }
 

@@ -69,4 +69,47 @@ private:
     std::u16string line_;  // names() writes from here
 };
 
+// Text for one stream gathered into one buffer and written a block at a
+// time, and the rest when it ends: a long list goes out in a few writes,
+// not several a row (stderr, where rename-all's plan goes, buffers
+// nothing). Escaped on a terminal as Output's own text and names are.
+class Batch {
+public:
+    explicit Batch(Output& to) : to_(to) {}
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    ~Batch() { flush(); }
+
+    Batch& operator<<(std::u16string_view own) {
+        if (to_.terminal())
+            block_ += Output::visible(own, true);
+        else
+            block_ += own;
+        return spill();
+    }
+    Batch& name(std::u16string_view text) {
+        if (to_.terminal())
+            block_ += Output::visible(text);
+        else
+            block_ += text;
+        return spill();
+    }
+    void flush() {
+        if (!block_.empty())
+            to_.control(block_);
+        block_.clear();
+    }
+
+private:
+    static constexpr std::size_t blocksize = std::size_t{1} << 15;
+    Batch& spill() {
+        if (block_.size() >= blocksize)
+            flush();
+        return *this;
+    }
+
+    Output& to_;
+    std::u16string block_;
+};
+
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -29,7 +30,20 @@ void writetext(stream s, std::u16string_view text) {
     std::fwrite(bytes.data(), 1, bytes.size(), fileof(s));
 }
 
-void writebytes(stream s, std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), fileof(s)); }
+void writebytes(stream s, std::string_view bytes) {
+    // A block in one write of its own: through stdio's small buffer it
+    // would go out as two, and be copied. What stdio holds goes first.
+    std::FILE* f = fileof(s);
+    std::fflush(f);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(::fileno(f), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;  // as stdio would, the rest is lost with the stream
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
 
 void flush(stream s) { std::fflush(fileof(s)); }
 

@@ -1,12 +1,12 @@
-// Text as a POSIX system sees it: ICU's upper-casing, the locale's code
-// page, and a name's bytes going to a terminal or a pipe as they are.
+// Text as a POSIX system sees it: ICU's upper-casing (its table, generated
+// when velmora is built), the locale's code page, and a name's bytes going
+// to a terminal or a pipe as they are.
 #include "platform/text.h"
 
 #include "platform/posix.h"
 #include "text/codepage.h"
+#include "text/upper.h"
 #include "text/utf.h"
-
-#include <unicode/uchar.h>
 
 #include <cstdlib>
 
@@ -29,19 +29,16 @@ void upperfullinplace(std::u16string& out) {
             continue;
         }
         if (text::ishigh(c) && i + 1 < out.size() && text::islow(out[i + 1])) {
-            const UChar32 up = u_toupper(static_cast<UChar32>(text::codepoint(c, out[i + 1])));
-            if (up >= 0x10000) {  // the length must stay
-                out[i] = text::highof(static_cast<char32_t>(up));
-                out[i + 1] = text::lowof(static_cast<char32_t>(up));
-            }
+            // The table keeps the length: a form past U+FFFF here.
+            const char32_t up = text::simpleupper(text::codepoint(c, out[i + 1]));
+            out[i] = text::highof(up);
+            out[i + 1] = text::lowof(up);
             ++i;
             continue;
         }
         if (text::issurrogate(c))
             continue;  // a lone surrogate is no letter
-        const UChar32 up = u_toupper(c);
-        if (up < 0x10000)
-            out[i] = static_cast<char16_t>(up);
+        out[i] = static_cast<char16_t>(text::simpleupper(c));
     }
 }
 

@@ -1,8 +1,7 @@
 #include "text/codepage.h"
 
+#include "text/tables.h"
 #include "text/utf.h"
-
-#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +22,8 @@ struct Table {
     std::array<unsigned char, 65536> tobyte{};  // 0: no form (byte 0 is never text)
 };
 
+// From the table generated at build time (text/tables.h); a code page it
+// does not hold has no byte above 0x7F.
 std::unique_ptr<Table> buildtable(unsigned cp) {
     auto table = std::make_unique<Table>();
     for (unsigned b = 0; b < 0x80; ++b) {
@@ -31,23 +32,17 @@ std::unique_ptr<Table> buildtable(unsigned cp) {
     }
     for (unsigned b = 0x80; b < 0x100; ++b)
         table->tochar[b] = static_cast<char16_t>(escapebase + b);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open(("windows-" + std::to_string(cp)).c_str(), &status);
-    if (U_FAILURE(status))
-        return table;
-    for (unsigned b = 0x80; b < 0x100; ++b) {
-        const char in = static_cast<char>(b);
-        UChar out[4];
-        status = U_ZERO_ERROR;
-        ucnv_reset(conv);
-        const int32_t n = ucnv_toUChars(conv, out, 4, &in, 1, &status);
-        if (U_FAILURE(status) || n != 1 || out[0] == 0xFFFD || out[0] == 0x1A ||
-            (out[0] >= 0xD800 && out[0] <= 0xDFFF) || table->tobyte[out[0]] != 0)
+    for (unsigned k = 0; k < detail::codepagecount; ++k) {
+        if (detail::codepagenumbers[k] != cp)
             continue;
-        table->tochar[b] = out[0];
-        table->tobyte[out[0]] = static_cast<unsigned char>(b);
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            const char16_t c = detail::codepagechars[k][b - 0x80];
+            if (c == 0)
+                continue;
+            table->tochar[b] = c;
+            table->tobyte[c] = static_cast<unsigned char>(b);
+        }
     }
-    ucnv_close(conv);
     return table;
 }
 

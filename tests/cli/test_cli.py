@@ -103,6 +103,23 @@ class PlanTest(unittest.TestCase):
             self.assertEqual(run("plan", f.path).stdout.decode().splitlines(),
                              ["B.sub -> A.sub", "B.idx -> A.idx"])
 
+    def test_a_long_list_and_plan_come_whole_and_in_order_wherever_they_go(self):
+        # Far more than one write's worth: every line, in order, on stdout
+        # for list and plan, and on stderr before rename-all's question.
+        n = 1500
+        films = [f"Фильм с длинным названием {k:04}.avi" for k in range(n)]
+        subs = [f"{k:04}.srt" for k in range(n)]
+        lines = [f"{s} -> {fl[:-4]}.srt" for s, fl in zip(subs, films)]
+        with Folder(*films, *subs) as f:
+            self.assertEqual(run("list", f.path).stdout, "".join(f"{a}\t{b}\n" for a, b in zip(films, subs)).encode())
+            plan = run("plan", f.path)
+            self.assertEqual(plan.returncode, 0, plan.stderr)
+            self.assertEqual(plan.stdout.decode().splitlines(), lines)
+            asked = run("rename-all", f.path)
+            self.assertEqual(asked.returncode, 1)
+            self.assertEqual(asked.stderr.decode().splitlines()[:n + 1], ["Будет переименовано:", *lines])
+            self.assertEqual(len(f.names()), 2 * n)  # nothing renamed unasked
+
 
 class IndexTest(unittest.TestCase):
     """A .sub moves only where its .idx can follow."""
@@ -512,6 +529,28 @@ class HostileMessageTest(unittest.TestCase):
                 self.assertEqual(status, 2)
                 self.assertIn("испорчен".encode(), shown)
                 self.assertClean(shown)
+
+
+    def test_the_plans_on_a_terminal(self):
+        # plan, rename-all's plan before its question and undo's list of
+        # what it gives back, each with the name in every place it shows.
+        for name in self.NAMES:
+            with self.subTest(name=name), Folder("b.avi") as f:
+                open(os.path.join(os.fsencode(f.path), name), "wb").close()
+                status, shown = on_terminal(["plan", f.path])
+                self.assertEqual(status, 0)
+                self.assertIn(b" -> ", shown)
+                self.assertClean(shown)
+                status, shown, _ = asked_on_terminal(["rename-all", f.path], "н\n", stdout_to_file=False)
+                self.assertEqual(status, 1)
+                self.assertIn("Будет переименовано".encode(), shown.encode())
+                self.assertClean(shown.encode())
+                journal = os.path.join(f.path, "j.jsonl")
+                self.assertEqual(run("rename-all", "--yes", "--journal", journal, f.path).returncode, 0)
+                status, shown, _ = asked_on_terminal(["undo", journal], "н\n", stdout_to_file=False)
+                self.assertEqual(status, 1)
+                self.assertIn("Будут возвращены".encode(), shown.encode())
+                self.assertClean(shown.encode())
 
 
 class RenameTest(unittest.TestCase):

@@ -154,10 +154,17 @@ class ContentsTest(unittest.TestCase):
             m = re.fullmatch(r"\s*([a-z0-9.+-]+)\s*\(>= [^)]+\)\s*", dep)
             self.assertTrue(m, f"a dependency without its version: {dep!r}")
             depends[m.group(1)] = dep
-        icu = [d for d in depends if re.fullmatch(r"libicu\d+", d)]
-        self.assertEqual(len(icu), 1, depends)
-        self.assertEqual(set(depends) - set(icu),
+        # ICU's tables are built in: neither program loads ICU itself.
+        self.assertEqual(set(depends),
                          {"libc6", "libgcc-s1", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"})
+
+    def test_velmora_cli_loads_only_the_c_library(self):
+        # Its C++ run time and ICU's tables are built in.
+        with Root() as root:
+            r = run("readelf", "-d", root("usr/bin/velmora-cli"))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", r.stdout.decode()))
+            self.assertEqual({n for n in needed if not n.startswith("ld-")}, {"libc.so.6"})
 
     def test_icons_are_the_drawing_rendered_at_each_size(self):
         # Points of the design, as fractions of the side: the frame, the
