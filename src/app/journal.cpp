@@ -244,13 +244,20 @@ JournalRun* findrun(Journal& journal, std::u16string_view id) {
     return nullptr;
 }
 
-platform::errcode JournalWriter::write(std::string_view line) {
-    // An ahead() batch that is not to follow is done with first.
+platform::errcode JournalWriter::settle() {
     if (pending_) {
         pending_ = false;
-        ahead_.clear();
-        (void)file_.settle();
+        if (const platform::errcode code = file_.settle(); code != platform::success && aheaderror_ == platform::success)
+            aheaderror_ = code;
     }
+    return aheaderror_;
+}
+
+platform::errcode JournalWriter::write(std::string_view line) {
+    // An ahead() batch that is not to follow is done with first; had its
+    // write failed, that is this write's outcome, as nothing may pass it by.
+    if (const platform::errcode code = settle(); code != platform::success)
+        return code;
     if (kept_.empty())
         return file_.append(line);
     kept_ += line;
@@ -263,17 +270,13 @@ platform::errcode JournalWriter::write(std::string_view line) {
 void JournalWriter::rename(std::string& out, Head& head, std::u16string_view kind, std::u16string_view time,
                            const DoneRename& r) {
     // Every line of a batch begins with the same run, time and folder.
-    if (head.bytes.empty() || head.time != time || head.folder != r.folder) {
+    if (head.bytes.empty() || !DoneRename::sameunits(head.time, time) || !DoneRename::sameunits(head.folder, r.folder)) {
         head.bytes.clear();
         LineWriter(head.bytes).field(kind, run_).field(u"time", time).field(u"folder", r.folder);
         head.time = time;
         head.folder = r.folder;
     }
-    LineWriter line(out, head.bytes);
-    line.field(u"old", r.from).field(u"new", r.to);
-    if (r.file.known)
-        line.field(u"file", r.file);
-    line.end();
+    LineWriter(out, head.bytes).rename(r.from, r.to, r.file).end();
 }
 
 void JournalWriter::intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time) {
@@ -286,31 +289,30 @@ void JournalWriter::intents(std::string& out, const std::vector<DoneRename>& bat
 }
 
 platform::errcode JournalWriter::intend(const std::vector<DoneRename>& batch) {
-    // The intents written ahead, once on the disk, stand for the same
-    // renames of the same files here: written again they would read as two.
-    std::vector<DoneRename> rest;
+    // Had a write ahead failed, nothing of this batch may be done, whichever
+    // batch it is.
+    const bool told = pending_;
+    if (const platform::errcode code = settle(); code != platform::success)
+        return code;
     const std::vector<DoneRename>* left = &batch;
-    if (pending_) {
-        pending_ = false;
-        const std::vector<DoneRename> told = std::move(ahead_);
-        ahead_.clear();
-        const platform::errcode code = file_.settle();
-        if (told == batch) {
-            if (code == platform::success)
-                time_ = aheadtime_;
-            return code;
+    std::vector<DoneRename> rest;
+    if (told) {
+        // The intents written ahead, once on the disk, stand for the same
+        // renames of the same files here: written again they would read as
+        // two.
+        const auto same = [](const DoneRename& t, const DoneRename& r) { return t.file == r.file && t == r; };
+        if (std::equal(batch.begin(), batch.end(), ahead_.begin(), ahead_.end(), same)) {
+            time_ = aheadtime_;
+            return platform::success;
         }
-        if (code == platform::success) {
-            for (const DoneRename& r : batch)
-                if (std::none_of(told.begin(), told.end(),
-                                 [&](const DoneRename& t) { return t == r && t.file == r.file; }))
-                    rest.push_back(r);
-            if (rest.empty()) {
-                time_ = aheadtime_;
-                return code;
-            }
-            left = &rest;
+        for (const DoneRename& r : batch)
+            if (std::none_of(ahead_.begin(), ahead_.end(), [&](const DoneRename& t) { return same(t, r); }))
+                rest.push_back(r);
+        if (rest.empty()) {
+            time_ = aheadtime_;
+            return platform::success;
         }
+        left = &rest;
     }
     time_ = clock_();
     intents(lines_, *left, time_);
@@ -323,7 +325,7 @@ void JournalWriter::ahead(const std::vector<DoneRename>& batch) {
     if (pending_ || batch.empty() || !file_.isopen())
         return;
     aheadtime_ = clock_();
-    ahead_ = batch;
+    ahead_.assign(batch.begin(), batch.end());
     intents(aheadlines_, batch, aheadtime_);
     file_.appendsync(aheadlines_);
     pending_ = true;
@@ -345,8 +347,10 @@ void JournalWriter::forget(const DoneRename& r) {
 }
 
 platform::errcode JournalWriter::flush() {
-    if (kept_.empty() || !file_.isopen())
+    if (!file_.isopen())
         return platform::success;
+    if (kept_.empty())
+        return settle();
     return write({});
 }
 

@@ -27,8 +27,10 @@
 #include "platform/datafiles.h"
 #include "platform/files.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,12 +120,17 @@ public:
     // The batch likely to follow the one intended last, written and synced
     // meanwhile (the "run" lines kept so far go first): its intend() then
     // only waits for that. A batch that never follows is intents never done.
+    // Should that write or sync fail, the next call that writes (intend(),
+    // flush(), ...) fails with its error, whatever batch comes, before it
+    // writes anything, and so does every one after it: the journal no
+    // longer says what it was told to.
     void ahead(const std::vector<DoneRename>& batch);
     // A rename of an intent done: its line is kept until the next intend()
     // or flush(). forget() takes back the last one kept, for a rename given
     // back at once.
     void confirm(const DoneRename& r);
     void forget(const DoneRename& r);
+    // The lines kept, written.
     platform::errcode flush();
 
     // A rename done, written at once.
@@ -153,10 +160,14 @@ private:
     void intents(std::string& out, const std::vector<DoneRename>& batch, std::u16string_view time);
     std::string lines_;       // intend()'s
     std::string aheadlines_;  // ahead()'s, until its write is settled
-    // ahead()'s batch and its time, while its write may be going on.
+    // ahead()'s batch and its time, while its write may be going on; its
+    // room too serves again.
     std::vector<DoneRename> ahead_;
     std::u16string aheadtime_;
     bool pending_ = false;
+    // A write ahead that failed, for every call after it.
+    platform::errcode aheaderror_ = platform::success;
+    platform::errcode settle();
     Head intenthead_, runhead_;
 
     std::string kept_;           // "run" lines not yet written

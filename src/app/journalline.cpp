@@ -4,6 +4,8 @@
 #include "text/json.h"
 #include "text/utf.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 
 namespace app {
@@ -218,6 +220,57 @@ LineWriter& LineWriter::field(std::u16string_view key, const platform::FileId& i
     }
     *p++ = '"';
     out_.append(buf, static_cast<std::size_t>(p - buf));
+    return *this;
+}
+
+namespace {
+
+// The code units a JSON string holds as they are.
+bool plain(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\'; });
+}
+
+std::size_t hexdigits(std::uint64_t v) { return v == 0 ? 1 : (static_cast<std::size_t>(std::bit_width(v)) + 3) / 4; }
+
+char* puthex(char* p, std::uint64_t v) {
+    const std::size_t n = hexdigits(v);
+    for (std::size_t k = n; k-- > 0; v >>= 4)
+        p[k] = "0123456789abcdef"[v & 0xF];
+    return p + n;
+}
+
+char* put(char* p, std::string_view bytes) { return std::copy(bytes.begin(), bytes.end(), p); }
+
+char* put(char* p, std::u16string_view units) {
+    for (const char16_t c : units)
+        *p++ = static_cast<char>(c);
+    return p;
+}
+
+}  // namespace
+
+LineWriter& LineWriter::rename(std::u16string_view from, std::u16string_view to, const platform::FileId& id) {
+    if (first_ || !plain(from) || !plain(to)) {
+        field(u"old", from).field(u"new", to);
+        return id.known ? field(u"file", id) : *this;
+    }
+    constexpr std::string_view old = ", \"old\": \"", fresh = "\", \"new\": \"", file = "\", \"file\": \"";
+    std::size_t need = old.size() + from.size() + fresh.size() + to.size() + 1;
+    if (id.known)
+        need += file.size() + hexdigits(id.volume) + 1 + hexdigits(id.file) + (id.birth ? 1 + hexdigits(id.birth) : 0);
+    const std::size_t start = out_.size();
+    out_.resize(start + need);
+    char* p = put(put(put(put(out_.data() + start, old), from), fresh), to);
+    if (id.known) {
+        p = puthex(put(p, file), id.volume);
+        *p++ = ':';
+        p = puthex(p, id.file);
+        if (id.birth) {
+            *p++ = ':';
+            p = puthex(p, id.birth);
+        }
+    }
+    *p = '"';
     return *this;
 }
 

@@ -29,6 +29,10 @@ public:
     LineWriter& field(std::u16string_view key, std::u16string_view value);
     // The identity as idtext writes it.
     LineWriter& field(std::u16string_view key, const platform::FileId& id);
+    // A rename's fields after its head: "old", "new" and, when known,
+    // "file", as field() writes them; names that need no escape (nearly
+    // all) in one piece.
+    LineWriter& rename(std::u16string_view from, std::u16string_view to, const platform::FileId& id);
     void end() { out_ += "}\n"; }
 
 private:

@@ -190,7 +190,8 @@ void Session::newcommand() {
 }
 
 bool Session::announced(const core::RenamePlan& plan) const {
-    return reached_ < batch_.size() && batch_[reached_].from == plan.from && batch_[reached_].to == plan.to;
+    return reached_ < batch_.size() && DoneRename::sameunits(batch_[reached_].from, plan.from) &&
+           DoneRename::sameunits(batch_[reached_].to, plan.to);
 }
 
 bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t from, std::size_t pairs) {
@@ -205,11 +206,15 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
     }
     const std::u16string folder = platform::getcurdir();
     const std::size_t n = std::min(films_.items.size(), subtitles_.items.size());
-    auto add = [&](std::vector<DoneRename>& batch, std::vector<bool>& isindex, const core::RenamePlan& plan) {
-        batch.push_back({folder, plan.from, plan.to, platform::fileid(plan.from)});
+    // A plan made for the batch alone gives it its names.
+    auto add = [&](std::vector<DoneRename>& batch, std::vector<bool>& isindex, core::RenamePlan plan) {
+        std::u16string index = indexof(plan);
+        const platform::FileId file = platform::fileid(plan.from);
+        batch.push_back({folder, std::move(plan.from), std::move(plan.to), file});
         isindex.push_back(false);
-        if (const std::u16string index = indexof(plan); !index.empty()) {
-            batch.push_back({folder, index, plan.indexto, platform::fileid(index)});
+        if (!index.empty()) {
+            const platform::FileId indexfile = platform::fileid(index);
+            batch.push_back({folder, std::move(index), std::move(plan.indexto), indexfile});
             isindex.push_back(true);
         }
     };
@@ -217,9 +222,10 @@ bool Session::announce(const std::vector<core::RenamePlan>& plans, std::size_t f
     auto addpairs = [&](std::vector<DoneRename>& batch, std::vector<bool>& isindex, std::size_t first,
                         std::size_t count) {
         std::size_t k = first;
-        for (; k < n && k < first + count && batch.size() < maxbatch; ++k)
-            for (const core::RenamePlan& plan : plansof(k, k))
-                add(batch, isindex, plan);
+        for (; k < n && k < first + count && batch.size() < maxbatch; ++k) {
+            for (core::RenamePlan& plan : plansof(k, k))
+                add(batch, isindex, std::move(plan));
+        }
         return k - first;
     };
     // The batch told ahead is this one when it begins with these plans.
@@ -343,8 +349,12 @@ std::u16string Session::indexof(const core::RenamePlan& plan) const {
 }
 
 std::vector<core::RenamePlan> Session::plansof(std::size_t i, std::size_t j) const {
-    if (subtitles_.groups.empty())
-        return {core::composerename(films_.items[i], subtitles_.items[j], rules_)};
+    if (subtitles_.groups.empty()) {
+        // Moved in: a braced list would copy the names.
+        std::vector<core::RenamePlan> plans;
+        plans.push_back(core::composerename(films_.items[i], subtitles_.items[j], rules_));
+        return plans;
+    }
     return core::composerenames(films_.items[i], subtitles_.groups[j], rules_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +27,14 @@ struct DoneRename {
     // old name is free.
     bool intended = false;
     // The same rename, whichever file it was.
-    bool operator==(const DoneRename& o) const { return folder == o.folder && from == o.from && to == o.to; }
+    bool operator==(const DoneRename& o) const {
+        return sameunits(from, o.from) && sameunits(to, o.to) && sameunits(folder, o.folder);
+    }
+    // Equal code units, compared as bytes: runs compare names by the
+    // thousand, and the units' own comparison goes one at a time.
+    static bool sameunits(std::u16string_view a, std::u16string_view b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    }
 };
 
 // The full path of `name` in `folder`.

@@ -415,6 +415,19 @@ int Command::plan() {
     return done;
 }
 
+void Command::flushjournal() {
+    if (!journal_.isopen())
+        return;
+    const platform::errcode code = journal_.flush();
+    if (code == platform::success || view_.journalfailed)
+        return;
+    // The intents of every rename done went to the disk before it: undo
+    // knows them all the same.
+    err_ << u"velmora-cli: не удалось записать в журнал ";
+    err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code))
+                           << u" Переименованное записано в нём заранее, undo вернёт всё.\n";
+}
+
 int Command::finish() {
     if (const int sig = platform::stopsignal()) {
         out_ << u"Переименовано файлов: " << app::grouped(view_.renames) << u"\n";
@@ -436,17 +449,25 @@ int Command::renameall() {
     // The plan is part of the question: it goes where the question goes,
     // and stdout keeps the renames done. With --yes nothing is asked, and
     // the renames done are the one list.
+    // The plan shown is the one run: should the folder change while the
+    // user answers, the run stops before anything that was not shown.
     if (!o_.yes) {
+        const std::vector<app::PlanStep> steps = session_.plan();
         err_ << u"Будет переименовано:\n";
-        printplan(
-            app::makeplan(films(), subtitles(), session_.rules(), session_.subtitles().groups, session_.leftoutfile()),
-            err_);
+        printplan(steps, err_);
         view_.planshown = true;
+        if (platform::stopsignal() != 0 || !view_.confirmed()) {
+            view_.declined = true;
+            return finish();
+        }
+        view_.line.start();
+        session_.renameall(steps);
+    } else {
+        view_.line.start();
+        session_.renameall();
     }
-    view_.line.start();
-    session_.renameall();
     view_.line.end();
-    (void)journal_.flush();
+    flushjournal();
     return finish();
 }
 
@@ -477,7 +498,7 @@ int Command::renameone() {
     session_.select(app::Side::films, i);
     session_.select(app::Side::subtitles, j);
     session_.renameselected();
-    (void)journal_.flush();
+    flushjournal();
     return finish();
 }
 

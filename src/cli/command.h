@@ -51,6 +51,10 @@ private:
     // --skip-run: the run is set aside for good, no file touched.
     int skiprun(app::Journal& journal);
     void printplan(const std::vector<app::PlanStep>& steps, Output& to);
+    // The journal's lines kept, written at the command's end; a line that
+    // cannot be written is said, unless the run stopped for its journal
+    // already and said so.
+    void flushjournal();
     int finish();
 
     // list's plain form: the names written out as their bytes, no session's

@@ -53,7 +53,7 @@ bool TerminalView::intend(const std::vector<app::DoneRename>& batch) {
     if (const platform::errcode code = journal->intend(batch); code != platform::success) {
         // Nothing is renamed that the journal does not know of beforehand.
         line.giveway();
-        failed = true;
+        failed = journalfailed = true;
         err_ << u"velmora-cli: не удалось записать в журнал ";
         err_.name(*o_.journal) << u". " << app::reason(platform::kindoferror(code))
                                << u" Дальше не переименовываю.\n";

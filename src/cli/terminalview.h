@@ -21,6 +21,7 @@ public:
     TerminalView(const Options& o, Output& out, Output& err) : line(out, err, o.quiet), o_(o), out_(out), err_(err) {}
 
     bool failed = false;    // a rename did not happen
+    bool journalfailed = false;  // because the journal took no intents, as said
     bool declined = false;  // the user, or nobody, said no
     int renames = 0;
     // The plan went to the terminal before the question: on a terminal the

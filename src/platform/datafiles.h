@@ -107,9 +107,11 @@ public:
     // a thread of its own where the system allows it (POSIX; on Windows
     // at once); settle() waits for them and says how they went, and the
     // bytes must stay until then. Every other call settles first, so that
-    // the file is only ever one thread's.
+    // the file is only ever one thread's; should the write or sync ahead
+    // have failed unasked, append(), sync() and lock() fail with its error
+    // and do nothing more, so that no failure of it goes unheard.
     void appendsync(std::string_view bytes);
-    errcode settle();
+    [[nodiscard]] errcode settle();
     // An exclusive hold on the file against any other AppendFile's lock()
     // (another process, or another object in this one), until close():
     // waits up to waitms for a holder to let go, then gives up with

@@ -62,9 +62,14 @@ AppendFile::AppendFile() = default;
 AppendFile::~AppendFile() { close(); }
 
 void AppendFile::appendsync(std::string_view bytes) {
-    (void)settle();
+    // One that failed unasked stands for this one too, which does nothing.
+    const errcode failed = settle();
     pending_ = std::make_unique<Pending>();
     Pending* const p = pending_.get();
+    if (failed != success) {
+        p->result = failed;
+        return;
+    }
     auto work = [this, p, bytes] {
         p->result = appendnow(bytes);
         if (p->result == success)
@@ -114,7 +119,8 @@ errcode AppendFile::open(std::u16string_view path) {
 }
 
 errcode AppendFile::append(std::string_view text) {
-    (void)settle();
+    if (const errcode ahead = settle(); ahead != success)
+        return ahead;
     return appendnow(text);
 }
 
@@ -154,7 +160,8 @@ errcode AppendFile::appendnow(std::string_view text) {
 }
 
 errcode AppendFile::sync() {
-    (void)settle();
+    if (const errcode ahead = settle(); ahead != success)
+        return ahead;
     return syncnow();
 }
 
@@ -180,7 +187,8 @@ errcode AppendFile::syncnow() {
 }
 
 errcode AppendFile::lock(unsigned waitms) {
-    (void)settle();
+    if (const errcode ahead = settle(); ahead != success)
+        return ahead;
     if (handle_ < 0)
         return EBADF;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitms);
@@ -200,7 +208,7 @@ errcode lockederror() { return EWOULDBLOCK; }
 FileId AppendFile::id() const { return handle_ < 0 ? FileId{} : fileidat(static_cast<int>(handle_), "", true); }
 
 void AppendFile::close() {
-    (void)settle();
+    (void)settle();  // nobody left to tell: the writer asks settle() before
     if (handle_ >= 0)
         ::close(static_cast<int>(handle_));
     handle_ = -1;

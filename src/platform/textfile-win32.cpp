@@ -27,9 +27,14 @@ AppendFile::AppendFile() = default;
 AppendFile::~AppendFile() { close(); }
 
 void AppendFile::appendsync(std::string_view bytes) {
-    // At once: the Windows build starts no thread of its own.
-    (void)settle();
+    // At once: the Windows build starts no thread of its own. One that
+    // failed unasked stands for this one too, which does nothing.
+    const errcode failed = settle();
     pending_ = std::make_unique<Pending>();
+    if (failed != success) {
+        pending_->result = failed;
+        return;
+    }
     pending_->result = appendnow(bytes);
     if (pending_->result == success)
         pending_->result = syncnow();
@@ -73,7 +78,8 @@ errcode AppendFile::open(std::u16string_view path) {
 }
 
 errcode AppendFile::append(std::string_view text) {
-    (void)settle();
+    if (const errcode ahead = settle(); ahead != success)
+        return ahead;
     return appendnow(text);
 }
 
@@ -107,7 +113,8 @@ errcode AppendFile::appendnow(std::string_view text) {
 }
 
 errcode AppendFile::sync() {
-    (void)settle();
+    if (const errcode ahead = settle(); ahead != success)
+        return ahead;
     return syncnow();
 }
 
@@ -118,7 +125,8 @@ errcode AppendFile::syncnow() {
 }
 
 errcode AppendFile::lock(unsigned waitms) {
-    (void)settle();
+    if (const errcode ahead = settle(); ahead != success)
+        return ahead;
     if (handle_ == -1)
         return ERROR_INVALID_HANDLE;
     // One byte far beyond any content: a lock on Windows keeps others from
@@ -144,7 +152,7 @@ errcode lockederror() { return ERROR_LOCK_VIOLATION; }
 FileId AppendFile::id() const { return handle_ == -1 ? FileId{} : win32::idofhandle(handleof(handle_)); }
 
 void AppendFile::close() {
-    (void)settle();
+    (void)settle();  // nobody left to tell: the writer asks settle() before
     if (handle_ != -1)
         CloseHandle(handleof(handle_));
     handle_ = -1;

@@ -363,6 +363,59 @@ TEST(Journal, LinesAreWhatTheJsonWriterWrites) {
     EXPECT_EQ(line, expected);
 }
 
+// A rename's "run" line is its intent's fields after a head of its own:
+// byte for byte the line renamed() writes of it, however its intent was
+// written and whichever rename of the batch comes when.
+TEST(Journal, ARunLineIsTheLineOfItsRename) {
+    const std::u16string time = u"2026-01-02T03:04:05Z";
+    const std::vector<app::DoneRename> batch{
+        {u"/films", u"tab\t\"q\"\\ \x7f\x85 \u202e Амели \U0001F600 \xDCFF.srt", u"Амели.srt",
+         platform::FileId{0xfd01, 0x1a2b, 0x17d3, true}},
+        {u"/films", u"b.srt", u"B.srt", platform::FileId{}},
+        {u"/другие", u"c.sub", u"C.sub", platform::FileId{0x1, 0xffffffffffffffffull, 0, true}},
+        {u"/films", u"d.srt", u"D.srt", platform::FileId{0, 0x10, 0x17a2b3c4d5e6f708ull, true}},
+    };
+    auto line = [&](std::u16string_view kind, const app::DoneRename& r) {
+        if (!r.file.known)
+            return app::journalline({{kind, u"r1"}, {u"time", time}, {u"folder", r.folder}, {u"old", r.from},
+                                     {u"new", r.to}});
+        const std::u16string id = app::idtext(r.file);
+        return app::journalline({{kind, u"r1"}, {u"time", time}, {u"folder", r.folder}, {u"old", r.from},
+                                 {u"new", r.to}, {u"file", id}});
+    };
+    const struct {
+        const char* what;
+        bool ahead;
+        std::vector<std::size_t> order;
+    } cases[] = {
+        {"intended, done in order", false, {0, 1, 2, 3}},
+        {"written ahead, done in order", true, {0, 1, 2, 3}},
+        {"done out of order", false, {1, 0, 3, 2}},
+        {"written ahead, one left undone", true, {0, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::u16string path = dir.u16() + platform::pathseparator() + u"j.jsonl";
+        {
+            app::JournalWriter writer(u"r1", [&] { return time; });
+            ASSERT_EQ(writer.open(path), platform::success);
+            if (c.ahead)
+                writer.ahead(batch);
+            ASSERT_EQ(writer.intend(batch), platform::success);
+            for (const std::size_t k : c.order)
+                writer.confirm(batch[k]);
+            ASSERT_EQ(writer.flush(), platform::success);
+        }
+        std::string expected;
+        for (const app::DoneRename& r : batch)
+            expected += line(u"intent", r);
+        for (const std::size_t k : c.order)
+            expected += line(u"run", batch[k]);
+        EXPECT_EQ(journaltext(path), expected);
+    }
+}
+
 TEST_F(JournalUndo, TheLastRunThenTheOneBefore) {
     run(u"one", {{u"1.srt", u"a.srt"}});
     run(u"two", {{u"2.sub", u"b.sub"}, {u"2.idx", u"b.idx"}});

@@ -351,6 +351,37 @@ class FullDiskTest(unittest.TestCase):
                     self.assertEqual(r.returncode, 0, r.stderr)
                     self.assertEqual(f.state(), before)
 
+    def test_a_batch_written_ahead_that_failed_is_never_renamed_and_is_said(self):
+        # The third write is the batch ahead, written on a thread of its own
+        # while the second batch is renamed; it fails half-way. The run stops
+        # before any rename of that batch (or, stopped by a signal first,
+        # says the failure as it ends), and undo gives back all.
+        pairs = 2500
+        names = [f"e{k:04}.avi" for k in range(pairs)] + [f"s{k:04}.srt" for k in range(pairs)]
+        for stop, status in [(None, 1), (signal.SIGINT, 128 + signal.SIGINT)]:
+            with self.subTest(stop=stop), Folder(*names) as f:
+                before = f.state()
+                journal = os.path.join(f.path, "j.jsonl")
+                faults = {"WRITE": "ENOSPC", "WRITE_AFTER": 2}
+                if stop:
+                    faults.update(SIGNAL=stop, SIGNAL_AFTER=3)
+                r = run("rename-all", "--yes", "--quiet", "--journal", journal, f.path, faults=faults, timeout=300)
+                self.assertEqual(r.returncode, status, r.stderr)
+                self.assertIn(f"не удалось записать в журнал {journal}", r.stderr.decode())
+                self.assertIn("нет места", r.stderr.decode())
+                after = f.state()
+                gone = [n for n in before if n not in after]
+                intents = [line["old"] for line in lines(journal) if "intent" in line]
+                self.assertTrue(0 < len(gone) < pairs)
+                self.assertLessEqual(set(gone), set(intents))
+                if stop:
+                    self.assertEqual(len(gone), 3)
+                else:  # the second batch whole, and nothing of the third
+                    self.assertEqual(sorted(gone), sorted(intents))
+                r = run("undo", "--yes", "--all", "--quiet", journal, timeout=300)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(f.state(), before)
+
     def test_a_mark_that_cannot_be_written_is_recognised_next_time(self):
         with Folder(*FILES) as f:
             before = f.state()
