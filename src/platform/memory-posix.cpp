@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr std::size_t large = std::size_t{2} << 20;
 
 std::size_t pages(std::size_t bytes) {
-    constexpr std::size_t small = 4096;
+    static const std::size_t small = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return (bytes + small - 1) & ~(small - 1);
 }
 
@@ -45,11 +46,13 @@ void* growblock(void* block, std::size_t bytes, std::size_t newbytes) {
     // In place when the addresses after it are free, and always to shrink.
     if (::mremap(block, had, want, 0) != MAP_FAILED)
         return block;
-    // Else its pages move, without a copy, to the start of a new block.
+    // Else its pages move, without a copy, to the start of a new block,
+    // moved at the new size so that the block stays one mapping: kernels
+    // before 6.17 remap no range that spans two.
     void* grown = mapaligned(want);
     if (!grown)
         return nullptr;
-    if (::mremap(block, had, had, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+    if (::mremap(block, had, want, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
         ::munmap(grown, want);
         return nullptr;
     }

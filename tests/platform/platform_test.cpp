@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 using namespace testsupport;
@@ -494,6 +497,23 @@ TEST(UserFolders, TheConfigFolderIsTheOneTheSystemNames) {
     EXPECT_FALSE(platform::configfolder().empty());
 }
 
+// How many of the process's mappings a block spans, where the system lists
+// them (/proc/self/maps); 1 elsewhere.
+static std::size_t mappingsof(const void* block, std::size_t bytes) {
+    std::ifstream maps("/proc/self/maps");
+    if (!maps)
+        return 1;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block), end = begin + bytes;
+    std::size_t count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t low = 0, high = 0;
+        char dash = 0;
+        std::istringstream(line) >> std::hex >> low >> dash >> high;
+        count += low < end && high > begin ? 1 : 0;
+    }
+    return count;
+}
+
 TEST(GrowBlock, KeepsWhatItHeldThroughGrowingMovingAndShrinking) {
     // Two blocks grown in turn, as the listing grows its arrays: one stands
     // in the way of the other, which must then move, its bytes with it.
@@ -516,6 +536,8 @@ TEST(GrowBlock, KeepsWhatItHeldThroughGrowingMovingAndShrinking) {
             ASSERT_NE(grown, nullptr) << size;
             b.data = static_cast<unsigned char*>(grown);
             EXPECT_TRUE(holds(b, std::min(b.size, size))) << size;
+            // A block of two mappings could not be remapped again by older kernels.
+            EXPECT_EQ(mappingsof(b.data, size), 1u) << size;
             for (std::size_t i = 0; i < size; ++i)
                 b.data[i] = static_cast<unsigned char>(b.mark + i);
             b.size = size;
