@@ -68,6 +68,9 @@ std::vector<PlanStep> makeplan(const core::FileNames& films, const core::FileNam
                 step.outcome = PlanStep::indextaken;
         }
         if (step.outcome == PlanStep::ok) {
+            step.file = platform::fileid(s.from);
+            if (!step.indexfrom.empty())
+                step.index = platform::fileid(step.indexfrom);
             renamed[s.from] = false;
             renamed[s.to] = true;
             if (!step.indexfrom.empty()) {

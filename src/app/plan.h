@@ -19,6 +19,9 @@ struct PlanStep {
     core::RenamePlan rename;
     Outcome outcome = ok;          // anything but ok: the run stops here
     std::u16string indexfrom;      // the index file that would follow, if there is one
+    // The files under rename.from and indexfrom when the plan was made: a
+    // file put under a shown name later is not the one the user saw.
+    platform::FileId file, index;
 };
 
 // One step per pair, from the top down, ending at the first rename that

@@ -280,12 +280,17 @@ Session::PairOutcome Session::renamepair(const core::RenamePlan& plan) {
         index = &batch_[reached_++];
     // A file put under a name the question showed, after it was asked, is
     // not the one the user said yes to.
-    for (const DoneRename& a : asked_)
-        if (a.from == file.from && a.file.known && file.file.known && a.file != file.file) {
-            const platform::errcode code = platform::notlistederror;
-            const platform::errorkind kind = platform::kindoferror(code);
-            return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
-        }
+    auto swapped = [this](const DoneRename& d) {
+        for (const DoneRename& a : asked_)
+            if (a.from == d.from && a.file.known && d.file.known && a.file != d.file)
+                return true;
+        return false;
+    };
+    if (swapped(file) || (index && swapped(*index))) {
+        const platform::errcode code = platform::notlistederror;
+        const platform::errorkind kind = platform::kindoferror(code);
+        return {false, RenameFailure{plan.from, plan.to, code, kind}, renameerror(plan.from, plan.to, kind)};
+    }
     // A .sub beside an index that is not its own is worse than a .sub not
     // renamed: an index that cannot follow keeps the pair where it is.
     if (index)
@@ -537,11 +542,20 @@ void Session::runall(const std::vector<PlanStep>* shown) {
     for (std::size_t k = 0; k < n && !stopped_; ++k) {
         const std::vector<core::RenamePlan> plans = plansof(done, done);
         if (shown) {
+            const std::size_t first = step;
             if (std::optional<PairOutcome> refused = unlikeshown(plans, *shown, step)) {
                 takeout();
                 questions_.error(refused->message, *refused->failure);
                 ended(RunEnd::failed);
                 return;
+            }
+            // The files the plan showed are the ones said yes to.
+            asked_.clear();
+            for (std::size_t k = first; k < step; ++k) {
+                const PlanStep& s = (*shown)[k];
+                asked_.push_back({{}, s.rename.from, s.rename.to, s.file});
+                if (!s.indexfrom.empty())
+                    asked_.push_back({{}, s.indexfrom, s.rename.indexto, s.index});
             }
         }
         if (!all) {

@@ -112,21 +112,29 @@ TEST_F(Renames, AnExistingTargetFailsAndLeavesBothFiles) {
 }
 
 // A file put under an asked name while the question is open is not the one
-// the user said yes to: refused, and it keeps its name, as a lone question
-// and as the first of a run.
+// the user said yes to: refused, and it keeps its name, as a lone question,
+// as the first of a run and as a row of the plan window the run starts from.
 TEST_F(Renames, AFileSwappedInWhileAskedIsRefused) {
-    for (const bool all : {false, true}) {
-        SCOPED_TRACE(all ? "the run of all pairs" : "the selected pair");
+    enum How { selected, all, plan };
+    for (const How how : {selected, all, plan}) {
+        SCOPED_TRACE(how == selected ? "the selected pair" : how == all ? "the run of all pairs" : "the plan window");
         WindowOnFolder at;
         app::Window& w = at.open({u"A.avi", u"B.avi", u"x.srt", u"y.srt"});
-        at.view.whileopen = [](app::Question& q) {
-            q.checkboxticked = true;
+        auto swap = [] {
             // Made first, so that it cannot take the old file's inode.
             writefile("other", "another file");
             fs::rename("other", "x.srt");
         };
-        if (all)
+        at.view.whileopen = [&](app::Question& q) {
+            q.checkboxticked = true;
+            swap();
+        };
+        at.view.whileplan = swap;
+        at.view.startplan = true;
+        if (how == all)
             w.batchrename();
+        else if (how == plan)
+            w.showplan();
         else
             w.dorename();
         EXPECT_EQ(at.view.errors,

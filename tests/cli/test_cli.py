@@ -222,6 +222,34 @@ class AskTest(unittest.TestCase):
             self.assertEqual(r.returncode, 0)
             self.assertEqual(f.names(), ["a.avi", "a.srt"])
 
+    def test_a_file_swapped_in_while_asked_is_refused(self):
+        # Another file put under a name of the plan shown is not what the
+        # user said yes to: the run stops there and the file keeps its name.
+        import pty
+        with Folder("a.avi", "b.avi", "1.srt", "2.srt") as f:
+            master, slave = pty.openpty()
+            try:
+                p = subprocess.Popen([CLI, "rename-all", f.path], stdin=slave,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                asked = b""
+                while "(д/н)".encode() not in asked:
+                    chunk = os.read(p.stderr.fileno(), 4096)
+                    self.assertTrue(chunk, asked)
+                    asked += chunk
+                other = os.path.join(f.path, "other")  # made first: it cannot take the old file's inode
+                with open(other, "wb") as o:
+                    o.write(b"a stranger")
+                os.replace(other, os.path.join(f.path, "1.srt"))
+                os.write(master, "д\n".encode())
+                out, err = p.communicate()
+            finally:
+                os.close(master)
+                os.close(slave)
+            self.assertEqual(p.returncode, 1, err)
+            self.assertIn("Под этим именем уже другой файл, а не тот, что был в списке.", err.decode())
+            self.assertEqual(f.read("1.srt"), b"a stranger")
+            self.assertEqual(f.names(), ["1.srt", "2.srt", "a.avi", "b.avi"])
+
     def test_nothing_to_rename(self):
         with Folder("a.avi") as f:
             r = run("rename-all", f.path)
