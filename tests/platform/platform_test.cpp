@@ -497,12 +497,12 @@ TEST(UserFolders, TheConfigFolderIsTheOneTheSystemNames) {
     EXPECT_FALSE(platform::configfolder().empty());
 }
 
-// How many of the process's mappings a block spans, where the system lists
-// them (/proc/self/maps); 1 elsewhere.
+// How many of the process's mappings a block spans, as /proc/self/maps
+// lists them; 0 where nothing lists it (a heap block on Windows).
 static std::size_t mappingsof(const void* block, std::size_t bytes) {
     std::ifstream maps("/proc/self/maps");
     if (!maps)
-        return 1;
+        return 0;
     const auto begin = reinterpret_cast<std::uintptr_t>(block), end = begin + bytes;
     std::size_t count = 0;
     for (std::string line; std::getline(maps, line);) {
@@ -537,7 +537,7 @@ TEST(GrowBlock, KeepsWhatItHeldThroughGrowingMovingAndShrinking) {
             b.data = static_cast<unsigned char*>(grown);
             EXPECT_TRUE(holds(b, std::min(b.size, size))) << size;
             // A block of two mappings could not be remapped again by older kernels.
-            EXPECT_EQ(mappingsof(b.data, size), 1u) << size;
+            EXPECT_LE(mappingsof(b.data, size), 1u) << size;
             for (std::size_t i = 0; i < size; ++i)
                 b.data[i] = static_cast<unsigned char>(b.mark + i);
             b.size = size;
