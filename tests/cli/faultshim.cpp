@@ -13,6 +13,8 @@
 //   VELMORA_FAULT_SIGNAL_AFTER=N     the N-th rename that worked
 //   VELMORA_FAULT_LISTINGS=PATH      a line is added to PATH for each folder
 //                                    read to its end (no fault: a count)
+//   VELMORA_FAULT_MMAP_OVER=BYTES    an anonymous mmap of more than BYTES
+//                                    fails with ENOMEM (the large blocks)
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +129,16 @@ ssize_t write(int fd, const void* buf, size_t count) {
         }
     }
     return real(fd, buf, count);
+}
+
+void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+    static const auto real = next<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
+    const long most = numberof("VELMORA_FAULT_MMAP_OVER");
+    if (most >= 0 && (flags & MAP_ANONYMOUS) && length > static_cast<size_t>(most)) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    return real(addr, length, prot, flags, fd, offset);
 }
 
 ssize_t getdents64(int fd, void* buf, size_t count) {

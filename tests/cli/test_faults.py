@@ -468,6 +468,32 @@ class FullDiskTest(unittest.TestCase):
             os.rmdir(mount)
 
 
+class OutOfMemoryTest(unittest.TestCase):
+    def test_memory_that_runs_out_is_said_and_renames_nothing(self):
+        # Names of more than 2 MB need a large block of the system's for the
+        # listing; the system refuses it. Each command says so and ends as
+        # an error, with nothing half-printed and no file touched.
+        with Folder() as f:
+            for i in range(9000):
+                open(os.path.join(f.path, "F" * 240 + f"{i:05}.avi"), "w").close()
+            f.write("a.srt", "a")
+            before = sorted(os.listdir(f.path))
+            journal = os.path.join(tempfile.gettempdir(), f"velmora-oom-{os.getpid()}.jsonl")
+            for args in (["list"], ["plan"], ["rename-all", "--yes", "--journal", journal]):
+                with self.subTest(command=args[0]):
+                    r = run(*args, f.path, faults={"MMAP_OVER": 4 << 20})
+                    self.assertEqual(r.returncode, 2, r.stderr)
+                    self.assertEqual(r.stdout, b"")
+                    self.assertEqual(r.stderr.decode(), "velmora-cli: не хватило памяти\n")
+                    self.assertEqual(sorted(os.listdir(f.path)), before)
+            self.assertFalse(os.path.exists(journal) and os.path.getsize(journal) > 0)
+            # Without the fault the same folder lists.
+            r = run("list", f.path)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            rows = r.stdout.decode().splitlines()
+            self.assertEqual((len(rows), rows[0]), (9000, "F" * 240 + "00000.avi\ta.srt"))
+
+
 class OddJournalTest(unittest.TestCase):
     def test_only_a_regular_file_is_a_journal(self):
         with Folder("a.avi", "1.srt") as f:
