@@ -2,7 +2,9 @@
 # velmora-cli list as a whole process against ls -f on the same folders:
 # wall time (hyperfine), peak memory and minor page faults (GNU time), each
 # also as a ratio to ls -f measured in the same run; /names is the peak as a
-# ratio to the folder's names (the bytes ls -f writes, a newline after each).
+# ratio to the folder's names (the bytes ls -f writes, a newline after each),
+# and own/names the same for what the listing adds to the program's peak on
+# an empty folder (its code and libraries, the same at any size).
 # Any further velmora-cli given is measured beside the first; LABEL=PATH
 # names one in the table.
 #   scripts/bench-process.sh [[LABEL=]VELMORA-CLI...]
@@ -38,7 +40,11 @@ memory() {
   echo "$(cut -d' ' -f1 <<<"$runs" | sort -n | sed -n 3p) $(cut -d' ' -f2 <<<"$runs" | sort -n | sed -n 3p)"
 }
 
-printf '%-18s %-12s %9s %7s %9s %7s %9s %7s %7s\n' folder program "time ms" ratio "peak KiB" ratio faults ratio /names
+mkdir "$root/empty"
+emptykb=()
+for cli in "${clis[@]}"; do emptykb+=("$(memory "$cli" list "$root/empty" | cut -d' ' -f1)"); done
+
+printf '%-18s %-12s %9s %7s %9s %7s %9s %7s %7s %9s\n' folder program "time ms" ratio "peak KiB" ratio faults ratio /names own/names
 for spec in 10000:mixed 100000:mixed 100000:long 1000000:mixed; do
   n=${spec%%:*}
   shape=${spec#*:}
@@ -58,14 +64,16 @@ print(" ".join(str(r["median"] * 1000) for r in json.load(open(sys.argv[1]))["re
   names=$(ls -f "$dir" | wc -c)
   for k in "${!commands[@]}"; do
     if [[ $k -eq 0 ]]; then
-      name="ls -f" kb=$lskb faults=$lsfaults
+      name="ls -f" kb=$lskb faults=$lsfaults empty=-1
     else
       name=${labels[$((k - 1))]}
+      empty=${emptykb[$((k - 1))]}
       read -r kb faults <<<"$(memory ${commands[$k]})"
     fi
     awk -v f="$n $shape" -v p="$name" -v t="${means[$k]}" -v t0="${means[0]}" -v kb="$kb" -v kb0="$lskb" \
-        -v fl="$faults" -v fl0="$lsfaults" -v names="$names" \
-        'BEGIN {printf "%-18s %-12s %9.1f %7.2f %9d %7.2f %9d %7.2f %7.2f\n", f, p, t, t / t0, kb, kb / kb0, fl, fl / fl0, kb * 1024 / names}'
+        -v fl="$faults" -v fl0="$lsfaults" -v names="$names" -v empty="$empty" \
+        'BEGIN {printf "%-18s %-12s %9.1f %7.2f %9d %7.2f %9d %7.2f %7.2f %9s\n", f, p, t, t / t0, kb, kb / kb0, fl, fl / fl0, kb * 1024 / names,
+                empty < 0 ? "-" : sprintf("%.2f", (kb - empty) * 1024 / names)}'
   done
   rm -rf "$dir"
 done

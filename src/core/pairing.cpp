@@ -12,9 +12,9 @@ namespace core::detail {
 
 namespace {
 
-// Groups of about 2^16 places: one group's places are held at a time, not a
+// Groups of about 2^13 places: one group's places are held at a time, not a
 // whole list's, and they stay in the cache while they are sorted.
-constexpr unsigned groupwidth = 16;
+constexpr unsigned groupwidth = 13;
 
 // Each list's entries by group, in one pass and not one a group: `order`
 // holds them group after group (in list order within one), and group g's
