@@ -13,6 +13,8 @@
 //   VELMORA_FAULT_SIGNAL_AFTER=N     the N-th rename that worked
 //   VELMORA_FAULT_LISTINGS=PATH      a line is added to PATH for each folder
 //                                    read to its end (no fault: a count)
+//   VELMORA_FAULT_STATS=PATH         a line is added to PATH for each statx
+//                                    (no fault: a count)
 //   VELMORA_FAULT_MMAP_OVER=BYTES    an anonymous mmap of more than BYTES
 //                                    fails with ENOMEM (the large blocks)
 #include <cerrno>
@@ -129,6 +131,20 @@ ssize_t write(int fd, const void* buf, size_t count) {
         }
     }
     return real(fd, buf, count);
+}
+
+int statx(int dir, const char* path, int flags, unsigned mask, struct statx* out) {
+    static const auto real = next<int (*)(int, const char*, int, unsigned, struct statx*)>("statx");
+    const char* count = std::getenv("VELMORA_FAULT_STATS");
+    if (count && *count) {
+        static const auto realwrite = next<ssize_t (*)(int, const void*, size_t)>("write");
+        const int out = ::open(count, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (out >= 0) {
+            realwrite(out, "stat\n", 5);
+            ::close(out);
+        }
+    }
+    return real(dir, path, flags, mask, out);
 }
 
 void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {

@@ -95,6 +95,26 @@ class OneListingTest(unittest.TestCase):
                         self.assertNotIn(old, names)
 
 
+    def test_a_rename_asks_the_system_about_its_file_once(self):
+        # One statx a rename takes the file's identity; the rename itself
+        # asks no more, with the journal or without.
+        pairs = 40
+        names = [n for i in range(pairs) for n in (f"film{i:02}.avi", f"sub{i:02}.srt")]
+        for journal in (False, True):
+            with self.subTest(journal=journal), Folder(*names) as f, tempfile.TemporaryDirectory() as out:
+                count = os.path.join(out, "stats")
+                args = ["rename-all", "--yes", "--quiet"] + (["--journal", os.path.join(out, "j.jsonl")] if journal else [])
+                env = dict(os.environ, LD_PRELOAD=SHIM, VELMORA_FAULT_STATS=count)
+                r = subprocess.run([CLI, *args, f.path], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                   timeout=60)
+                self.assertEqual(r.returncode, 0, r.stderr.decode())
+                self.assertEqual(len([n for n in os.listdir(f.path) if n.startswith("film")]), 2 * pairs)
+                with open(count) as c:
+                    stats = c.read().count("stat")
+                self.assertGreaterEqual(stats, pairs)  # each file's identity is taken
+                self.assertLessEqual(stats, pairs + 4)
+
+
 class JournalInTheFolderTest(unittest.TestCase):
     def test_the_journal_is_never_one_of_the_renamed_files(self):
         # The journal made before the listing, or there already under a
