@@ -12,7 +12,7 @@ namespace core::detail {
 
 namespace {
 
-// Groups of about 2^13 places: one group's places are held at a time, not a
+// Groups of up to about 2^13 places: one group's places are held at a time, not a
 // whole list's, and they stay in the cache while they are sorted.
 constexpr unsigned groupwidth = 13;
 

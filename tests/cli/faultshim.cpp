@@ -138,10 +138,10 @@ int statx(int dir, const char* path, int flags, unsigned mask, struct statx* out
     const char* count = std::getenv("VELMORA_FAULT_STATS");
     if (count && *count) {
         static const auto realwrite = next<ssize_t (*)(int, const void*, size_t)>("write");
-        const int out = ::open(count, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        if (out >= 0) {
-            realwrite(out, "stat\n", 5);
-            ::close(out);
+        const int fd = ::open(count, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            realwrite(fd, "stat\n", 5);
+            ::close(fd);
         }
     }
     return real(dir, path, flags, mask, out);

@@ -95,9 +95,11 @@ class OneListingTest(unittest.TestCase):
                         self.assertNotIn(old, names)
 
 
-    def test_a_rename_asks_the_system_about_its_file_once(self):
-        # One statx a rename takes the file's identity; the rename itself
-        # asks no more, with the journal or without.
+class OneStatTest(unittest.TestCase):
+    def test_a_rename_takes_its_file_s_identity_once(self):
+        # One statx a rename takes the file's identity, for the journal and
+        # for the check against what was shown; the rename itself asks no
+        # more, with the journal or without.
         pairs = 40
         names = [n for i in range(pairs) for n in (f"film{i:02}.avi", f"sub{i:02}.srt")]
         for journal in (False, True):
@@ -493,12 +495,12 @@ class OutOfMemoryTest(unittest.TestCase):
         # Names of more than 2 MB need a large block of the system's for the
         # listing; the system refuses it. Each command says so and ends as
         # an error, with nothing half-printed and no file touched.
-        with Folder() as f:
+        with Folder() as f, tempfile.TemporaryDirectory() as out:
             for i in range(9000):
                 open(os.path.join(f.path, "F" * 240 + f"{i:05}.avi"), "w").close()
             f.write("a.srt", "a")
             before = sorted(os.listdir(f.path))
-            journal = os.path.join(tempfile.gettempdir(), f"velmora-oom-{os.getpid()}.jsonl")
+            journal = os.path.join(out, "j.jsonl")
             for args in (["list"], ["plan"], ["rename-all", "--yes", "--journal", journal]):
                 with self.subTest(command=args[0]):
                     r = run(*args, f.path, faults={"MMAP_OVER": 4 << 20})
