@@ -78,8 +78,11 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
         subhashes.release();
         return;
     }
-    const unsigned bits = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
-    const unsigned groupbits = bits > groupwidth ? bits - groupwidth : 0;
+    const auto width = static_cast<unsigned>(std::bit_width(films.size() + subtitles.size()));
+    // Eight buckets or more a name: a pair nearly always has its bucket to
+    // itself, and so is checked with its keys fetched ahead.
+    const unsigned bits = std::min(32u, width + 3);
+    const unsigned groupbits = width > groupwidth ? width - groupwidth : 0;
     const ByGroup filmgroups = bygroup(filmhashes, films, groupbits), subgroups = bygroup(subhashes, subtitles, groupbits);
     std::vector<Place> f, s, scratch;
     // The lone film and subtitle of a bucket whose hashes agree, checked
