@@ -551,8 +551,8 @@ void Session::runall(const std::vector<PlanStep>* shown) {
             }
             // The files the plan showed are the ones said yes to.
             asked_.clear();
-            for (std::size_t k = first; k < step; ++k) {
-                const PlanStep& s = (*shown)[k];
+            for (std::size_t i = first; i < step; ++i) {
+                const PlanStep& s = (*shown)[i];
                 asked_.push_back({{}, s.rename.from, s.rename.to, s.file});
                 if (!s.indexfrom.empty())
                     asked_.push_back({{}, s.indexfrom, s.rename.indexto, s.index});

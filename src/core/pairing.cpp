@@ -12,8 +12,8 @@ namespace core::detail {
 
 namespace {
 
-// Groups of up to about 2^13 places: one group's places are held at a time, not a
-// whole list's, and they stay in the cache while they are sorted.
+// Groups of up to about 2^13 places: one group's places are held at a time,
+// not a whole list's, and they stay in the cache while they are sorted.
 constexpr unsigned groupwidth = 13;
 
 // Each list's entries by group, in one pass and not one a group: `order`
