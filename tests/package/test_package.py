@@ -491,7 +491,9 @@ class HistoryTest(unittest.TestCase):
                 try:
                     deadline = time.monotonic() + PATIENCE
                     cnf = os.path.join(config, "velmora", "velmora.cnf")
-                    while time.monotonic() < deadline and p.poll() is None and not os.path.exists(cnf):
+                    # The file is made before its record goes in: wait for the record.
+                    while (time.monotonic() < deadline and p.poll() is None
+                           and not (os.path.exists(cnf) and os.path.getsize(cnf) >= 256)):
                         time.sleep(0.1)
                 finally:
                     p.terminate()

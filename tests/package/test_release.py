@@ -212,7 +212,10 @@ class WinePrefix(unittest.TestCase):
         try:
             deadline = time.monotonic() + PATIENCE
             history = []
-            while time.monotonic() < deadline and app.poll() is None and not history:
+            # The file is made before its record goes in: wait for the record.
+            def written(paths):
+                return [h for h in paths if os.path.exists(h) and os.path.getsize(h) >= 256]
+            while time.monotonic() < deadline and app.poll() is None and not written(history):
                 history = self.histories()
                 time.sleep(0.2)
             self.assertEqual(len(history), 1, "no history in %APPDATA%\\velmora")
