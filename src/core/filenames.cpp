@@ -1,6 +1,7 @@
 #include "core/filenames.h"
 
 #include "core/arena.h"
+#include "platform/memory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +28,33 @@ struct FileNames::Block {
     }
     void fit() { units.fit(); }
 };
+
+namespace {
+
+// From a megabyte on, whole large pages: the last one is mostly used.
+constexpr std::size_t largerefs = std::size_t{1} << 20, largepage = std::size_t{2} << 20;
+
+std::size_t blockbytes(std::size_t bytes) { return (bytes + largepage - 1) & ~(largepage - 1); }
+
+}  // namespace
+
+FileNames::Ref* FileNames::RefAllocator::allocate(std::size_t n) {
+    if (n > SIZE_MAX / sizeof(Ref))
+        throw std::bad_alloc();
+    const std::size_t bytes = n * sizeof(Ref);
+    void* refs = bytes >= largerefs ? platform::growblock(nullptr, 0, blockbytes(bytes)) : std::malloc(bytes);
+    if (!refs)
+        throw std::bad_alloc();
+    return static_cast<Ref*>(refs);
+}
+
+void FileNames::RefAllocator::deallocate(Ref* refs, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(Ref);
+    if (bytes >= largerefs)
+        platform::freeblock(refs, blockbytes(bytes));
+    else
+        std::free(refs);
+}
 
 template <class Names>
 void FileNames::writeall(const Names& names) {

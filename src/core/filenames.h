@@ -35,6 +35,19 @@ class FileNames {
         std::uint32_t at;  // the name's first unit in the block
         std::uint32_t size;
     };
+    // A big list's refs are of the system's large pages where it has them:
+    // a million names' refs then cost a few page faults, not one each small
+    // page. Small lists' come from the heap as before.
+    struct RefAllocator {
+        using value_type = Ref;
+        template <class U>
+        struct rebind {
+            using other = RefAllocator;
+        };
+        Ref* allocate(std::size_t n);
+        void deallocate(Ref* refs, std::size_t n) noexcept;
+        friend bool operator==(RefAllocator, RefAllocator) { return true; }
+    };
 
 public:
     class Writer;
@@ -106,7 +119,7 @@ private:
 
     std::shared_ptr<const Block> block_;
     const char16_t* units_ = nullptr;  // the block's text, which no longer changes
-    std::vector<Ref> refs_;
+    std::vector<Ref, RefAllocator> refs_;
 };
 
 // Writes the names of several lists into the one block they share, a name at

@@ -266,7 +266,15 @@ private:
     void write(Grow<Entry>& list, std::size_t k, FileNames::Writer& writer) {
         writer.reserve(k, list.size());
         const unsigned char* bytes = arena_.data();
-        for (const Entry& e : list) {
+        // The list is sorted, its names anywhere in the arena: each is
+        // fetched a few names ahead, not waited for.
+        constexpr std::size_t ahead = 8;
+        for (std::size_t i = 0; i < std::min(ahead, list.size()); ++i)
+            __builtin_prefetch(bytes + list[i].at);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i + ahead < list.size())
+                __builtin_prefetch(bytes + list[i + ahead].at);
+            const Entry& e = list[i];
             const unsigned char* key = bytes + e.at;
             if (e.own) {
                 std::copy(key, key + e.size, writer.room(e.size));  // ASCII: each byte is a unit

@@ -47,6 +47,17 @@ private:
         return bigendian(foldedword(keys_ + e.at + depth, e.size - depth));
     }
 
+    // The words from `depth` on. The keys lie anywhere in the arena, so
+    // each is fetched a few items ahead instead of waited for.
+    void reload(Item* a, std::size_t n, std::size_t depth) const {
+        constexpr std::size_t ahead = 8;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + ahead < n)
+                __builtin_prefetch(keys_ + a[i + ahead].e.at + depth);
+            a[i].word = word(a[i].e, depth);
+        }
+    }
+
     // Keys that agree on their words: from `depth`, where the words began.
     bool before(const Item& x, const Item& y, std::size_t depth) const {
         return x.word != y.word ? x.word < y.word : detail::before(keys_, x.e, y.e, depth);
@@ -105,8 +116,7 @@ private:
                 if (j == 8) {
                     // What all keys share beyond this word, at once.
                     depth = differ == 0 && shortest >= depth + 8 ? common(a, n, depth + 8) : depth + 8;
-                    for (std::size_t i = 0; i < n; ++i)
-                        a[i].word = word(a[i].e, depth);
+                    reload(a, n, depth);
                     j = 0;
                 }
                 continue;
@@ -136,8 +146,7 @@ private:
             if (++j == 8) {
                 depth += 8;
                 j = 0;
-                for (std::size_t i = 0; i < n; ++i)
-                    a[i].word = word(a[i].e, depth);
+                reload(a, n, depth);
             }
         }
     }
@@ -147,8 +156,7 @@ private:
         if (j == 8) {
             depth += 8;
             j = 0;
-            for (std::size_t i = 0; i < n; ++i)
-                a[i].word = word(a[i].e, depth);
+            reload(a, n, depth);
         }
         sort(a, n, depth, j);
     }

@@ -2,6 +2,7 @@
 """velmora-cli run as a user would, on real temporary folders."""
 import json
 import os
+import select
 import subprocess
 import sys
 import tempfile
@@ -233,6 +234,12 @@ class AskTest(unittest.TestCase):
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 asked = b""
                 while "(д/н)".encode() not in asked:
+                    # A program that waits without asking fails here, and
+                    # does not hang the run.
+                    ready, _, _ = select.select([p.stderr], [], [], 120)
+                    if not ready:
+                        p.kill()
+                        self.fail("no question within two minutes: %r" % asked)
                     chunk = os.read(p.stderr.fileno(), 4096)
                     self.assertTrue(chunk, asked)
                     asked += chunk

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -47,6 +48,29 @@ TEST(FileNames, WhatIsKeptOutlivesTheListsItCameFrom) {
         // Each name ends in a NUL, for the system calls that want one.
         EXPECT_EQ(name.c_str()[name.size()], u'\0');
         EXPECT_EQ(std::u16string(name.c_str()), std::u16string(name));
+    }
+}
+
+// Lists of a big folder keep their refs in large blocks of their own, freed
+// at the size they were taken at: a list on each side of the edge, copied,
+// picked from and changed after the one it came from is gone.
+TEST(FileNames, BigListsKeepTheirNamesThroughCopiesAndChanges) {
+    for (const std::size_t n : {std::size_t{131071}, std::size_t{131072}, std::size_t{300000}}) {
+        Names names;
+        for (std::size_t k = 0; k < n; ++k)
+            names.push_back(u"f" + std::u16string(1, static_cast<char16_t>(u'a' + k % 26)) + u".avi");
+        auto list = std::make_unique<FileNames>(names);
+        ASSERT_EQ(*list, names) << n;
+        FileNames copy = *list;
+        const FileNames picked = list->picked({n - 1, 0});
+        list.reset();
+        copy.erase(0, 1);
+        copy.move(0, n - 2);
+        names.erase(names.begin());
+        std::rotate(names.begin(), names.begin() + 1, names.end());
+        EXPECT_EQ(copy, names) << n;
+        EXPECT_EQ(picked, (Names{u"f" + std::u16string(1, static_cast<char16_t>(u'a' + (n - 1) % 26)) + u".avi", u"fa.avi"}))
+            << n;
     }
 }
 
