@@ -35,6 +35,7 @@ public:
         : data_(std::exchange(other.data_, nullptr)),
           size_(std::exchange(other.size_, 0)),
           capacity_(std::exchange(other.capacity_, 0)),
+          ready_(std::exchange(other.ready_, 0)),
           large_(std::exchange(other.large_, false)) {}
     ~Grow() { release(); }
 
@@ -42,6 +43,8 @@ public:
     T* room(std::size_t n) {
         if (n > capacity_ - size_)
             grow(n);
+        if (size_ + n > ready_)
+            prepare(size_ + n);
         return data_ + size_;
     }
     // Keeps n values written into the room; returns where they begin.
@@ -67,7 +70,7 @@ public:
         fit();
         T* data = std::exchange(data_, nullptr);
         const std::size_t bytes = std::exchange(capacity_, 0) * sizeof(T);
-        size_ = 0;
+        size_ = ready_ = 0;
         if (std::exchange(large_, false))
             return {data, [bytes](const T* p) { platform::freeblock(const_cast<T*>(p), bytes); }};
         return {data, [](const T* p) { std::free(const_cast<T*>(p)); }};
@@ -79,7 +82,7 @@ public:
         else
             std::free(data_);
         data_ = nullptr;
-        size_ = capacity_ = 0;
+        size_ = capacity_ = ready_ = 0;
         large_ = false;
     }
 
@@ -95,8 +98,22 @@ public:
     const T* end() const { return data_ + size_; }
 
 private:
+    // A small block's pages from the end of what is kept up to `need` and
+    // a little further, present at once; a large block's come a large page
+    // a fault, which costs little.
+    static constexpr std::size_t readyahead = std::size_t{32} << 10;
+    void prepare(std::size_t need) {
+        const std::size_t from = std::max(ready_, size_);
+        ready_ = std::min(capacity_, std::max(need, from + readyahead / sizeof(T)));
+        if (!large_)
+            platform::prefault(data_ + from, (ready_ - from) * sizeof(T));
+    }
+
+    // A small block four times over: the C library may move it with a copy
+    // into new pages, so it moves half as often, and the room it does not
+    // use is never touched. A large one grows in place.
     void grow(std::size_t n) {
-        if (!resize(std::max({2 * capacity_, size_ + n, 65536 / sizeof(T)})))
+        if (!resize(std::max({(large_ ? 2 : 4) * capacity_, size_ + n, 65536 / sizeof(T)})))
             throw std::bad_alloc();
     }
     // A block once large stays one of the system's, even when fitted smaller.
@@ -120,12 +137,14 @@ private:
             return false;
         data_ = static_cast<T*>(block);
         capacity_ = capacity;
+        ready_ = std::min(ready_, size_);  // a block moved may be new pages past what it held
         return true;
     }
 
     T* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t ready_ = 0;  // values whose pages are present
     bool large_ = false;
 };
 

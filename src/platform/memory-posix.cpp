@@ -60,6 +60,15 @@ void* growblock(void* block, std::size_t bytes, std::size_t newbytes) {
     return grown;
 }
 
+void prefault(void* from, std::size_t bytes) {
+    // Whole pages only, and none past the end: the last may be another's.
+    static const std::size_t small = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(from) & ~(small - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(small - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // refused is as before
+}
+
 void freeblock(void* block, std::size_t bytes) {
     if (block)
         ::munmap(block, pages(bytes));

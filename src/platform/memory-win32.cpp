@@ -10,4 +10,7 @@ void* growblock(void* block, std::size_t, std::size_t newbytes) { return std::re
 
 void freeblock(void* block, std::size_t) { std::free(block); }
 
+// The heap's pages come as they are touched; nothing to ask for ahead.
+void prefault(void*, std::size_t) {}
+
 }  // namespace platform

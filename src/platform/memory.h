@@ -15,4 +15,10 @@ namespace platform {
 void* growblock(void* block, std::size_t bytes, std::size_t newbytes);
 void freeblock(void* block, std::size_t bytes);
 
+// Makes the pages of memory about to be written present at once: one call
+// for many small pages, not a page fault each, which is dear on a virtual
+// machine. A hint: where the system cannot, each page comes at its first
+// touch as before. The memory must be the caller's own.
+void prefault(void* from, std::size_t bytes);
+
 }  // namespace platform
