@@ -92,7 +92,7 @@ void pairup(const unsigned char* keys, Grow<Entry>& films, Grow<Entry>& subtitle
         std::uint32_t film, subtitle;
     };
     std::vector<Candidate> candidates;
-    constexpr std::size_t ahead = 8;
+    constexpr std::size_t ahead = 16;
     auto check = [&] {
         const std::size_t n = candidates.size();
         for (std::size_t k = 0; k < n; ++k) {
