@@ -39,7 +39,7 @@ std::size_t blockbytes(std::size_t bytes) { return (bytes + largepage - 1) & ~(l
 }  // namespace
 
 FileNames::Ref* FileNames::RefAllocator::allocate(std::size_t n) {
-    if (n > SIZE_MAX / sizeof(Ref))
+    if (n > (SIZE_MAX - largepage) / sizeof(Ref))
         throw std::bad_alloc();
     const std::size_t bytes = n * sizeof(Ref);
     void* refs = bytes >= largerefs ? platform::growblock(nullptr, 0, blockbytes(bytes)) : std::malloc(bytes);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace core {
@@ -42,6 +43,7 @@ class FileNames {
         using value_type = Ref;
         template <class U>
         struct rebind {
+            static_assert(std::is_same_v<U, Ref>, "refs only");
             using other = RefAllocator;
         };
         Ref* allocate(std::size_t n);

@@ -267,13 +267,22 @@ private:
         writer.reserve(k, list.size());
         const unsigned char* bytes = arena_.data();
         // The list is sorted, its names anywhere in the arena: each is
-        // fetched a few names ahead, not waited for.
+        // fetched a few names ahead, not waited for. A name that is not its
+        // own key lies before its key, with its size.
         constexpr std::size_t ahead = 8;
+        auto fetch = [bytes](const Entry& e) {
+            if (e.own) {
+                __builtin_prefetch(bytes + e.at);
+            } else {
+                __builtin_prefetch(bytes + e.at - sizeof(std::uint16_t));
+                __builtin_prefetch(bytes + (e.at >= 66 ? e.at - 66 : 0));
+            }
+        };
         for (std::size_t i = 0; i < std::min(ahead, list.size()); ++i)
-            __builtin_prefetch(bytes + list[i].at);
+            fetch(list[i]);
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (i + ahead < list.size())
-                __builtin_prefetch(bytes + list[i + ahead].at);
+                fetch(list[i + ahead]);
             const Entry& e = list[i];
             const unsigned char* key = bytes + e.at;
             if (e.own) {

@@ -61,8 +61,9 @@ void* growblock(void* block, std::size_t bytes, std::size_t newbytes) {
 }
 
 void prefault(void* from, std::size_t bytes) {
-    // From the page `from` lies in, which is the caller's, up to the last
-    // page wholly inside: the page past the end may be no one's.
+    // From the page `from` lies in, which is at least partly the caller's
+    // and so mapped, up to the last page wholly inside: the page past the
+    // end may be no one's. Present pages keep what they hold.
     static const std::size_t small = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(from) & ~(small - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(small - 1);

@@ -229,16 +229,16 @@ class AskTest(unittest.TestCase):
         import pty
         with Folder("a.avi", "b.avi", "1.srt", "2.srt") as f:
             master, slave = pty.openpty()
+            p = None
             try:
                 p = subprocess.Popen([CLI, "rename-all", f.path], stdin=slave,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 asked = b""
                 while "(д/н)".encode() not in asked:
-                    # A program that waits without asking fails here, and
-                    # does not hang the run.
+                    # A program that waits without asking, or after its
+                    # answer, fails the test and does not hang the run.
                     ready, _, _ = select.select([p.stderr], [], [], 120)
                     if not ready:
-                        p.kill()
                         self.fail("no question within two minutes: %r" % asked)
                     chunk = os.read(p.stderr.fileno(), 4096)
                     self.assertTrue(chunk, asked)
@@ -248,8 +248,14 @@ class AskTest(unittest.TestCase):
                     o.write(b"a stranger")
                 os.replace(other, os.path.join(f.path, "1.srt"))
                 os.write(master, "д\n".encode())
-                out, err = p.communicate()
+                try:
+                    out, err = p.communicate(timeout=120)
+                except subprocess.TimeoutExpired:
+                    self.fail("still running two minutes after its answer")
             finally:
+                if p and p.poll() is None:
+                    p.kill()
+                    p.communicate()
                 os.close(master)
                 os.close(slave)
             self.assertEqual(p.returncode, 1, err)

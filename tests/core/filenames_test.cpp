@@ -51,9 +51,10 @@ TEST(FileNames, WhatIsKeptOutlivesTheListsItCameFrom) {
     }
 }
 
-// Lists of a big folder keep their refs in large blocks of their own, freed
-// at the size they were taken at: a list on each side of the edge, copied,
-// picked from and changed after the one it came from is gone.
+// Lists of a big folder keep their refs in large blocks of their own: a list
+// on each side of the edge, copied, picked from and changed after the one it
+// came from is gone, reads the names it should (the sanitizer build catches
+// a block freed the wrong way).
 TEST(FileNames, BigListsKeepTheirNamesThroughCopiesAndChanges) {
     for (const std::size_t n : {std::size_t{131071}, std::size_t{131072}, std::size_t{300000}}) {
         Names names;
