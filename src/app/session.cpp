@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <string>
 
 namespace app {
@@ -114,7 +115,18 @@ void Session::list() {
     // ones are read, so that a big folder is not held twice.
     films_ = {};
     subtitles_ = {};
-    core::FolderLists lists = core::readfolder(rules_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
+    core::FolderLists lists;
+    try {
+        lists = core::readfolder(rules_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
+    } catch (const std::bad_alloc&) {
+        // The lists stay empty, and the views hear it before the caller
+        // hears why.
+        episodeview_ = false;
+        leftout_ = 0;
+        for (ListView* v : lists_)
+            v->listsfilled(films_, subtitles_);
+        throw;
+    }
     listerror_ = lists.error;
     films_ = pairlist(std::move(lists.films));
     subtitles_ = pairlist(std::move(lists.subtitles));

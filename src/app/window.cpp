@@ -13,6 +13,7 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace app {
@@ -62,7 +63,14 @@ void Window::runended() {
 void Window::listonly() {
     if (!takecommand())
         return;
-    session_.list();
+    // A folder too big for the memory there is is said, and leaves the
+    // lists empty; the window goes on.
+    try {
+        session_.list();
+    } catch (const std::bad_alloc&) {
+        const std::u16string folder = platform::getcurdir();
+        prompter_.error(nomemoryerror(folder), RenameFailure{folder, {}, platform::success, platform::errorkind::other});
+    }
 }
 
 void Window::byepisode() {

@@ -1,6 +1,7 @@
 // The main window as real Windows controls: layout, keys, files dropped on
 // it, and the commands run from them on a real folder.
 #include "harness.h"
+#include "scarcememory.h"
 #include "testsupport.h"
 
 #include <commctrl.h>
@@ -768,6 +769,42 @@ TEST_F(Form1, F5ReadsTheFolderAnewWhereverTheFocusIs) {
         EXPECT_EQ(itemsof(c(TForm1::ListBox1)).size(), ++films);
     }
     EXPECT_EQ(dialogs_.asked, 0);
+}
+
+// A folder too big for the memory there is: F5 says so in the error box and
+// leaves the lists empty, and the window goes on. The program links the
+// test's large blocks, which a test may refuse. The folder holds names long
+// enough that the listing's text takes a large block; CI makes it on the
+// host (makebigfolder.py), since under Wine it would take minutes.
+TEST_F(Form1, AFolderTooBigToListIsSaidAndTheWindowGoesOn) {
+    constexpr LRESULT films = 17500;
+    if (const char* made = std::getenv("VELMORA_BIGFOLDER")) {
+        fs::current_path(made);
+        open(fs::current_path().u16string());
+    } else {
+        std::vector<std::u16string> files{u"rus.srt"};
+        for (int k = 0; k < films; ++k) {
+            const std::string n = std::to_string(100000 + k);
+            files.push_back(std::u16string(240, u'F') + std::u16string(n.begin(), n.end()) + u".avi");
+        }
+        openon(u"big", files);
+    }
+    const std::u16string folder = fs::current_path().u16string();
+    auto count = [&](TForm1::Id id) { return SendMessageW(c(id), LB_GETCOUNT, 0, 0); };
+    ASSERT_EQ(count(TForm1::ListBox1), films);
+    {
+        NoMemory none;
+        presskey(top(), VK_F5);
+    }
+    EXPECT_EQ(dialogs_.errors,
+              std::vector<std::u16string>{u"Не хватило памяти, чтобы прочитать каталог " + folder + u"."});
+    EXPECT_EQ(count(TForm1::ListBox1), 0);
+    EXPECT_EQ(count(TForm1::ListBox2), 0);
+    // Nothing was touched, and the next F5 lists the folder again.
+    presskey(top(), VK_F5);
+    EXPECT_EQ(count(TForm1::ListBox1), films);
+    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), Names{L"rus.srt"});
+    EXPECT_EQ(dialogs_.errors.size(), 1u);
 }
 
 TEST_F(Form1, AltArrowsAndTheMenuLineUpTheListsAndThePlanWindowStartsTheRun) {
