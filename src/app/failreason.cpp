@@ -40,6 +40,10 @@ std::u16string nomemoryerror(std::u16string_view folder) {
     return u"Не хватило памяти, чтобы прочитать каталог " + shown(folder) + u".";
 }
 
+std::u16string episodesnomemoryerror(std::u16string_view folder) {
+    return u"Не хватило памяти, чтобы выстроить по номерам серий каталог " + shown(folder) + u".";
+}
+
 std::u16string indexerror(std::u16string_view subtitle, std::u16string_view index, std::u16string_view newindex,
                           platform::errorkind kind) {
     return u"Не удалось переименовать " + shown(subtitle) + u" вместе с его индексом " + shown(index) + u" → " +

@@ -27,7 +27,9 @@ std::u16string indexerror(std::u16string_view subtitle, std::u16string_view inde
 // The message of a folder that is there but cannot be entered:
 // "Не удалось перейти в каталог " + the folder (shown()) + "." and the reason.
 std::u16string entererror(std::u16string_view folder, platform::errorkind kind);
-// A folder too big to list in the memory there is.
+// A folder too big to list in the memory there is, or to line up by its
+// episodes.
 std::u16string nomemoryerror(std::u16string_view folder);
+std::u16string episodesnomemoryerror(std::u16string_view folder);
 
 }  // namespace app

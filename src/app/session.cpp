@@ -115,31 +115,47 @@ void Session::list() {
     // ones are read, so that a big folder is not held twice.
     films_ = {};
     subtitles_ = {};
-    core::FolderLists lists;
+    episodeview_ = false;
+    leftout_ = 0;
+    listerror_ = platform::success;
     try {
-        lists = core::readfolder(rules_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
-    } catch (const std::bad_alloc&) {
-        // The lists stay empty, and the views hear it before the caller
-        // hears why.
+        core::FolderLists lists = core::readfolder(rules_, leaveout_.known ? &leaveoutname_ : nullptr, leaveout_);
+        listerror_ = lists.error;
+        films_ = pairlist(std::move(lists.films));
+        subtitles_ = pairlist(std::move(lists.subtitles));
+        subtitles_.groups = std::move(lists.groups);
+        for (ListView* v : lists_)
+            v->listsfilled(films_, subtitles_);
+    } catch (const std::exception&) {
+        // Out of memory, here or in a view's copy: the lists are empty, in
+        // the session and in every view, before the caller hears why. A
+        // view fills from scratch, so one told twice is as one told once.
+        films_ = {};
+        subtitles_ = {};
+        for (ListView* v : lists_)
+            v->listsfilled(films_, subtitles_);
+        throw;
+    }
+}
+
+void Session::byepisode() {
+    if (running_)
+        return;
+    try {
+        lineupepisodes();
+    } catch (const std::exception&) {
+        // Out of memory part-way: empty lists, as a listing that failed.
+        films_ = {};
+        subtitles_ = {};
         episodeview_ = false;
         leftout_ = 0;
         for (ListView* v : lists_)
             v->listsfilled(films_, subtitles_);
         throw;
     }
-    listerror_ = lists.error;
-    films_ = pairlist(std::move(lists.films));
-    subtitles_ = pairlist(std::move(lists.subtitles));
-    subtitles_.groups = std::move(lists.groups);
-    episodeview_ = false;
-    leftout_ = 0;
-    for (ListView* v : lists_)
-        v->listsfilled(films_, subtitles_);
 }
 
-void Session::byepisode() {
-    if (running_)
-        return;
+void Session::lineupepisodes() {
     // A group's first file stands for the group.
     std::vector<std::u16string> names;
     if (!rules_.plainnames())
@@ -672,7 +688,14 @@ void Session::undo() {
     }
     if (last.empty())
         memory_.groups().pop_back();
-    list();
+    // What stayed renamed is said even when the folder cannot be listed.
+    try {
+        list();
+    } catch (const std::exception&) {
+        if (failure)
+            questions_.error(undoerrortext(*failure), *failure);
+        throw;
+    }
     if (failure)
         questions_.error(undoerrortext(*failure), *failure);
 }

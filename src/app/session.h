@@ -212,6 +212,8 @@ private:
     // Tells the recorders of a rename done; false when one could not record
     // it, which then is given back.
     bool recorded(const DoneRename& r);
+    // byepisode's work, which may run out of memory part-way.
+    void lineupepisodes();
     void removeentries(Side side, std::size_t first, std::size_t count, int select);
     void runall(const std::vector<PlanStep>* shown);
     // Why the pair's renames are not to be made as the next of those

@@ -63,26 +63,35 @@ void Window::runended() {
 void Window::listonly() {
     if (!takecommand())
         return;
+    withmemory([this] { session_.list(); }, nomemoryerror);
+}
+
+void Window::withmemory(const std::function<void()>& act, std::u16string (*what)(std::u16string_view folder)) {
     // A folder too big for the memory there is is said, and leaves the
     // lists empty; the window goes on.
-    try {
-        session_.list();
-    } catch (const std::bad_alloc&) {
+    auto say = [&] {
         const std::u16string folder = platform::getcurdir();
-        prompter_.error(nomemoryerror(folder), RenameFailure{folder, {}, platform::success, platform::errorkind::other});
+        prompter_.error(what(folder), RenameFailure{folder, {}, platform::success, platform::errorkind::other});
+    };
+    try {
+        act();
+    } catch (const std::bad_alloc&) {
+        say();
+    } catch (const std::length_error&) {  // names past what one listing holds
+        say();
     }
 }
 
 void Window::byepisode() {
     if (!takecommand())
         return;
-    session_.byepisode();
+    withmemory([this] { session_.byepisode(); }, episodesnomemoryerror);
 }
 
 void Window::undo() {
     if (!takecommand())
         return;
-    session_.undo();
+    withmemory([this] { session_.undo(); }, nomemoryerror);
     runended();
 }
 

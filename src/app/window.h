@@ -15,6 +15,7 @@
 #include "platform/datafiles.h"
 #include "platform/files.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -167,6 +168,9 @@ private:
     }
     // A run ended: its summary in the caption.
     void runended();
+    // Runs a command that lists or lines up the lists: out of memory, the
+    // lists are empty and the error box says why (`what` it was for).
+    void withmemory(const std::function<void()>& act, std::u16string (*what)(std::u16string_view folder));
 
     Display& display_;
     Prompter& prompter_;

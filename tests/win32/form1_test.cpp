@@ -771,13 +771,15 @@ TEST_F(Form1, F5ReadsTheFolderAnewWhereverTheFocusIs) {
     EXPECT_EQ(dialogs_.asked, 0);
 }
 
-// A folder too big for the memory there is: F5 says so in the error box and
-// leaves the lists empty, and the window goes on. The program links the
-// test's large blocks, which a test may refuse. The folder holds names long
-// enough that the listing's text takes a large block; CI makes it on the
-// host (makebigfolder.py), since under Wine it would take minutes.
+// A folder too big for the memory there is: the listing of F5, and that of
+// Ctrl+Z after the names are given back, say so in the error box and leave
+// the lists empty, and the window goes on. The program links the test's
+// large blocks, which a test may refuse. The folder holds names long enough
+// that the listing's text takes a large block; CI makes it on the host
+// (makebigfolder.py, names as below), since under Wine it takes minutes.
 TEST_F(Form1, AFolderTooBigToListIsSaidAndTheWindowGoesOn) {
     constexpr LRESULT films = 17500;
+    const std::u16string first = std::u16string(240, u'F') + u"100000";
     if (const char* made = std::getenv("VELMORA_BIGFOLDER")) {
         fs::current_path(made);
         open(fs::current_path().u16string());
@@ -792,19 +794,45 @@ TEST_F(Form1, AFolderTooBigToListIsSaidAndTheWindowGoesOn) {
     const std::u16string folder = fs::current_path().u16string();
     auto count = [&](TForm1::Id id) { return SendMessageW(c(id), LB_GETCOUNT, 0, 0); };
     ASSERT_EQ(count(TForm1::ListBox1), films);
-    {
-        NoMemory none;
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "Ctrl+Z" : "F5");
+        dialogs_.errors.clear();
+        if (undo) {
+            dialogs_.answers = {TForm2::yes};
+            click(c(TForm1::Button1));  // rus.srt takes the first film's name
+            ASSERT_TRUE(fs::exists(pathof(first + u".srt")));
+            whileopen([&] {
+                HWND d = undoquestion(top());
+                if (d)
+                    click(GetDlgItem(d, UndoQuestion::Button1));
+                return d != nullptr;
+            });
+        }
+        {
+            NoMemory none;
+            focus(TForm1::ListBox1);
+            if (undo) {
+                ctrlz(top());
+                EXPECT_TRUE(stepsdone());
+            } else {
+                presskey(top(), VK_F5);
+            }
+        }
+        EXPECT_EQ(dialogs_.errors,
+                  std::vector<std::u16string>{u"Не хватило памяти, чтобы прочитать каталог " + folder + u"."});
+        EXPECT_EQ(count(TForm1::ListBox1), 0);
+        EXPECT_EQ(count(TForm1::ListBox2), 0);
+        if (undo) {
+            // The name came back before the listing, and the caption says so.
+            EXPECT_TRUE(fs::exists("rus.srt"));
+            EXPECT_TRUE(win32::textof(top()).ends_with(L"возвращено 1 из 1")) << win32::textof(top()).size();
+        }
+        // The next F5 lists the folder again.
         presskey(top(), VK_F5);
+        EXPECT_EQ(count(TForm1::ListBox1), films);
+        EXPECT_EQ(itemsof(c(TForm1::ListBox2)), Names{L"rus.srt"});
+        EXPECT_EQ(dialogs_.errors.size(), 1u);
     }
-    EXPECT_EQ(dialogs_.errors,
-              std::vector<std::u16string>{u"Не хватило памяти, чтобы прочитать каталог " + folder + u"."});
-    EXPECT_EQ(count(TForm1::ListBox1), 0);
-    EXPECT_EQ(count(TForm1::ListBox2), 0);
-    // Nothing was touched, and the next F5 lists the folder again.
-    presskey(top(), VK_F5);
-    EXPECT_EQ(count(TForm1::ListBox1), films);
-    EXPECT_EQ(itemsof(c(TForm1::ListBox2)), Names{L"rus.srt"});
-    EXPECT_EQ(dialogs_.errors.size(), 1u);
 }
 
 TEST_F(Form1, AltArrowsAndTheMenuLineUpTheListsAndThePlanWindowStartsTheRun) {
