@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <new>
+#include <exception>
 #include <string>
 
 namespace app {
@@ -127,15 +127,21 @@ void Session::list() {
         for (ListView* v : lists_)
             v->listsfilled(films_, subtitles_);
     } catch (const std::exception&) {
-        // Out of memory, here or in a view's copy: the lists are empty, in
-        // the session and in every view, before the caller hears why. A
-        // view fills from scratch, so one told twice is as one told once.
-        films_ = {};
-        subtitles_ = {};
-        for (ListView* v : lists_)
-            v->listsfilled(films_, subtitles_);
+        // Out of memory, here or in a view's copy.
+        emptylists();
         throw;
     }
+}
+
+void Session::emptylists() {
+    // In the session and in every view, before the caller hears why. A view
+    // fills from scratch, so one told twice is as one told once.
+    films_ = {};
+    subtitles_ = {};
+    episodeview_ = false;
+    leftout_ = 0;
+    for (ListView* v : lists_)
+        v->listsfilled(films_, subtitles_);
 }
 
 void Session::byepisode() {
@@ -145,12 +151,7 @@ void Session::byepisode() {
         lineupepisodes();
     } catch (const std::exception&) {
         // Out of memory part-way: empty lists, as a listing that failed.
-        films_ = {};
-        subtitles_ = {};
-        episodeview_ = false;
-        leftout_ = 0;
-        for (ListView* v : lists_)
-            v->listsfilled(films_, subtitles_);
+        emptylists();
         throw;
     }
 }
@@ -689,15 +690,16 @@ void Session::undo() {
     if (last.empty())
         memory_.groups().pop_back();
     // What stayed renamed is said even when the folder cannot be listed.
+    std::exception_ptr unlisted;
     try {
         list();
     } catch (const std::exception&) {
-        if (failure)
-            questions_.error(undoerrortext(*failure), *failure);
-        throw;
+        unlisted = std::current_exception();
     }
     if (failure)
         questions_.error(undoerrortext(*failure), *failure);
+    if (unlisted)
+        std::rethrow_exception(unlisted);
 }
 
 }  // namespace app

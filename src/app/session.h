@@ -214,6 +214,8 @@ private:
     bool recorded(const DoneRename& r);
     // byepisode's work, which may run out of memory part-way.
     void lineupepisodes();
+    // Both lists empty, the views told: what a listing that failed leaves.
+    void emptylists();
     void removeentries(Side side, std::size_t first, std::size_t count, int select);
     void runall(const std::vector<PlanStep>* shown);
     // Why the pair's renames are not to be made as the next of those

@@ -269,13 +269,14 @@ private:
         // The list is sorted, its names anywhere in the arena: each is
         // fetched a few names ahead, not waited for. A name that is not its
         // own key lies before its key, with its size.
-        constexpr std::size_t ahead = 8;
+        constexpr std::size_t ahead = 8, line = 64;
         auto fetch = [bytes](const Entry& e) {
             if (e.own) {
                 __builtin_prefetch(bytes + e.at);
             } else {
-                __builtin_prefetch(bytes + e.at - sizeof(std::uint16_t));
-                __builtin_prefetch(bytes + (e.at >= 66 ? e.at - 66 : 0));
+                const std::size_t end = e.at - sizeof(std::uint16_t);  // the name's end, where its size lies
+                __builtin_prefetch(bytes + end);
+                __builtin_prefetch(bytes + (end >= line ? end - line : 0));
             }
         };
         for (std::size_t i = 0; i < std::min(ahead, list.size()); ++i)
